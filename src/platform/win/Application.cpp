@@ -1,0 +1,34 @@
+#include "win/Application.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+
+namespace {
+TApplication* current = nullptr;
+}
+
+TApplication::TApplication(QObject* parent) : QObject(parent) {}
+
+TApplication::~TApplication() {
+    if (current == this)
+        current = nullptr;
+}
+
+QMdiArea* TApplication::MdiArea() const {
+    return mainForm_ ? qobject_cast<QMdiArea*>(mainForm_->centralWidget()) : nullptr;
+}
+
+int TApplication::MessageBox(const QString& text, const QString& caption, int flags) {
+    return presenter_ ? presenter_(text, caption, flags) : 0;
+}
+
+void TApplication::SetMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
+
+TApplication* Application() { return current; }
+
+void SetApplication(TApplication* app) { current = app; }
+
+void ShowMessage(const QString& text) {
+    if (TApplication* app = Application())
+        app->MessageBox(text, app->Title, mb::OK);
+}

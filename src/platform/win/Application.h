@@ -1,0 +1,58 @@
+#pragma once
+// TApplication: the program's application object. The host owns one; the module
+// makes the host's object current in each export and restores its own at detach.
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+class QMainWindow;
+class QMdiArea;
+
+// Shows one message box and answers the button code (IDOK 1, IDYES 6, IDNO 7),
+// or 0 when nothing could be shown. Tests replace it with a recorder.
+using MessagePresenter = std::function<int(const QString& text, const QString& caption, int flags)>;
+
+class TApplication : public QObject {
+    Q_OBJECT
+public:
+    explicit TApplication(QObject* parent = nullptr);
+    ~TApplication() override;
+
+    // The main window; an MDI frame when it holds a QMdiArea as central widget.
+    QMainWindow* MainForm() const { return mainForm_; }
+    void SetMainForm(QMainWindow* form) { mainForm_ = form; }
+    // The frame's MDI area, or nullptr when the main window is not an MDI frame.
+    QMdiArea* MdiArea() const;
+
+    QString Title;
+
+    // Windows-style message box through the presenter; flags as MB_ constants.
+    int MessageBox(const QString& text, const QString& caption, int flags);
+    void SetMessagePresenter(MessagePresenter presenter);
+    MessagePresenter messagePresenter() const { return presenter_; }
+
+private:
+    QMainWindow* mainForm_ = nullptr;
+    MessagePresenter presenter_;
+};
+
+// The current application object (the VCL's global Application). Never owned here.
+TApplication* Application();
+void SetApplication(TApplication* app);
+
+// The plain message box: the text, an OK button, the application's title as caption.
+void ShowMessage(const QString& text);
+
+// Message-box flags and results used by the suite.
+namespace mb {
+constexpr int OK = 0x00;
+constexpr int YESNO = 0x04;
+constexpr int ICONSTOP = 0x10;
+constexpr int ICONQUESTION = 0x20;
+constexpr int ICONEXCLAMATION = 0x30;
+constexpr int ICONINFORMATION = 0x40;
+constexpr int IDOK = 1;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+}
