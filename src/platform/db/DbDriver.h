@@ -1,0 +1,35 @@
+#pragma once
+// What the dataset layer needs of a backend: one implementation per backend (SqliteDriver,
+// PostgresDriver), chosen by the alias's driver. Statements arrive already translated
+// for the backend, with their values in placeholder order.
+#include "db/DbAlias.h"
+#include "db/DbResult.h"
+#include "dialect/SqlTranslator.h"
+
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+class DbDriver {
+public:
+    virtual ~DbDriver() = default;
+
+    // "sqlite" or "postgresql".
+    virtual QString Name() const = 0;
+    virtual SqlTarget Target() const = 0;
+
+    // Raises EDatabaseError with the cause alone; the caller names the alias.
+    virtual void Connect(const DbAlias& alias, const QString& password) = 0;
+    virtual void Disconnect() = 0;
+    virtual bool IsConnected() const = 0;
+    // True when the server has dropped the connection; checked without a round trip.
+    virtual bool ConnectionLost() = 0;
+
+    // Raise EDbEngineError with the database's message.
+    virtual std::unique_ptr<DbResult> Select(const QString& sql, const QStringList& values,
+                                             const QVector<bool>& nulls) = 0;
+    // Returns the number of rows changed.
+    virtual int Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) = 0;
+
+    static std::unique_ptr<DbDriver> Create(const QString& driverName);  // nullptr when unknown
+};

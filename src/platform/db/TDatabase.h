@@ -1,0 +1,60 @@
+#pragma once
+// A connection to the database of an alias. Databases register themselves under their
+// DatabaseName, so datasets and dialogs find them with Find. The password comes from the
+// Params entry "Password", never from the alias file, and never appears in an error text.
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+class DbDriver;
+
+class TDatabase final : public QObject {
+    Q_OBJECT
+public:
+    explicit TDatabase(QObject* owner = nullptr);
+    ~TDatabase() override;
+
+    // The database registered under this name (case ignored), connected or not; else nullptr.
+    static TDatabase* Find(const QString& databaseName);
+
+    const QString& AliasName() const { return aliasName_; }
+    void SetAliasName(const QString& aliasName);
+    const QString& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(const QString& databaseName);
+
+    // Connection parameters as "Name=Value" lines; names compare ignoring case.
+    QStringList Params() const { return params_; }
+    QString ParamValue(const QString& name) const;
+    void SetParamValue(const QString& name, const QString& value);  // adds the entry when missing
+
+    // Kept as the connection routine sets them. The data layer never prompts for a login.
+    bool LoginPrompt() const { return loginPrompt_; }
+    void SetLoginPrompt(bool loginPrompt) { loginPrompt_ = loginPrompt; }
+    bool HandleShared() const { return handleShared_; }
+    void SetHandleShared(bool handleShared) { handleShared_ = handleShared; }
+    bool KeepConnection() const { return keepConnection_; }
+    void SetKeepConnection(bool keepConnection) { keepConnection_ = keepConnection; }
+
+    // Opening reads the alias file and connects; raises EDatabaseError naming the alias
+    // and the cause (unknown alias, refused login, server out of reach).
+    bool Connected() const;
+    void SetConnected(bool connected);
+    void Open() { SetConnected(true); }
+    void Close() { SetConnected(false); }
+
+    // "sqlite" or "postgresql": the driver of the alias once connected, else empty.
+    QString DriverName() const;
+
+    // The backend driver of the open connection, reconnected first when the server dropped
+    // it. Raises EDatabaseError when not connected. For the dataset classes.
+    DbDriver& Driver();
+
+private:
+    QString aliasName_;
+    QString databaseName_;
+    QStringList params_;
+    bool loginPrompt_ = true;
+    bool handleShared_ = false;
+    bool keepConnection_ = true;
+    std::unique_ptr<DbDriver> driver_;
+};
