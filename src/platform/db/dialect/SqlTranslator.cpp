@@ -1,0 +1,517 @@
+#include "db/dialect/SqlTranslator.h"
+#include "db/dialect/SqlTokenizer.h"
+#include "text/Exception.h"
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+#include <unordered_map>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using Kind = SqlToken::Kind;
+
+// A token, or a parenthesised group with its contents.
+struct Node {
+    SqlToken token;
+    bool group = false;
+    std::vector<Node> children;
+    // A group whose value is text: a concatenation, or a cast to a character type.
+    bool text = false;
+};
+using Seq = std::vector<Node>;
+
+Node tokenNode(Kind kind, const QString& text)
+{
+    return Node{SqlToken{kind, text}, false, {}, false};
+}
+
+Node blankNode()
+{
+    return tokenNode(Kind::Whitespace, QStringLiteral(" "));
+}
+
+const QSet<QString>& reservedWords()
+{
+    static const QSet<QString> words = {
+        u"select"_s, u"from"_s,   u"where"_s,   u"and"_s,    u"or"_s,       u"not"_s,
+        u"as"_s,     u"case"_s,   u"when"_s,    u"then"_s,   u"else"_s,     u"end"_s,
+        u"null"_s,   u"is"_s,     u"in"_s,      u"like"_s,   u"between"_s,  u"distinct"_s,
+        u"all"_s,    u"top"_s,    u"on"_s,      u"join"_s,   u"inner"_s,    u"outer"_s,
+        u"cross"_s,  u"full"_s,   u"by"_s,      u"order"_s,  u"group"_s,    u"having"_s,
+        u"union"_s,  u"except"_s, u"intersect"_s, u"into"_s, u"values"_s,   u"set"_s,
+        u"update"_s, u"delete"_s, u"insert"_s,  u"exists"_s, u"asc"_s,      u"desc"_s,
+        u"limit"_s,  u"for"_s,    u"with"_s,    u"escape"_s, u"any"_s,      u"some"_s,
+        u"collate"_s,
+    };
+    return words;
+}
+
+// Words that end a select list at its own level.
+const QSet<QString>& selectListEnds()
+{
+    static const QSet<QString> words = {
+        u"from"_s,  u"into"_s,   u"where"_s,  u"group"_s,     u"having"_s, u"order"_s,
+        u"union"_s, u"except"_s, u"intersect"_s, u"limit"_s, u"for"_s,    u"select"_s,
+    };
+    return words;
+}
+
+// Functions whose result is text: a "+" next to one of them joins texts.
+const QSet<QString>& textFunctions()
+{
+    static const QSet<QString> names = {
+        u"ltrim"_s, u"rtrim"_s, u"upper"_s, u"lower"_s, u"substring"_s,
+    };
+    return names;
+}
+
+bool isReserved(const Node& n)
+{
+    return !n.group && n.token.kind == Kind::Identifier
+        && reservedWords().contains(n.token.text.toLower());
+}
+
+bool isKeyword(const Node& n, QLatin1StringView word)
+{
+    return !n.group && n.token.isKeyword(word);
+}
+
+// A plain name that can stand as a column alias.
+bool isAliasName(const Node& n)
+{
+    return !n.group && n.token.kind == Kind::Identifier && !isReserved(n)
+        && !n.token.text.contains(u'.') && !n.token.text.startsWith(u'@');
+}
+
+bool isSignificant(const Node& n)
+{
+    return n.group || n.token.kind != Kind::Whitespace;
+}
+
+std::vector<size_t> significant(const Seq& seq, size_t from, size_t to)
+{
+    std::vector<size_t> result;
+    for (size_t i = from; i < to; ++i)
+        if (isSignificant(seq[i]))
+            result.push_back(i);
+    return result;
+}
+
+// Whether an expression can end with this node (so a following name is an alias, and a
+// following "+" is binary).
+bool endsOperand(const Node& n)
+{
+    if (n.group)
+        return true;
+    switch (n.token.kind) {
+    case Kind::String:
+    case Kind::Number:
+    case Kind::Parameter:
+        return true;
+    case Kind::Identifier:
+        return !isReserved(n) || isKeyword(n, QLatin1StringView("end"))
+            || isKeyword(n, QLatin1StringView("null"));
+    default:
+        return false;
+    }
+}
+
+bool startsOperand(const Node& n)
+{
+    if (n.group)
+        return true;
+    switch (n.token.kind) {
+    case Kind::String:
+    case Kind::Number:
+    case Kind::Parameter:
+        return true;
+    case Kind::Identifier:
+        return !isReserved(n) || isKeyword(n, QLatin1StringView("null"));
+    default:
+        return false;
+    }
+}
+
+bool isCallName(const Node& n)
+{
+    return !n.group && n.token.kind == Kind::Identifier && !isReserved(n);
+}
+
+QString serializeTokens(const Seq& seq)
+{
+    QString out;
+    for (const Node& n : seq) {
+        if (n.group)
+            out += u'(' + serializeTokens(n.children) + u')';
+        else
+            out += n.token.text;
+    }
+    return out;
+}
+
+Seq trimmed(Seq seq)
+{
+    while (!seq.empty() && !isSignificant(seq.back()))
+        seq.pop_back();
+    size_t lead = 0;
+    while (lead < seq.size() && !isSignificant(seq[lead]))
+        ++lead;
+    seq.erase(seq.begin(), seq.begin() + static_cast<std::ptrdiff_t>(lead));
+    return seq;
+}
+
+class Translator {
+public:
+    explicit Translator(SqlTarget target) : target_(target) {}
+
+    TranslatedStatement run(const QString& tsql)
+    {
+        const QList<SqlToken> tokens = SqlTokenizer::tokenize(tsql);
+        qsizetype pos = 0;
+        Seq root = buildTree(tokens, pos, false);
+        translate(root);
+        completeStatementWords(root);
+
+        TranslatedStatement result;
+        result.isSelect = startsWithSelect(root);
+        write(root, result);
+        return result;
+    }
+
+    static bool startsWithSelect(const Seq& seq)
+    {
+        for (const Node& n : seq) {
+            if (!isSignificant(n))
+                continue;
+            if (n.group)
+                return startsWithSelect(n.children);
+            return isKeyword(n, QLatin1StringView("select"));
+        }
+        return false;
+    }
+
+    static Seq buildTree(const QList<SqlToken>& tokens, qsizetype& pos, bool inGroup)
+    {
+        Seq seq;
+        while (pos < tokens.size()) {
+            const SqlToken& t = tokens[pos++];
+            if (t.is(Kind::Punctuation, QLatin1StringView("("))) {
+                Node g{t, true, buildTree(tokens, pos, true), false};
+                seq.push_back(std::move(g));
+            } else if (t.is(Kind::Punctuation, QLatin1StringView(")"))) {
+                if (!inGroup)
+                    throw EDatabaseError(QStringLiteral("SQL 语句的括号不配对"));
+                return seq;
+            } else {
+                seq.push_back(Node{t, false, {}, false});
+            }
+        }
+        if (inGroup)
+            throw EDatabaseError(QStringLiteral("SQL 语句的括号不配对"));
+        return seq;
+    }
+
+private:
+    // Translates one level, inner levels first; answers whether this level joins texts.
+    bool translate(Seq& seq)
+    {
+        for (Node& n : seq)
+            if (n.group)
+                n.text = translate(n.children);
+        rewriteConvert(seq);
+        const bool joined = rewritePlus(seq);
+        rewriteSelectLists(seq);
+        return joined;
+    }
+
+    // convert(type, x) -> CAST(x AS type)
+    void rewriteConvert(Seq& seq)
+    {
+        for (size_t i = 0; i < seq.size(); ++i) {
+            if (!isKeyword(seq[i], QLatin1StringView("convert")))
+                continue;
+            size_t j = i + 1;
+            while (j < seq.size() && !isSignificant(seq[j]))
+                ++j;
+            if (j >= seq.size() || !seq[j].group)
+                continue;
+            Seq& args = seq[j].children;
+            std::vector<size_t> commas;
+            for (size_t k = 0; k < args.size(); ++k)
+                if (!args[k].group && args[k].token.is(Kind::Punctuation, QLatin1StringView(",")))
+                    commas.push_back(k);
+            if (commas.size() != 1)
+                throw EDatabaseError(
+                    QStringLiteral("SQL 语句的 convert 写法不受支持，只能写 convert(类型, 表达式)"));
+            const auto comma = static_cast<std::ptrdiff_t>(commas.front());
+            const Seq typeNodes = trimmed(Seq(args.begin(), args.begin() + comma));
+            Seq expr = trimmed(Seq(args.begin() + comma + 1, args.end()));
+            if (typeNodes.empty() || expr.empty())
+                throw EDatabaseError(
+                    QStringLiteral("SQL 语句的 convert 写法不受支持，只能写 convert(类型, 表达式)"));
+
+            const QString typeName = typeNodes.front().token.text.toLower();
+            static const QSet<QString> integers = {
+                u"smallint"_s, u"int"_s, u"integer"_s, u"tinyint"_s, u"bigint"_s};
+            static const QSet<QString> texts = {
+                u"char"_s, u"varchar"_s, u"nchar"_s, u"nvarchar"_s, u"text"_s, u"ntext"_s};
+            QString typeText = serializeTokens(typeNodes);
+            if (target_ == SqlTarget::SQLite && integers.contains(typeName))
+                typeText = QStringLiteral("INTEGER");
+
+            expr.push_back(blankNode());
+            expr.push_back(tokenNode(Kind::Identifier, QStringLiteral("AS")));
+            expr.push_back(blankNode());
+            expr.push_back(tokenNode(Kind::Identifier, typeText));
+            seq[j].children = std::move(expr);
+            seq[j].text = texts.contains(typeName);
+            seq[i].token.text = QStringLiteral("CAST");
+            seq.erase(seq.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                      seq.begin() + static_cast<std::ptrdiff_t>(j));
+        }
+    }
+
+    struct Operand {
+        size_t first;  // positions in the list of significant nodes
+        size_t last;
+    };
+
+    // "+" chains with a text operand become "||" chains. Answers whether one did.
+    static bool rewritePlus(Seq& seq)
+    {
+        const std::vector<size_t> sig = significant(seq, 0, seq.size());
+        const auto node = [&](size_t p) -> Node& { return seq[sig[p]]; };
+        const auto isPlus = [&](size_t p) {
+            return p < sig.size() && !node(p).group
+                && node(p).token.is(Kind::Operator, QLatin1StringView("+"));
+        };
+        const auto operandFrom = [&](size_t p) {
+            if (isCallName(node(p)) && p + 1 < sig.size() && node(p + 1).group)
+                return Operand{p, p + 1};
+            return Operand{p, p};
+        };
+        const auto operandTo = [&](size_t p) {
+            if (node(p).group && p > 0 && isCallName(node(p - 1)))
+                return Operand{p - 1, p};
+            return Operand{p, p};
+        };
+        const auto isText = [&](const Operand& o) {
+            if (o.first == o.last)
+                return node(o.first).group ? node(o.first).text
+                                           : node(o.first).token.kind == Kind::String;
+            const QString name = node(o.first).token.text.toLower();
+            return textFunctions().contains(name) || (name == u"cast" && node(o.last).text);
+        };
+
+        bool joined = false;
+        size_t p = 1;
+        while (p + 1 < sig.size()) {
+            if (!isPlus(p) || !endsOperand(node(p - 1)) || !startsOperand(node(p + 1))) {
+                ++p;
+                continue;
+            }
+            std::vector<size_t> pluses{p};
+            bool text = isText(operandTo(p - 1));
+            Operand right = operandFrom(p + 1);
+            text = text || isText(right);
+            while (isPlus(right.last + 1) && right.last + 2 < sig.size()
+                   && startsOperand(node(right.last + 2))) {
+                pluses.push_back(right.last + 1);
+                right = operandFrom(right.last + 2);
+                text = text || isText(right);
+            }
+            if (text) {
+                for (size_t q : pluses)
+                    node(q).token.text = QStringLiteral("||");
+                joined = true;
+            }
+            p = right.last + 2;
+        }
+        return joined;
+    }
+
+    // In every select list of this level: "Name=expr" and "expr Name" -> "expr AS Name".
+    static void rewriteSelectLists(Seq& seq)
+    {
+        std::vector<size_t> selects;
+        for (size_t i = 0; i < seq.size(); ++i)
+            if (isKeyword(seq[i], QLatin1StringView("select")))
+                selects.push_back(i);
+        // From the last select back, so that the positions of earlier ones stay valid.
+        for (auto s = selects.rbegin(); s != selects.rend(); ++s) {
+            size_t start = *s + 1;
+            std::vector<size_t> sig = significant(seq, start, seq.size());
+            size_t k = 0;
+            while (k < sig.size()
+                   && (isKeyword(seq[sig[k]], QLatin1StringView("distinct"))
+                       || isKeyword(seq[sig[k]], QLatin1StringView("all")))) {
+                start = sig[k] + 1;
+                ++k;
+            }
+            if (k < sig.size() && isKeyword(seq[sig[k]], QLatin1StringView("top"))) {
+                k += 2;
+                start = k - 1 < sig.size() ? sig[k - 1] + 1 : seq.size();
+            }
+            std::vector<std::pair<size_t, size_t>> items;
+            size_t itemStart = start;
+            size_t i = start;
+            for (; i < seq.size(); ++i) {
+                const Node& n = seq[i];
+                if (!n.group && n.token.kind == Kind::Identifier
+                    && selectListEnds().contains(n.token.text.toLower()))
+                    break;
+                if (!n.group && n.token.is(Kind::Punctuation, QLatin1StringView(","))) {
+                    items.emplace_back(itemStart, i);
+                    itemStart = i + 1;
+                }
+                if (!n.group && n.token.is(Kind::Punctuation, QLatin1StringView(";")))
+                    break;
+            }
+            items.emplace_back(itemStart, i);
+            for (auto it = items.rbegin(); it != items.rend(); ++it)
+                rewriteItem(seq, it->first, it->second);
+        }
+    }
+
+    static void rewriteItem(Seq& seq, size_t from, size_t to)
+    {
+        const std::vector<size_t> sig = significant(seq, from, to);
+        if (sig.size() >= 3 && isAliasName(seq[sig[0]]) && !seq[sig[1]].group
+            && seq[sig[1]].token.is(Kind::Operator, QLatin1StringView("="))) {
+            Node name = seq[sig[0]];
+            const auto first = seq.begin();
+            Seq alias{blankNode(), tokenNode(Kind::Identifier, QStringLiteral("AS")), blankNode(),
+                      name};
+            seq.insert(first + static_cast<std::ptrdiff_t>(sig.back()) + 1, alias.begin(),
+                       alias.end());
+            seq.erase(seq.begin() + static_cast<std::ptrdiff_t>(sig[0]),
+                      seq.begin() + static_cast<std::ptrdiff_t>(sig[2]));
+            return;
+        }
+        if (sig.size() >= 2 && isAliasName(seq[sig.back()])
+            && endsOperand(seq[sig[sig.size() - 2]])
+            && !isKeyword(seq[sig[sig.size() - 2]], QLatin1StringView("as"))) {
+            const size_t at = sig.back();
+            Seq as{tokenNode(Kind::Identifier, QStringLiteral("AS")), blankNode()};
+            if (isSignificant(seq[at - 1]))
+                as.insert(as.begin(), blankNode());
+            seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(at), as.begin(), as.end());
+        }
+    }
+
+    // "delete T" -> "delete from T", "insert T" -> "insert into T", at each statement's start.
+    static void completeStatementWords(Seq& seq)
+    {
+        bool atStart = true;
+        for (size_t i = 0; i < seq.size(); ++i) {
+            if (!isSignificant(seq[i]))
+                continue;
+            if (!seq[i].group && seq[i].token.is(Kind::Punctuation, QLatin1StringView(";"))) {
+                atStart = true;
+                continue;
+            }
+            if (!atStart)
+                continue;
+            atStart = false;
+            const bool isDelete = isKeyword(seq[i], QLatin1StringView("delete"));
+            const bool isInsert = isKeyword(seq[i], QLatin1StringView("insert"));
+            if (!isDelete && !isInsert)
+                continue;
+            size_t j = i + 1;
+            while (j < seq.size() && !isSignificant(seq[j]))
+                ++j;
+            if (j >= seq.size() || seq[j].group || seq[j].token.kind != Kind::Identifier
+                || isReserved(seq[j]))
+                continue;
+            Seq word{tokenNode(Kind::Identifier, isDelete ? QStringLiteral("from")
+                                                          : QStringLiteral("into")),
+                     blankNode()};
+            if (j == i + 1)
+                word.insert(word.begin(), blankNode());
+            seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(j), word.begin(), word.end());
+        }
+    }
+
+    static void write(const Seq& seq, TranslatedStatement& out)
+    {
+        for (const Node& n : seq) {
+            if (n.group) {
+                out.text += u'(';
+                write(n.children, out);
+                out.text += u')';
+                continue;
+            }
+            switch (n.token.kind) {
+            case Kind::String:
+                out.text += u'\'' + QString(n.token.text).replace(u"'"_s, u"''"_s) + u'\'';
+                break;
+            case Kind::Parameter: {
+                qsizetype index = 0;
+                while (index < out.parameters.size()
+                       && out.parameters[index].compare(n.token.text, Qt::CaseInsensitive) != 0)
+                    ++index;
+                if (index == out.parameters.size())
+                    out.parameters.append(n.token.text);
+                out.occurrences.append(static_cast<int>(index));
+                out.text += u'$' + QString::number(index + 1);
+                break;
+            }
+            default:
+                out.text += n.token.text;
+            }
+        }
+    }
+
+    SqlTarget target_;
+};
+
+struct CacheKey {
+    QString text;
+    SqlTarget target;
+    bool operator==(const CacheKey&) const = default;
+};
+
+struct CacheKeyHash {
+    size_t operator()(const CacheKey& key) const
+    {
+        return qHash(key.text, static_cast<size_t>(key.target));
+    }
+};
+
+// Node-based, so references handed out stay valid as entries are added.
+struct Cache {
+    QMutex mutex;
+    std::unordered_map<CacheKey, TranslatedStatement, CacheKeyHash> entries;
+};
+
+Cache& cache()
+{
+    static Cache instance;
+    return instance;
+}
+
+}  // namespace
+
+const TranslatedStatement& TranslateStatement(const QString& tsql, SqlTarget target)
+{
+    Cache& c = cache();
+    CacheKey key{tsql, target};
+    {
+        QMutexLocker lock(&c.mutex);
+        if (auto found = c.entries.find(key); found != c.entries.end())
+            return found->second;
+    }
+    TranslatedStatement translated = Translator(target).run(tsql);
+    QMutexLocker lock(&c.mutex);
+    return c.entries.try_emplace(std::move(key), std::move(translated)).first->second;
+}
+
+bool IsSelectStatement(const QString& tsql)
+{
+    qsizetype pos = 0;
+    return Translator::startsWithSelect(
+        Translator::buildTree(SqlTokenizer::tokenize(tsql), pos, false));
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Translates the suite's Transact-SQL statements for the backend a connection speaks.
+// The statements in the program stay exactly as the suite writes them; this is the one
+// place that knows how each backend differs.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+enum class SqlTarget { SQLite, PostgreSQL };
+
+struct TranslatedStatement {
+    // The statement for the backend. Placeholders are $1, $2, ... numbered by distinct
+    // parameter in order of first occurrence, so a repeated name reuses its number: PostgreSQL
+    // reads them as positional parameters, SQLite as named ones that it numbers the same way.
+    // Either way, bind parameters[k] at position k + 1 (QSqlQuery: addBindValue in order).
+    QString text;
+    // Distinct parameter names as first written, in order of first occurrence; names match
+    // without regard to case.
+    QStringList parameters;
+    // For each placeholder in text, in order: its index into parameters.
+    QList<int> occurrences;
+    bool isSelect = false;
+};
+
+// Cached by (text, target) for the life of the process; the reference stays valid. Safe to
+// call from any thread. Raises EDatabaseError on a statement that cannot be read (an
+// unterminated quote or comment, unbalanced parentheses, a colon without a name, an
+// unsupported convert).
+const TranslatedStatement& TranslateStatement(const QString& tsql, SqlTarget target);
+
+// Whether the statement is a query that returns rows. Raises EDatabaseError as above.
+bool IsSelectStatement(const QString& tsql);
