@@ -4,7 +4,10 @@
 // Params entry "Password", never from the alias file, and never appears in an error text.
 #include <QObject>
 #include <QStringList>
+#include <QVector>
 #include <memory>
+
+class DbResult;
 
 class DbDriver;
 
@@ -45,11 +48,20 @@ public:
     // "sqlite" or "postgresql": the driver of the alias once connected, else empty.
     QString DriverName() const;
 
-    // The backend driver of the open connection, reconnected first when the server dropped
-    // it. Raises EDatabaseError when not connected. For the dataset classes.
+    // The backend driver of the connection: connects first when closed, reconnects (with the
+    // stored password) when the server dropped it. Raises EDatabaseError. For the dataset classes.
     DbDriver& Driver();
 
+    // Run a translated statement through Driver(). A query that failed because the connection
+    // was lost is run once more on a fresh connection; a change is not, so it is never written
+    // twice (the connection is renewed for the next use and the error raised).
+    std::unique_ptr<DbResult> Select(const QString& sql, const QStringList& values, const QVector<bool>& nulls);
+    int Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls);
+
 private:
+    void Connect();
+    [[noreturn]] void RaiseConnectFailure(const QString& cause) const;
+
     QString aliasName_;
     QString databaseName_;
     QStringList params_;

@@ -1,0 +1,44 @@
+#include "db/DbAlias.h"
+
+#include "text/Exception.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+QString DbAlias::FilePath()
+{
+    const QString fromEnvironment = qEnvironmentVariable("NIVORAL_ALIASES");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return QDir::homePath() + QStringLiteral("/.config/nivoral/aliases.ini");
+}
+
+DbAlias DbAlias::Lookup(const QString& name)
+{
+    const QString path = FilePath();
+    if (name.trimmed().isEmpty())
+        throw EDatabaseError(QStringLiteral("No database alias given"));
+    if (!QFileInfo(path).isReadable())
+        throw EDatabaseError(QStringLiteral("Unknown database alias \"%1\": the alias file %2 cannot be read")
+                                 .arg(name, path));
+    QSettings file(path, QSettings::IniFormat);
+    const QStringList groups = file.childGroups();
+    const auto found = std::find_if(groups.begin(), groups.end(), [&](const QString& group) {
+        return group.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (found == groups.end())
+        throw EDatabaseError(QStringLiteral("Unknown database alias \"%1\": it is not in %2").arg(name, path));
+    file.beginGroup(*found);
+    DbAlias alias;
+    alias.Name = *found;
+    alias.Driver = file.value(QStringLiteral("driver")).toString().trimmed().toLower();
+    alias.Database = file.value(QStringLiteral("database")).toString();
+    alias.Host = file.value(QStringLiteral("host")).toString();
+    alias.Port = file.value(QStringLiteral("port"), 0).toInt();
+    alias.User = file.value(QStringLiteral("user")).toString();
+    if (alias.Driver != QLatin1String("sqlite") && alias.Driver != QLatin1String("postgresql"))
+        throw EDatabaseError(QStringLiteral("Database alias \"%1\" names an unknown driver \"%2\"")
+                                 .arg(alias.Name, alias.Driver));
+    return alias;
+}

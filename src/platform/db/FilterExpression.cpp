@@ -1,0 +1,253 @@
+#include "db/FilterExpression.h"
+
+#include "text/Exception.h"
+
+#include <vector>
+
+struct FilterExpression::Node {
+    enum class Kind { And, Or, Not, Compare } kind = Kind::Compare;
+    std::unique_ptr<Node> left, right;
+    int field = -1;
+    QString op;
+    QString value;
+    bool prefix = false;
+    bool numeric = false;
+};
+
+namespace {
+
+struct Token {
+    enum class Kind { Name, Text, Number, Op, Open, Close, End } kind;
+    QString text;
+};
+
+[[noreturn]] void Malformed(const QString& expression, const QString& why)
+{
+    throw EDatabaseError(QStringLiteral("Malformed filter expression \"%1\": %2").arg(expression, why));
+}
+
+std::vector<Token> Tokenize(const QString& s)
+{
+    std::vector<Token> tokens;
+    int i = 0;
+    while (i < s.size()) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            QString text;
+            ++i;
+            for (;;) {
+                if (i >= s.size())
+                    Malformed(s, QStringLiteral("a quoted value is not closed"));
+                if (s[i] == c) {
+                    if (i + 1 < s.size() && s[i + 1] == c) {
+                        text += c;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text += s[i++];
+            }
+            tokens.push_back({Token::Kind::Text, text});
+        } else if (c == QLatin1Char('(')) {
+            tokens.push_back({Token::Kind::Open, QStringLiteral("(")});
+            ++i;
+        } else if (c == QLatin1Char(')')) {
+            tokens.push_back({Token::Kind::Close, QStringLiteral(")")});
+            ++i;
+        } else if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=')) {
+            QString op(c);
+            ++i;
+            if (c != QLatin1Char('=') && i < s.size()
+                && (s[i] == QLatin1Char('=') || (c == QLatin1Char('<') && s[i] == QLatin1Char('>')))) {
+                op += s[i++];
+            }
+            tokens.push_back({Token::Kind::Op, op});
+        } else if (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.')) {
+            int start = i++;
+            while (i < s.size() && (s[i].isDigit() || s[i] == QLatin1Char('.')))
+                ++i;
+            tokens.push_back({Token::Kind::Number, s.mid(start, i - start)});
+        } else if (c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('[')) {
+            int start = i;
+            if (c == QLatin1Char('[')) {
+                const int close = s.indexOf(QLatin1Char(']'), i);
+                if (close < 0)
+                    Malformed(s, QStringLiteral("a bracketed name is not closed"));
+                tokens.push_back({Token::Kind::Name, s.mid(i + 1, close - i - 1)});
+                i = close + 1;
+                continue;
+            }
+            while (i < s.size() && (s[i].isLetterOrNumber() || s[i] == QLatin1Char('_')))
+                ++i;
+            tokens.push_back({Token::Kind::Name, s.mid(start, i - start)});
+        } else {
+            Malformed(s, QStringLiteral("unexpected \"%1\"").arg(c));
+        }
+    }
+    tokens.push_back({Token::Kind::End, {}});
+    return tokens;
+}
+
+class Parser {
+public:
+    Parser(const QString& text, const QStringList& names, const QList<bool>& numeric)
+        : text_(text), names_(names), numeric_(numeric), tokens_(Tokenize(text)) {}
+
+    std::unique_ptr<FilterExpression::Node> Parse()
+    {
+        auto node = ParseOr();
+        if (Peek().kind != Token::Kind::End)
+            Malformed(text_, QStringLiteral("unexpected \"%1\"").arg(Peek().text));
+        return node;
+    }
+
+private:
+    using NodePtr = std::unique_ptr<FilterExpression::Node>;
+    using Kind = FilterExpression::Node::Kind;
+
+    const Token& Peek() const { return tokens_[pos_]; }
+    bool IsKeyword(const char* word) const
+    {
+        return Peek().kind == Token::Kind::Name && Peek().text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+    static NodePtr Join(Kind kind, NodePtr left, NodePtr right)
+    {
+        auto node = std::make_unique<FilterExpression::Node>();
+        node->kind = kind;
+        node->left = std::move(left);
+        node->right = std::move(right);
+        return node;
+    }
+
+    NodePtr ParseOr()
+    {
+        NodePtr node = ParseAnd();
+        while (IsKeyword("or")) {
+            ++pos_;
+            node = Join(Kind::Or, std::move(node), ParseAnd());
+        }
+        return node;
+    }
+    NodePtr ParseAnd()
+    {
+        NodePtr node = ParseNot();
+        while (IsKeyword("and")) {
+            ++pos_;
+            node = Join(Kind::And, std::move(node), ParseNot());
+        }
+        return node;
+    }
+    NodePtr ParseNot()
+    {
+        if (IsKeyword("not")) {
+            ++pos_;
+            return Join(Kind::Not, ParseNot(), nullptr);
+        }
+        return ParsePrimary();
+    }
+    NodePtr ParsePrimary()
+    {
+        if (Peek().kind == Token::Kind::Open) {
+            ++pos_;
+            NodePtr node = ParseOr();
+            if (Peek().kind != Token::Kind::Close)
+                Malformed(text_, QStringLiteral("a parenthesis is not closed"));
+            ++pos_;
+            return node;
+        }
+        if (Peek().kind != Token::Kind::Name || IsKeyword("and") || IsKeyword("or"))
+            Malformed(text_, QStringLiteral("a field name is missing"));
+        auto node = std::make_unique<FilterExpression::Node>();
+        const QString name = tokens_[pos_++].text;
+        node->field = int(std::find_if(names_.begin(), names_.end(),
+                                       [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; })
+                          - names_.begin());
+        if (node->field >= names_.size())
+            Malformed(text_, QStringLiteral("there is no field \"%1\"").arg(name));
+        node->numeric = numeric_.value(node->field);
+        if (Peek().kind != Token::Kind::Op)
+            Malformed(text_, QStringLiteral("a comparison is missing after \"%1\"").arg(name));
+        node->op = tokens_[pos_++].text;
+        if (Peek().kind != Token::Kind::Text && Peek().kind != Token::Kind::Number)
+            Malformed(text_, QStringLiteral("a value is missing after \"%1\"").arg(node->op));
+        node->value = tokens_[pos_++].text;
+        if ((node->op == QLatin1String("=") || node->op == QLatin1String("<>")) && node->value.endsWith(QLatin1Char('*'))) {
+            node->prefix = true;
+            node->value.chop(1);
+        }
+        if (node->numeric && !node->prefix) {
+            bool ok = false;
+            node->value.toDouble(&ok);
+            if (!ok)
+                Malformed(text_, QStringLiteral("\"%1\" is not a number").arg(node->value));
+        }
+        return node;
+    }
+
+    const QString& text_;
+    const QStringList& names_;
+    const QList<bool>& numeric_;
+    std::vector<Token> tokens_;
+    std::size_t pos_ = 0;
+};
+
+bool Evaluate(const FilterExpression::Node& node, const std::function<QString(int)>& value,
+              const std::function<bool(int)>& isNull)
+{
+    using Kind = FilterExpression::Node::Kind;
+    switch (node.kind) {
+    case Kind::And:
+        return Evaluate(*node.left, value, isNull) && Evaluate(*node.right, value, isNull);
+    case Kind::Or:
+        return Evaluate(*node.left, value, isNull) || Evaluate(*node.right, value, isNull);
+    case Kind::Not:
+        return !Evaluate(*node.left, value, isNull);
+    case Kind::Compare:
+        break;
+    }
+    const QString text = value(node.field);
+    if (node.prefix) {
+        const bool starts = text.startsWith(node.value);
+        return node.op == QLatin1String("=") ? starts : !starts;
+    }
+    int order;
+    if (node.numeric) {
+        if (isNull(node.field))
+            return node.op == QLatin1String("<>");
+        const double left = text.toDouble(), right = node.value.toDouble();
+        order = left < right ? -1 : (left > right ? 1 : 0);
+    } else {
+        order = text.compare(node.value);
+    }
+    if (node.op == QLatin1String("="))
+        return order == 0;
+    if (node.op == QLatin1String("<>"))
+        return order != 0;
+    if (node.op == QLatin1String("<"))
+        return order < 0;
+    if (node.op == QLatin1String(">"))
+        return order > 0;
+    if (node.op == QLatin1String("<="))
+        return order <= 0;
+    return order >= 0;
+}
+
+}  // namespace
+
+FilterExpression::FilterExpression(const QString& text, const QStringList& fieldNames, const QList<bool>& numericFields)
+    : root_(Parser(text, fieldNames, numericFields).Parse())
+{
+}
+
+FilterExpression::~FilterExpression() = default;
+FilterExpression::FilterExpression(FilterExpression&&) noexcept = default;
+FilterExpression& FilterExpression::operator=(FilterExpression&&) noexcept = default;
+
+bool FilterExpression::Matches(const std::function<QString(int)>& value, const std::function<bool(int)>& isNull) const
+{
+    return Evaluate(*root_, value, isNull);
+}

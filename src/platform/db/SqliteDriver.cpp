@@ -1,0 +1,168 @@
+#include "db/SqliteDriver.h"
+
+#include "db/EDbEngineError.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+DbErrorKind Classify(int extendedCode)
+{
+    switch (extendedCode) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+        return DbErrorKind::DuplicateKey;
+    default:
+        return (extendedCode & 0xff) == SQLITE_CONSTRAINT ? DbErrorKind::ConstraintViolation
+                                                          : DbErrorKind::Other;
+    }
+}
+
+// The declared type gives the field's kind, width and whether it pads.
+void Describe(const char* declared, DbColumn& column)
+{
+    if (!declared)
+        return;
+    static const QRegularExpression pattern(QStringLiteral(R"(^\s*(\w+(?:\s+\w+)*)\s*(?:\(\s*(\d+))?)"));
+    const auto match = pattern.match(QString::fromUtf8(declared));
+    const QString type = match.captured(1).toLower();
+    column.Size = match.captured(2).toInt();
+    if (type == QLatin1String("char") || type == QLatin1String("character") || type == QLatin1String("nchar"))
+        column.FixedWidth = true;
+    else if (type.contains(QLatin1String("int")))
+        column.Type = TFieldType::ftInteger;
+    else if (type.contains(QLatin1String("real")) || type.contains(QLatin1String("floa"))
+             || type.contains(QLatin1String("doub")) || type.contains(QLatin1String("numeric"))
+             || type.contains(QLatin1String("decimal")) || type.contains(QLatin1String("money")))
+        column.Type = TFieldType::ftFloat;
+    else if (type.contains(QLatin1String("date")) || type.contains(QLatin1String("time")))
+        column.Type = TFieldType::ftDateTime;
+    else if (type == QLatin1String("text") || type.contains(QLatin1String("clob")))
+        column.Type = TFieldType::ftMemo;
+}
+
+}  // namespace
+
+SqliteDriver::~SqliteDriver()
+{
+    Disconnect();
+}
+
+void SqliteDriver::Connect(const DbAlias& alias, const QString&)
+{
+    Disconnect();
+    if (alias.Database.isEmpty())
+        throw EDatabaseError(QStringLiteral("the alias names no database file"));
+    if (!QFileInfo::exists(alias.Database))
+        throw EDatabaseError(QStringLiteral("the database file %1 does not exist").arg(alias.Database));
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(alias.Database.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (code != SQLITE_OK) {
+        const QString cause = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+        sqlite3_close(db);
+        throw EDatabaseError(QStringLiteral("%1 (%2)").arg(cause, alias.Database));
+    }
+    db_ = db;
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 10000);
+}
+
+void SqliteDriver::Disconnect()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void SqliteDriver::Raise(int code) const
+{
+    const int extended = db_ ? sqlite3_extended_errcode(db_) : code;
+    const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
+    throw EDbEngineError(message, Classify(extended), QString::number(extended));
+}
+
+namespace {
+
+Statement Prepare(sqlite3* db, const QString& sql, const QStringList& values, const QVector<bool>& nulls, int& code)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    code = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, nullptr);
+    Statement statement(raw);
+    if (code != SQLITE_OK)
+        return statement;
+    for (int i = 0; i < values.size(); ++i) {
+        if (nulls.value(i)) {
+            code = sqlite3_bind_null(raw, i + 1);
+        } else {
+            const QByteArray value = values[i].toUtf8();
+            code = sqlite3_bind_text(raw, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+        }
+        if (code != SQLITE_OK)
+            return statement;
+    }
+    return statement;
+}
+
+}  // namespace
+
+std::unique_ptr<DbResult> SqliteDriver::Select(const QString& sql, const QStringList& values,
+                                               const QVector<bool>& nulls)
+{
+    int code = SQLITE_OK;
+    Statement statement = Prepare(db_, sql, values, nulls, code);
+    if (code != SQLITE_OK)
+        Raise(code);
+    sqlite3_stmt* raw = statement.get();
+    const int columnCount = sqlite3_column_count(raw);
+    QVector<DbColumn> columns(columnCount);
+    for (int i = 0; i < columnCount; ++i) {
+        DbColumn& column = columns[i];
+        column.Name = QString::fromUtf8(sqlite3_column_name(raw, i));
+        Describe(sqlite3_column_decltype(raw, i), column);
+        const char* table = sqlite3_column_table_name(raw, i);
+        const char* origin = sqlite3_column_origin_name(raw, i);
+        int primaryKey = 0;
+        if (table && origin
+            && sqlite3_table_column_metadata(db_, sqlite3_column_database_name(raw, i), table, origin, nullptr,
+                                             nullptr, nullptr, &primaryKey, nullptr) == SQLITE_OK)
+            column.PrimaryKey = primaryKey != 0;
+    }
+    auto result = std::make_unique<DbResult>(std::move(columns));
+    while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
+        for (int i = 0; i < columnCount; ++i) {
+            if (sqlite3_column_type(raw, i) == SQLITE_NULL) {
+                result->AddNull(i);
+            } else {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+                result->AddCell(i, text, std::size_t(sqlite3_column_bytes(raw, i)));
+            }
+        }
+        result->EndRow();
+    }
+    if (code != SQLITE_DONE)
+        Raise(code);
+    return result;
+}
+
+int SqliteDriver::Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls)
+{
+    int code = SQLITE_OK;
+    Statement statement = Prepare(db_, sql, values, nulls, code);
+    if (code != SQLITE_OK)
+        Raise(code);
+    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    }
+    if (code != SQLITE_DONE)
+        Raise(code);
+    return sqlite3_changes(db_);
+}

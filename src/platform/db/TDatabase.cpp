@@ -1,0 +1,146 @@
+#include "db/TDatabase.h"
+
+#include "db/DbDriver.h"
+#include "db/EDbEngineError.h"
+
+namespace {
+
+QList<TDatabase*>& Registry()
+{
+    static QList<TDatabase*> databases;
+    return databases;
+}
+
+}  // namespace
+
+TDatabase::TDatabase(QObject* owner) : QObject(owner)
+{
+    Registry().append(this);
+}
+
+TDatabase::~TDatabase()
+{
+    Registry().removeOne(this);
+}
+
+TDatabase* TDatabase::Find(const QString& databaseName)
+{
+    for (TDatabase* database : Registry())
+        if (!databaseName.isEmpty() && database->databaseName_.compare(databaseName, Qt::CaseInsensitive) == 0)
+            return database;
+    return nullptr;
+}
+
+void TDatabase::SetAliasName(const QString& aliasName)
+{
+    if (aliasName != aliasName_)
+        SetConnected(false);
+    aliasName_ = aliasName;
+}
+
+void TDatabase::SetDatabaseName(const QString& databaseName)
+{
+    databaseName_ = databaseName;
+}
+
+QString TDatabase::ParamValue(const QString& name) const
+{
+    const QString prefix = name + QLatin1Char('=');
+    for (const QString& line : params_)
+        if (line.startsWith(prefix, Qt::CaseInsensitive))
+            return line.mid(prefix.size());
+    return {};
+}
+
+void TDatabase::SetParamValue(const QString& name, const QString& value)
+{
+    const QString prefix = name + QLatin1Char('=');
+    for (QString& line : params_)
+        if (line.startsWith(prefix, Qt::CaseInsensitive)) {
+            line = prefix + value;
+            return;
+        }
+    params_.append(prefix + value);
+}
+
+bool TDatabase::Connected() const
+{
+    return driver_ && driver_->IsConnected();
+}
+
+void TDatabase::SetConnected(bool connected)
+{
+    if (connected == Connected())
+        return;
+    if (connected)
+        Connect();
+    else
+        driver_.reset();
+}
+
+QString TDatabase::DriverName() const
+{
+    return driver_ ? driver_->Name() : QString();
+}
+
+void TDatabase::RaiseConnectFailure(const QString& cause) const
+{
+    QString text = cause;
+    const QString password = ParamValue(QStringLiteral("Password"));
+    if (!password.isEmpty())
+        text.replace(password, QStringLiteral("***"));
+    throw EDatabaseError(QStringLiteral("Cannot connect to database alias \"%1\": %2").arg(aliasName_, text));
+}
+
+void TDatabase::Connect()
+{
+    const QString alias = aliasName_.isEmpty() ? databaseName_ : aliasName_;
+    const DbAlias entry = DbAlias::Lookup(alias);
+    std::unique_ptr<DbDriver> driver = DbDriver::Create(entry.Driver);
+    try {
+        driver->Connect(entry, ParamValue(QStringLiteral("Password")));
+    } catch (const EDatabaseError& error) {
+        RaiseConnectFailure(error.Message);
+    }
+    driver_ = std::move(driver);
+}
+
+DbDriver& TDatabase::Driver()
+{
+    if (!Connected())
+        Connect();
+    else if (driver_->ConnectionLost()) {
+        driver_.reset();
+        Connect();
+    }
+    return *driver_;
+}
+
+std::unique_ptr<DbResult> TDatabase::Select(const QString& sql, const QStringList& values, const QVector<bool>& nulls)
+{
+    try {
+        return Driver().Select(sql, values, nulls);
+    } catch (const EDbEngineError& error) {
+        if (error.Kind != DbErrorKind::ConnectionLost)
+            throw;
+    }
+    driver_.reset();
+    return Driver().Select(sql, values, nulls);
+}
+
+int TDatabase::Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls)
+{
+    try {
+        return Driver().Execute(sql, values, nulls);
+    } catch (const EDbEngineError& error) {
+        if (error.Kind == DbErrorKind::ConnectionLost) {
+            driver_.reset();
+            try {
+                Connect();
+            } catch (const EDatabaseError&) {
+                // The original failure is what the user needs to read.
+            }
+        }
+        throw;
+    }
+}

@@ -1,0 +1,47 @@
+#include "db/TUpdateSQL.h"
+
+#include "db/DbDriver.h"
+#include "db/TDataSet.h"
+#include "db/TDatabase.h"
+#include "dialect/SqlTranslator.h"
+#include "text/Exception.h"
+
+TUpdateSQL::TUpdateSQL(QObject* owner) : QObject(owner) {}
+
+void TUpdateSQL::Apply(TUpdateKind kind, const TDataSet& dataSet, const QStringList& oldValues,
+                       const QVector<bool>& oldNulls, const QStringList& newValues, const QVector<bool>& newNulls) const
+{
+    const QStringList& lines = kind == TUpdateKind::ukInsert ? InsertSQL
+                               : kind == TUpdateKind::ukModify ? ModifySQL
+                                                               : DeleteSQL;
+    if (lines.isEmpty())
+        throw EDatabaseError(QStringLiteral("The update object has no statement for this change"));
+    TDatabase* database = TDatabase::Find(dataSet.DatabaseName());
+    if (!database)
+        throw EDatabaseError(QStringLiteral("Unknown database: \"%1\"").arg(dataSet.DatabaseName()));
+    const TranslatedStatement& statement = TranslateStatement(lines.join(QLatin1Char('\n')), database->Driver().Target());
+
+    const auto dataPosition = [&](const QString& name) {
+        int position = 0;
+        for (int i = 0; i < dataSet.FieldCount(); ++i) {
+            const TField& field = dataSet.Fields(i);
+            if (field.FieldKind() != TFieldKind::fkData)
+                continue;
+            if (field.FieldName().compare(name, Qt::CaseInsensitive) == 0)
+                return position;
+            ++position;
+        }
+        throw EDatabaseError(QStringLiteral("The update statement names an unknown field \"%1\"").arg(name));
+    };
+    QStringList values;
+    QVector<bool> nulls;
+    for (const QString& parameter : statement.parameters) {
+        const bool old = parameter.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+        const int position = dataPosition(old ? parameter.mid(4) : parameter);
+        values.append((old ? oldValues : newValues)[position]);
+        nulls.append((old ? oldNulls : newNulls)[position]);
+    }
+    const int rows = database->Execute(statement.text, values, nulls);
+    if (rows == 0 && kind != TUpdateKind::ukInsert)
+        throw EDatabaseError(QStringLiteral("The row was changed or deleted by another user; nothing was written"));
+}
