@@ -4,8 +4,8 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <cerrno>
-#include <memory>
 
 namespace {
 

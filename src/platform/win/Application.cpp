@@ -1,5 +1,7 @@
 #include "win/Application.h"
 
+#include "win/QtMessageBox.h"
+
 #include <QMainWindow>
 #include <QMdiArea>
 
@@ -7,7 +9,7 @@ namespace {
 TApplication* current = nullptr;
 }
 
-TApplication::TApplication(QObject* parent) : QObject(parent) {}
+TApplication::TApplication(QObject* parent) : QObject(parent), presenter_(&QtMessageBox::Show) {}
 
 TApplication::~TApplication() {
     if (current == this)

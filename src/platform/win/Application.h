@@ -1,12 +1,13 @@
 #pragma once
 // TApplication: the program's application object. The host owns one; the module
 // makes the host's object current in each export and restores its own at detach.
+#include <QMainWindow>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
 class QWidget;
-class QMainWindow;
 class QMdiArea;
 
 // Shows one message box and answers the button code (IDOK 1, IDYES 6, IDNO 7),
@@ -16,10 +17,12 @@ using MessagePresenter = std::function<int(const QString& text, const QString& c
 class TApplication : public QObject {
     Q_OBJECT
 public:
+    // Starts with the QMessageBox presenter.
     explicit TApplication(QObject* parent = nullptr);
     ~TApplication() override;
 
-    // The main window; an MDI frame when it holds a QMdiArea as central widget.
+    // The main window (not owned; null once it is gone); an MDI frame when it holds a
+    // QMdiArea as central widget.
     QMainWindow* MainForm() const { return mainForm_; }
     void SetMainForm(QMainWindow* form) { mainForm_ = form; }
     // The frame's MDI area, or nullptr when the main window is not an MDI frame.
@@ -28,12 +31,13 @@ public:
     QString Title;
 
     // Windows-style message box through the presenter; flags as MB_ constants.
+    // 0 when there is no presenter.
     int MessageBox(const QString& text, const QString& caption, int flags);
     void SetMessagePresenter(MessagePresenter presenter);
     MessagePresenter messagePresenter() const { return presenter_; }
 
 private:
-    QMainWindow* mainForm_ = nullptr;
+    QPointer<QMainWindow> mainForm_;
     MessagePresenter presenter_;
 };
 
@@ -41,13 +45,16 @@ private:
 TApplication* Application();
 void SetApplication(TApplication* app);
 
-// The plain message box: the text, an OK button, the application's title as caption.
+// The plain message box: the text, an OK button, the current application's title as
+// caption. Nothing happens without a current application.
 void ShowMessage(const QString& text);
 
 // Message-box flags and results used by the suite.
 namespace mb {
 constexpr int OK = 0x00;
 constexpr int YESNO = 0x04;
+constexpr int TYPEMASK = 0x0F;
+constexpr int ICONMASK = 0xF0;
 constexpr int ICONSTOP = 0x10;
 constexpr int ICONQUESTION = 0x20;
 constexpr int ICONEXCLAMATION = 0x30;

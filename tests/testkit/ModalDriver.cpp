@@ -1,0 +1,71 @@
+#include "ModalDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+ModalDriver::ModalDriver() {
+    timer_.setInterval(0);
+    connect(&timer_, &QTimer::timeout, this, &ModalDriver::poll);
+}
+
+ModalDriver::~ModalDriver() {
+    for (const Pending& p : steps_)
+        ADD_FAILURE() << "expected modal " << p.className.constData() << " "
+                      << p.objectName.toStdString() << " never showed";
+}
+
+ModalDriver& ModalDriver::Expect(const char* className, Step step, const QString& objectName) {
+    steps_.push_back({QByteArray(className), objectName, std::move(step)});
+    timer_.start();
+    return *this;
+}
+
+ModalDriver& ModalDriver::PressMessageBoxButton(int standardButton, QString* seenText) {
+    return Expect("QMessageBox", [standardButton, seenText](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (seenText)
+            *seenText = box->text();
+        QAbstractButton* button = box->button(static_cast<QMessageBox::StandardButton>(standardButton));
+        ASSERT_NE(button, nullptr) << "the box has no such button";
+        button->click();
+    });
+}
+
+void ModalDriver::poll() {
+    if (steps_.empty()) {
+        timer_.stop();
+        return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    for (const QPointer<QWidget>& seen : handled_) {
+        if (seen == modal)
+            return;
+    }
+    const Pending& next = steps_.front();
+    const bool match = modal->inherits(next.className.constData()) &&
+                       (next.objectName.isEmpty() || modal->objectName() == next.objectName);
+    if (!match) {
+        ADD_FAILURE() << "expected modal " << next.className.constData() << " " << next.objectName.toStdString()
+                      << ", got " << modal->metaObject()->className() << " "
+                      << modal->objectName().toStdString();
+        handled_.append(modal);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        return;
+    }
+    // Taken off the queue first: the step may open the next modal and nest an event loop.
+    Pending step = std::move(steps_.front());
+    steps_.pop_front();
+    handled_.append(modal);
+    if (steps_.empty())
+        timer_.stop();
+    step.step(modal);
+}

@@ -1,0 +1,28 @@
+// The main of every test executable that links nvtestkit: a QApplication on the
+// offscreen platform (unless the environment chose one), a current TApplication, and
+// a private runtime directory so that no test touches the user's named sections.
+#include "win/Application.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication qapp(argc, argv);
+
+    QTemporaryDir runtimeDir;
+    if (!runtimeDir.isValid())
+        return 2;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
+
+    TApplication app;
+    app.Title = QStringLiteral("Nivoral商业信息管理系统");
+    SetApplication(&app);
+    const int result = RUN_ALL_TESTS();
+    SetApplication(nullptr);
+    return result;
+}
