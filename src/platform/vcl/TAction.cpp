@@ -1,0 +1,38 @@
+#include "vcl/TAction.h"
+
+#include "vcl/TActionList.h"
+#include "vcl/TImageList.h"
+
+TAction::TAction(TActionList* list, const QString& name) : QAction(list), list_(list) {
+    setObjectName(name);
+    // The action's shortcut belongs to its window, never to the whole program.
+    setShortcutContext(Qt::WindowShortcut);
+    connect(this, &QAction::triggered, this, [this] { Execute(); });
+    if (list_)
+        list_->Add(this);
+}
+
+TAction::~TAction() {
+    if (list_)
+        list_->Remove(this);
+}
+
+void TAction::SetImageIndex(int index) {
+    imageIndex_ = index;
+    UpdateImage();
+}
+
+void TAction::UpdateImage() {
+    TImageList* images = list_ ? list_->Images() : nullptr;
+    setIcon(images && imageIndex_ >= 0 ? images->Icon(imageIndex_) : QIcon());
+}
+
+bool TAction::Execute() {
+    if (!isEnabled())
+        return false;
+    if (OnExecute) {
+        OnExecute(this);
+        return true;
+    }
+    return ExecuteTarget();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Moves its data source's dataset to the last record.
+#include "db/TDataSet.h"
+#include "vcl/TDataSetAction.h"
+
+class TDataSetLast final : public TDataSetAction {
+    Q_OBJECT
+public:
+    using TDataSetAction::TDataSetAction;
+
+protected:
+    bool ExecuteTarget() override {
+        TDataSet* dataSet = ActiveDataSet();
+        if (dataSet)
+            dataSet->Last();
+        return dataSet != nullptr;
+    }
+};
