@@ -92,6 +92,9 @@ void PostgresDriver::Connect(const DbAlias& alias, const QString& password)
         throw EDatabaseError(cause);
     }
     conn_ = conn;
+    // The server's notices (and its farewell when it drops us) are no user's business here;
+    // failures reach the caller as exceptions.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
     Result quiet(PQexec(conn_, "SET client_min_messages TO warning"));
 }
 

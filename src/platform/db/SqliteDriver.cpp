@@ -122,6 +122,8 @@ std::unique_ptr<DbResult> SqliteDriver::Select(const QString& sql, const QString
     Statement statement = Prepare(db_, sql, values, nulls, code);
     if (code != SQLITE_OK)
         Raise(code);
+    if (!statement)
+        throw EDatabaseError(QStringLiteral("The statement is empty"));
     sqlite3_stmt* raw = statement.get();
     const int columnCount = sqlite3_column_count(raw);
     QVector<DbColumn> columns(columnCount);
@@ -160,8 +162,11 @@ int SqliteDriver::Execute(const QString& sql, const QStringList& values, const Q
     Statement statement = Prepare(db_, sql, values, nulls, code);
     if (code != SQLITE_OK)
         Raise(code);
-    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    }
+    if (!statement)  // nothing but blanks and comments
+        return 0;
+    do
+        code = sqlite3_step(statement.get());
+    while (code == SQLITE_ROW);
     if (code != SQLITE_DONE)
         Raise(code);
     return sqlite3_changes(db_);

@@ -59,6 +59,7 @@ struct TDataSet::Private {
     QStringList bufferCalc;
     int editRecord = -1;
     bool appended = false;
+    int rowBeforeAppend = -1;
 
     // Row being calculated: its data values and the calculated values being set.
     const Values* calcSource = nullptr;
@@ -199,7 +200,8 @@ struct TDataSet::Private {
         }
     }
 
-    void MoveTo(int row, bool bofFlag, bool eofFlag)
+    // Returns whether the cursor moved (and the move was told).
+    bool MoveTo(int row, bool bofFlag, bool eofFlag)
     {
         const int before = current;
         current = Count() == 0 ? -1 : std::clamp(row, 0, Count() - 1);
@@ -210,7 +212,9 @@ struct TDataSet::Private {
             emit q.dataChanged(nullptr);
             if (q.AfterScroll)
                 q.AfterScroll(&q);
+            return true;
         }
+        return false;
     }
 
     // Moves post a pending edit first, as the user expects of a grid.
@@ -417,6 +421,8 @@ void TDataSet::Open()
         throw;
     }
     d->current = d->Count() > 0 ? 0 : -1;
+    d->bof = true;
+    d->eof = d->Count() == 0;
     emit reset();
     emit stateChanged(d->state);
     emit currentRowChanged(d->current);
@@ -784,11 +790,12 @@ void TDataSet::Append()
     d->buffer = empty;
     d->editRecord = record;
     d->appended = true;
+    d->rowBeforeAppend = d->current;
     d->RecalcBuffer();
     emit rowsInserted(row, row);
     d->SetState(TDataSetState::dsInsert);
-    d->MoveTo(row, false, true);
-    emit dataChanged(nullptr);
+    if (!d->MoveTo(row, false, true))
+        emit dataChanged(nullptr);
 }
 
 void TDataSet::Edit()
@@ -852,8 +859,11 @@ void TDataSet::Cancel()
             d->visible.erase(std::find(d->visible.begin(), d->visible.end(), record));
         d->changed.remove(record);
         emit rowsRemoved(row, row);
+        // Back to the row that was current when the row was appended.
+        const int back = d->rowBeforeAppend;
         d->current = -1;
-        d->MoveTo(row - 1, row - 1 < 0, false);
+        if (d->MoveTo(back, back <= 0, false))
+            return;
     } else {
         emit rowChanged(d->current);
     }
@@ -892,8 +902,8 @@ void TDataSet::Delete()
     d->calcCache.remove(record);
     emit rowsRemoved(row, row);
     d->current = -1;
-    d->MoveTo(row, false, row >= d->Count());
-    emit dataChanged(nullptr);
+    if (!d->MoveTo(row, false, row >= d->Count()))
+        emit dataChanged(nullptr);
 }
 
 bool TDataSet::CachedUpdates() const

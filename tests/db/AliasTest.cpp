@@ -1,0 +1,87 @@
+// Opening a database through the alias file, and what a failed open tells the user.
+#include "TestDatabase.h"
+
+#include "db/TQuery.h"
+#include "text/Exception.h"
+
+namespace {
+
+class AliasTest : public BackendTest {
+protected:
+    bool LoadSchema() const override { return false; }
+
+    // The error text of opening `alias` with `password`; empty when it opened.
+    QString OpenError(const QString& alias, const QString& password)
+    {
+        TDatabase database;
+        database.SetAliasName(alias);
+        database.SetDatabaseName(QStringLiteral("other"));
+        database.SetLoginPrompt(false);
+        database.SetParamValue(QStringLiteral("Password"), password);
+        try {
+            database.SetConnected(true);
+        } catch (const EDatabaseError& error) {
+            EXPECT_FALSE(database.Connected());
+            return error.Message;
+        }
+        return {};
+    }
+};
+
+TEST_P(AliasTest, TheFixtureDatabaseIsConnectedAndFoundByName)
+{
+    EXPECT_TRUE(Db().Database().Connected());
+    EXPECT_EQ(Db().Database().DriverName(), BackendName());
+    EXPECT_EQ(TDatabase::Find(Db().AliasName().toUpper()), &Db().Database());
+    EXPECT_EQ(TDatabase::Find(QStringLiteral("no such database")), nullptr);
+    EXPECT_EQ(Db().Database().ParamValue(QStringLiteral("PASSWORD")), Db().Password());
+}
+
+TEST_P(AliasTest, FailuresNameTheAliasAndTheCauseButNeverThePassword)
+{
+    const QString secret = QStringLiteral("Zq7secretX");
+    struct Case {
+        QString alias;
+        QString cause;
+    };
+    std::vector<Case> cases{{QStringLiteral("NoSuchAlias"), QStringLiteral("not in")}};
+    if (BackendName() == QLatin1String("sqlite")) {
+        Db().AddAlias(QStringLiteral("Gone"), {{QStringLiteral("driver"), QStringLiteral("sqlite")},
+                                               {QStringLiteral("database"), Db().TempPath() + QStringLiteral("/none/x.db")}});
+        cases.push_back({QStringLiteral("Gone"), QStringLiteral("does not exist")});
+    } else {
+        const QString host = qEnvironmentVariable("NIVORAL_TEST_PG_HOST");
+        Db().AddAlias(QStringLiteral("WrongPassword"),
+                      {{QStringLiteral("driver"), QStringLiteral("postgresql")}, {QStringLiteral("host"), host},
+                       {QStringLiteral("port"), qEnvironmentVariable("NIVORAL_TEST_PG_PORT")},
+                       {QStringLiteral("database"), QStringLiteral("postgres")},
+                       {QStringLiteral("user"), qEnvironmentVariable("NIVORAL_TEST_PG_USER")}});
+        cases.push_back({QStringLiteral("WrongPassword"), QStringLiteral("password authentication failed")});
+        Db().AddAlias(QStringLiteral("Unreachable"),
+                      {{QStringLiteral("driver"), QStringLiteral("postgresql")},
+                       {QStringLiteral("host"), Db().TempPath()}, {QStringLiteral("port"), QStringLiteral("1")},
+                       {QStringLiteral("database"), QStringLiteral("postgres")},
+                       {QStringLiteral("user"), QStringLiteral("nobody")}});
+        cases.push_back({QStringLiteral("Unreachable"), QStringLiteral("No such file or directory")});
+    }
+    for (const Case& c : cases) {
+        const QString message = OpenError(c.alias, secret);
+        SCOPED_TRACE(message.toStdString());
+        EXPECT_TRUE(message.contains(c.alias)) << c.alias.toStdString();
+        EXPECT_TRUE(message.contains(c.cause, Qt::CaseInsensitive)) << c.cause.toStdString();
+        EXPECT_FALSE(message.contains(secret));
+    }
+}
+
+TEST_P(AliasTest, AQueryOnAnUnknownDatabaseNameRaises)
+{
+    TQuery query;
+    query.SetDatabaseName(QStringLiteral("nowhere"));
+    query.SQL().append(QStringLiteral("select 1 as One"));
+    EXPECT_THROW(query.Open(), EDatabaseError);
+    EXPECT_FALSE(query.Active());
+}
+
+NV_INSTANTIATE_BACKENDS(AliasTest);
+
+}  // namespace

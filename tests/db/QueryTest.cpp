@@ -1,0 +1,129 @@
+// Statements, parameters and the fields of a result.
+#include "TestDatabase.h"
+
+#include "db/TQuery.h"
+#include "text/Exception.h"
+
+namespace {
+
+class QueryTest : public BackendTest {
+protected:
+    void Prepare(TQuery& query, const QStringList& lines)
+    {
+        query.Close();
+        query.SetDatabaseName(Db().AliasName());
+        query.SQL() = lines;
+    }
+};
+
+TEST_P(QueryTest, ParameterValuesAreStoredUnchanged)
+{
+    const QStringList values{QStringLiteral("it's"), QStringLiteral("say \"hi\""), QStringLiteral("100% ;--"),
+                             QStringLiteral("?1 $1 :x"), QStringLiteral("合同范本")};
+    int n = 0;
+    for (const QString& value : values) {
+        TQuery insert;
+        Prepare(insert, {QStringLiteral("insert into tHtText(TxtCode,TxtName,TxtContent,ZyName)"),
+                         QStringLiteral("values(:TxtCode,:TxtName,:TxtContent,:ZyName)")});
+        insert.ParamByName(QStringLiteral("TxtCode")).SetAsString(QString::number(++n));
+        insert.ParamByName(QStringLiteral("TxtName")).SetAsString(value);
+        insert.ParamByName(QStringLiteral("TxtContent")).SetAsMemo(value + QStringLiteral("\r\nline 2"));
+        insert.ParamByName(QStringLiteral("ZyName")).SetAsString(value);
+        insert.ExecSQL();
+        EXPECT_EQ(insert.RowsAffected(), 1);
+    }
+    TQuery query;
+    Prepare(query, {QStringLiteral("select * from tHtText where TxtName=:Name")});
+    for (int i = 0; i < values.size(); ++i) {
+        query.Close();
+        query.ParamByName(QStringLiteral("name")).SetAsString(values[i]);
+        query.Open();
+        ASSERT_EQ(query.RecordCount(), 1) << values[i].toStdString();
+        EXPECT_EQ(query.FieldByName(QStringLiteral("TxtCode")).AsString(), QString::number(i + 1));
+        EXPECT_EQ(query.FieldByName(QStringLiteral("TxtContent")).AsString(), values[i] + QStringLiteral("\r\nline 2"));
+    }
+}
+
+TEST_P(QueryTest, ARepeatedParameterTakesOneValue)
+{
+    Db().Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('A1','old')"));
+    TQuery update;
+    Prepare(update, {QStringLiteral("update tHtText"),
+                     QStringLiteral("set TxtCode=:TxtCode,TxtName=:TxtName,TxtContent=:TxtContent,ZyName=:ZyName"),
+                     QStringLiteral("where TxtCode=:TxtCode")});
+    update.ParamByName(QStringLiteral("TxtCode")).SetAsString(QStringLiteral("A1"));
+    update.ParamByName(QStringLiteral("TxtName")).SetAsString(QStringLiteral("new"));
+    update.ParamByName(QStringLiteral("TxtContent")).SetAsMemo(QStringLiteral("text"));
+    update.ParamByName(QStringLiteral("ZyName")).SetAsString(QString());
+    update.ExecSQL();
+    EXPECT_EQ(update.RowsAffected(), 1);
+    EXPECT_EQ(Db().Column(QStringLiteral("select TxtName from tHtText where TxtCode='A1'")), QStringList{"new"});
+}
+
+TEST_P(QueryTest, FixedWidthValuesComeWithoutTrailingBlanks)
+{
+    Db().Exec(QStringLiteral("insert into tHtContract(HtCode,HtName,HtStatus) values('H1','  合同 ','1')"));
+    TQuery query;
+    Prepare(query, {QStringLiteral("select HtCode, HtName, HtStatus from tHtContract")});
+    query.Open();
+    EXPECT_EQ(query.FieldByName(QStringLiteral("HtCode")).AsString(), QStringLiteral("H1"));
+    EXPECT_EQ(query.FieldByName(QStringLiteral("HtName")).AsString(), QStringLiteral("  合同"));
+    EXPECT_EQ(query.FieldByName(QStringLiteral("HtCode")).Size(), 10);
+    EXPECT_EQ(query.DisplayText(0, 1), QStringLiteral("  合同"));
+}
+
+TEST_P(QueryTest, FieldsAreFoundByNameIgnoringCase)
+{
+    Db().Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('C1','name')"));
+    TQuery query;
+    Prepare(query, {QStringLiteral("select TxtCode, TxtName as TheName from tHtText")});
+    query.Open();
+    EXPECT_EQ(query.FieldCount(), 2);
+    EXPECT_EQ(query.FieldByName(QStringLiteral("txtcode")).AsString(), QStringLiteral("C1"));
+    EXPECT_EQ(query.FieldByName(QStringLiteral("THENAME")).AsString(), QStringLiteral("name"));
+    EXPECT_EQ(query.FindField(QStringLiteral("missing")), nullptr);
+    EXPECT_THROW(query.FieldByName(QStringLiteral("missing")), EDatabaseError);
+    EXPECT_EQ(query.FieldByName(QStringLiteral("TxtCode")).DisplayLabel().toLower(), QStringLiteral("txtcode"));
+}
+
+TEST_P(QueryTest, FieldsDefinedBeforeOpenKeepTheirSettings)
+{
+    Db().Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('D1','n')"));
+    TQuery query;
+    query.AddField(QStringLiteral("TxtName"), TFieldKind::fkData, 20, QStringLiteral("名称"));
+    query.AddField(QStringLiteral("TxtCode"), TFieldKind::fkData, 4, QStringLiteral("编码"));
+    query.AddField(QStringLiteral("Both"), TFieldKind::fkCalculated, 30, QStringLiteral("合"));
+    query.OnCalcFields = [](TDataSet* ds) {
+        ds->FieldByName(QStringLiteral("Both"))
+            .SetAsString(ds->FieldByName(QStringLiteral("TxtCode")).AsString() + ds->FieldByName(QStringLiteral("TxtName")).AsString());
+    };
+    Prepare(query, {QStringLiteral("select * from tHtText")});
+    for (int round = 0; round < 2; ++round) {
+        query.Close();
+        query.Open();
+        ASSERT_EQ(query.FieldCount(), 3);
+        EXPECT_EQ(query.Fields(0).FieldName(), QStringLiteral("TxtName"));
+        EXPECT_EQ(query.Fields(1).DisplayLabel(), QStringLiteral("编码"));
+        EXPECT_EQ(query.Fields(2).FieldKind(), TFieldKind::fkCalculated);
+        EXPECT_EQ(query.FieldByName(QStringLiteral("both")).AsString(), QStringLiteral("D1n"));
+        EXPECT_EQ(query.DisplayText(0, 2), QStringLiteral("D1n"));
+    }
+}
+
+TEST_P(QueryTest, ABadStatementRaisesTheDatabasesMessageAndLeavesTheQueryClosed)
+{
+    TQuery query;
+    Prepare(query, {QStringLiteral("select nosuchcolumn from tHtText")});
+    try {
+        query.Open();
+        FAIL() << "opened";
+    } catch (const EDatabaseError& error) {
+        EXPECT_TRUE(error.Message.contains(QStringLiteral("nosuchcolumn"), Qt::CaseInsensitive)) << error.what();
+    }
+    EXPECT_FALSE(query.Active());
+    EXPECT_EQ(query.State(), TDataSetState::dsInactive);
+}
+
+NV_INSTANTIATE_BACKENDS(QueryTest);
+
+}  // namespace

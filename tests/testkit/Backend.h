@@ -1,0 +1,20 @@
+#pragma once
+// The backends every database test runs on: "sqlite" always; "postgresql" when a server is
+// configured (NIVORAL_TEST_PG_HOST, _PORT, _USER, _PASSWORD), and also in CI (CI=true),
+// where a missing server makes those tests fail instead of vanishing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Backend {
+std::vector<std::string> Names();
+bool PostgresConfigured();
+bool InCi();
+// For INSTANTIATE_TEST_SUITE_P: the backend's name as the test's suffix.
+std::string ParamName(const ::testing::TestParamInfo<std::string>& info);
+}
+
+// Runs a parameterised suite on every backend.
+#define NV_INSTANTIATE_BACKENDS(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(Backend::Names()), Backend::ParamName)
