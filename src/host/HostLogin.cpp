@@ -36,27 +36,41 @@ HostLogin HostLogin::FromCommandLine(const QStringList& arguments) {
 
 namespace {
 
-void write(char* block, LoginBlockLayout::Field field, const QString& value, const char* what) {
+struct FieldValue {
+    LoginBlockLayout::Field field;
+    QByteArray bytes;
+};
+
+FieldValue fit(LoginBlockLayout::Field field, const QString& value, const char* what) {
     // A cut alias or password would only fail later, far from its cause.
-    if (!LoginBlockLayout::WriteField(block, field, value))
+    QByteArray bytes = LoginBlockLayout::FieldBytes(field, value);
+    if (bytes.isNull())
         throw Exception(QStringLiteral("%1 is longer than %2 bytes").arg(QLatin1String(what)).arg(field.width));
+    return {field, bytes};
 }
 
 }  // namespace
 
-HostLoginBlock::HostLoginBlock(const HostLogin& login)
-    : section_(std::make_unique<NamedSection>(QString::fromLatin1(LoginBlockLayout::SectionName),
-                                              LoginBlockLayout::Size)) {
-    if (!section_->IsOpen() || !section_->Map())
-        throw Exception(QStringLiteral("Cannot open the login block %1: %2")
-                            .arg(section_->FilePath(), section_->ErrorString()));
-    char* block = section_->Data();
-    write(block, LoginBlockLayout::DbPassword, login.dbPassword, "The database password");
-    write(block, LoginBlockLayout::DbAlias, login.dbAlias, "The database alias");
-    write(block, LoginBlockLayout::OperatorCode, login.operatorCode, "The operator code");
-    write(block, LoginBlockLayout::OperatorName, login.operatorName, "The operator name");
-    write(block, LoginBlockLayout::RightsUserCode, login.rightsUserCode, "The rights user code");
-    write(block, LoginBlockLayout::InputMethodName, login.inputMethodName, "The input method name");
+HostLoginBlock::HostLoginBlock(const HostLogin& login) {
+    // Every value is checked before the block is touched, so a refused login leaves nothing behind.
+    const FieldValue values[] = {
+        fit(LoginBlockLayout::DbPassword, login.dbPassword, "The database password"),
+        fit(LoginBlockLayout::DbAlias, login.dbAlias, "The database alias"),
+        fit(LoginBlockLayout::OperatorCode, login.operatorCode, "The operator code"),
+        fit(LoginBlockLayout::OperatorName, login.operatorName, "The operator name"),
+        fit(LoginBlockLayout::RightsUserCode, login.rightsUserCode, "The rights user code"),
+        fit(LoginBlockLayout::InputMethodName, login.inputMethodName, "The input method name"),
+    };
+    section_ = std::make_unique<NamedSection>(QString::fromLatin1(LoginBlockLayout::SectionName),
+                                              LoginBlockLayout::Size);
+    if (!section_->IsOpen() || !section_->Map()) {
+        const QString why = section_->ErrorString();
+        if (section_->Created())
+            QFile::remove(section_->FilePath());
+        throw Exception(QStringLiteral("Cannot open the login block %1: %2").arg(section_->FilePath(), why));
+    }
+    for (const FieldValue& v : values)
+        std::memcpy(section_->Data() + v.field.offset, v.bytes.constData(), static_cast<size_t>(v.field.width));
 }
 
 HostLoginBlock::~HostLoginBlock() {

@@ -11,13 +11,13 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    ::testing::InitGoogleTest(&argc, argv);
-    QApplication qapp(argc, argv);
-
     QTemporaryDir runtimeDir;
     if (!runtimeDir.isValid())
         return 2;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
+
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication qapp(argc, argv);
 
     TApplication app;
     app.Title = QStringLiteral("Nivoral商业信息管理系统");
