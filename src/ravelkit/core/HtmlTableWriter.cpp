@@ -1,0 +1,63 @@
+#include "core/HtmlTableWriter.h"
+
+#include "text/Exception.h"
+
+namespace {
+
+QString Escaped(const QString& text)
+{
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(QLatin1String("\r\n"), QLatin1String("<br/>"));
+    escaped.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
+    return escaped;
+}
+
+}  // namespace
+
+void HtmlTableWriter::Check()
+{
+    if (out_->status() != QTextStream::Ok)
+        throw EInOutError(QStringLiteral("文件“%1”无法写入：%2").arg(file_.fileName(), file_.errorString()));
+}
+
+void HtmlTableWriter::Begin(const QString& path, const QString& title, const QStringList& columnTitles,
+                            const QList<int>& columnWidths)
+{
+    file_.setFileName(path);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EInOutError(QStringLiteral("文件“%1”无法写入：%2").arg(path, file_.errorString()));
+    out_ = std::make_unique<QTextStream>(&file_);
+    out_->setEncoding(QStringConverter::Utf8);
+    *out_ << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>" << Escaped(title)
+          << "</title>\n<style>table{border-collapse:collapse}th,td{border:1px solid #888;padding:2px 4px}"
+             "th{background:#f2f9fd}</style>\n</head>\n<body>\n<h1>"
+          << Escaped(title) << "</h1>\n<table>\n<thead>\n<tr>";
+    for (int i = 0; i < columnTitles.size(); ++i) {
+        *out_ << "<th";
+        if (i < columnWidths.size() && columnWidths[i] > 0)
+            *out_ << " style=\"width:" << columnWidths[i] << "px\"";
+        *out_ << '>' << Escaped(columnTitles[i]) << "</th>";
+    }
+    *out_ << "</tr>\n</thead>\n<tbody>\n";
+    Check();
+}
+
+void HtmlTableWriter::Row(const QStringList& values)
+{
+    *out_ << "<tr>";
+    for (const QString& value : values)
+        *out_ << "<td>" << Escaped(value) << "</td>";
+    *out_ << "</tr>\n";
+    Check();
+}
+
+void HtmlTableWriter::Finish()
+{
+    *out_ << "</tbody>\n</table>\n</body>\n</html>\n";
+    out_->flush();
+    Check();
+    out_.reset();
+    if (!file_.flush())
+        throw EInOutError(QStringLiteral("文件“%1”无法写入：%2").arg(file_.fileName(), file_.errorString()));
+    file_.close();
+}

@@ -1,0 +1,59 @@
+#include "core/TextTableWriter.h"
+
+#include "text/Exception.h"
+
+namespace {
+
+[[noreturn]] void Fail(const QFile& file)
+{
+    throw EInOutError(QStringLiteral("文件“%1”无法写入：%2").arg(file.fileName(), file.errorString()));
+}
+
+QString Cell(QString value)
+{
+    for (QChar& c : value) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            c = QLatin1Char(' ');
+    }
+    return value;
+}
+
+}  // namespace
+
+void TextTableWriter::Begin(const QString& path, const QString&, const QStringList& columnTitles, const QList<int>&)
+{
+    file_.setFileName(path);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        Fail(file_);
+    out_ = std::make_unique<QTextStream>(&file_);
+    out_->setEncoding(QStringConverter::Utf8);
+    Line(columnTitles);
+}
+
+void TextTableWriter::Line(const QStringList& values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            *out_ << '\t';
+        *out_ << Cell(values[i]);
+    }
+    *out_ << '\n';
+    if (out_->status() != QTextStream::Ok)
+        Fail(file_);
+}
+
+void TextTableWriter::Row(const QStringList& values)
+{
+    Line(values);
+}
+
+void TextTableWriter::Finish()
+{
+    out_->flush();
+    if (out_->status() != QTextStream::Ok || !file_.flush())
+        Fail(file_);
+    out_.reset();
+    file_.close();
+    if (file_.error() != QFileDevice::NoError)
+        Fail(file_);
+}
