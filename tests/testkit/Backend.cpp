@@ -14,12 +14,11 @@ bool InCi()
     return qEnvironmentVariable("CI") == QLatin1String("true");
 }
 
+// Both always: CTest lists the tests when they are built, before ./test starts the
+// server, so the PostgreSQL cases must exist then; BackendTest skips or fails them later.
 std::vector<std::string> Names()
 {
-    std::vector<std::string> names{"sqlite"};
-    if (PostgresConfigured() || InCi())
-        names.push_back("postgresql");
-    return names;
+    return {"sqlite", "postgresql"};
 }
 
 std::string ParamName(const ::testing::TestParamInfo<std::string>& info)

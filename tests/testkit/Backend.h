@@ -1,7 +1,7 @@
 #pragma once
-// The backends every database test runs on: "sqlite" always; "postgresql" when a server is
-// configured (NIVORAL_TEST_PG_HOST, _PORT, _USER, _PASSWORD), and also in CI (CI=true),
-// where a missing server makes those tests fail instead of vanishing.
+// The backends every database test runs on: "sqlite", and "postgresql" on the server that
+// NIVORAL_TEST_PG_HOST, _PORT, _USER and _PASSWORD name. Without a server the PostgreSQL
+// cases skip, except in CI (CI=true), where they fail.
 #include <gtest/gtest.h>
 
 #include <string>
