@@ -128,6 +128,7 @@ const std::vector<Case>& cases()
         {"TrailingNameAliases", "select a.b c, count(*) n, 'x' Label, d as e, f from t",
          "select a.b AS c, count(*) AS n, 'x' AS Label, d as e, f from t"},
         {"AliasAfterDistinct", "select distinct a b from t", "select distinct a AS b from t"},
+        {"AliasAfterTop", "select top 10 a b from t", "select top 10 a AS b from t"},
         {"AliasesInSubqueryAndUnion",
          "select a from t where a in (select b c from u) union select d e from v",
          "select a from t where a in (select b AS c from u) union select d AS e from v"},

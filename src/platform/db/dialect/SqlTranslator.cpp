@@ -351,10 +351,9 @@ private:
                 start = sig[k] + 1;
                 ++k;
             }
-            if (k < sig.size() && isKeyword(seq[sig[k]], QLatin1StringView("top"))) {
-                k += 2;
-                start = k - 1 < sig.size() ? sig[k - 1] + 1 : seq.size();
-            }
+            // "top n" belongs to the select, not to its first item.
+            if (k + 1 < sig.size() && isKeyword(seq[sig[k]], QLatin1StringView("top")))
+                start = sig[k + 1] + 1;
             std::vector<std::pair<size_t, size_t>> items;
             size_t itemStart = start;
             size_t i = start;
