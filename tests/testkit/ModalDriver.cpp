@@ -30,7 +30,11 @@ ModalDriver& ModalDriver::PressMessageBoxButton(int standardButton, QString* see
         if (seenText)
             *seenText = box->text();
         QAbstractButton* button = box->button(static_cast<QMessageBox::StandardButton>(standardButton));
-        ASSERT_NE(button, nullptr) << "the box has no such button";
+        if (!button) {
+            ADD_FAILURE() << "the box \"" << box->text().toStdString() << "\" has no such button";
+            box->reject();
+            return;
+        }
         button->click();
     });
 }
