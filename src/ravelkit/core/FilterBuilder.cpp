@@ -4,14 +4,13 @@
 #include "core/JoinedTerms.h"
 #include "text/Exception.h"
 
-#include <QRegularExpression>
+#include "core/SqlIdentifier.h"
 
 namespace {
 
 QString FilterName(const QString& fieldName)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return plain.match(fieldName).hasMatch() ? fieldName : QLatin1Char('[') + fieldName + QLatin1Char(']');
+    return IsPlainIdentifier(fieldName) ? fieldName : QLatin1Char('[') + fieldName + QLatin1Char(']');
 }
 
 }  // namespace

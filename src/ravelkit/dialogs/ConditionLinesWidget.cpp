@@ -1,0 +1,84 @@
+#include "dialogs/ConditionLinesWidget.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+
+ConditionLinesWidget::ConditionLinesWidget(QStringList fieldCaptions, QList<CompareOperator> operators, QWidget* parent)
+    : QWidget(parent), fields_(std::move(fieldCaptions)), operators_(std::move(operators)), grid_(new QGridLayout(this))
+{
+    grid_->setColumnStretch(3, 1);
+    grid_->setRowStretch(100, 1);
+}
+
+void ConditionLinesWidget::AddLine()
+{
+    const int i = int(rows_.size());
+    auto* join = new QComboBox(this);
+    join->setObjectName(QStringLiteral("cboJoin%1").arg(i));
+    join->addItems({QStringLiteral("并且"), QStringLiteral("或者")});
+    join->setEnabled(i > 0);
+    auto* field = new QComboBox(this);
+    field->setObjectName(QStringLiteral("cboField%1").arg(i));
+    field->addItems(fields_);
+    auto* op = new QComboBox(this);
+    op->setObjectName(QStringLiteral("cboOperator%1").arg(i));
+    for (CompareOperator o : operators_)
+        op->addItem(CompareOperatorCaption(o));
+    auto* value = new QLineEdit(this);
+    value->setObjectName(QStringLiteral("edtValue%1").arg(i));
+    connect(op, &QComboBox::currentIndexChanged, value, [this, op, value] {
+        value->setEnabled(CompareOperatorTakesValue(operators_.value(op->currentIndex())));
+    });
+    grid_->addWidget(join, i, 0);
+    grid_->addWidget(field, i, 1);
+    grid_->addWidget(op, i, 2);
+    grid_->addWidget(value, i, 3);
+    rows_.append({join, field, op, value});
+    value->setFocus();
+}
+
+void ConditionLinesWidget::RemoveLastLine()
+{
+    if (rows_.isEmpty())
+        return;
+    const Row row = rows_.takeLast();
+    for (QWidget* w : std::initializer_list<QWidget*> {row.join, row.field, row.op, row.value})
+        delete w;
+}
+
+void ConditionLinesWidget::Clear()
+{
+    while (!rows_.isEmpty())
+        RemoveLastLine();
+}
+
+QList<ConditionLine> ConditionLinesWidget::Lines() const
+{
+    QList<ConditionLine> lines;
+    for (const Row& row : rows_) {
+        ConditionLine line;
+        line.Join = row.join->currentIndex() == 1 ? ConditionJoin::Or : ConditionJoin::And;
+        line.Field = row.field->currentIndex();
+        line.Operator = operators_.value(row.op->currentIndex());
+        line.Value = row.value->text();
+        lines.append(line);
+    }
+    return lines;
+}
+
+void ConditionLinesWidget::SetLines(const QList<ConditionLine>& lines)
+{
+    Clear();
+    for (const ConditionLine& line : lines) {
+        const int op = int(operators_.indexOf(line.Operator));
+        if (line.Field < 0 || line.Field >= fields_.size() || op < 0)
+            continue;
+        AddLine();
+        const Row& row = rows_.last();
+        row.join->setCurrentIndex(line.Join == ConditionJoin::Or ? 1 : 0);
+        row.field->setCurrentIndex(line.Field);
+        row.op->setCurrentIndex(op);
+        row.value->setText(line.Value);
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The lines of a condition being composed: per line a join (并且 / 或者, from the second
+// line on), a field, a comparison and a value. Children of line i are named cboJoin<i>,
+// cboField<i>, cboOperator<i> and edtValue<i>.
+#include "core/ConditionLine.h"
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QGridLayout;
+class QLineEdit;
+
+class ConditionLinesWidget final : public QWidget {
+    Q_OBJECT
+public:
+    ConditionLinesWidget(QStringList fieldCaptions, QList<CompareOperator> operators, QWidget* parent = nullptr);
+
+    void AddLine();
+    void RemoveLastLine();
+    void Clear();
+    int LineCount() const { return int(rows_.size()); }
+    QList<ConditionLine> Lines() const;
+    // Lines whose field or comparison this widget does not offer are left out.
+    void SetLines(const QList<ConditionLine>& lines);
+
+private:
+    struct Row {
+        QComboBox* join;
+        QComboBox* field;
+        QComboBox* op;
+        QLineEdit* value;
+    };
+    QStringList fields_;
+    QList<CompareOperator> operators_;
+    QGridLayout* grid_;
+    QList<Row> rows_;
+};

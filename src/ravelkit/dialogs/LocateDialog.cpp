@@ -1,0 +1,55 @@
+#include "dialogs/LocateDialog.h"
+
+#include "core/LibraryMessage.h"
+#include "dialogs/DialogButtons.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+LocateDialog::LocateDialog(TApplication* app, QList<GridField> fields, QWidget* parent)
+    : QDialog(parent), app_(app), fields_(std::move(fields))
+{
+    setObjectName(QStringLiteral("LocateDialog"));
+    setWindowTitle(QStringLiteral("查找"));
+    field_ = new QComboBox(this);
+    field_->setObjectName(QStringLiteral("cboField"));
+    for (const GridField& f : fields_)
+        field_->addItem(f.Title);
+    value_ = new QLineEdit(this);
+    value_->setObjectName(QStringLiteral("edtValue"));
+    matchCase_ = new QCheckBox(QStringLiteral("区分大小写"), this);
+    matchCase_->setObjectName(QStringLiteral("chkCase"));
+    partial_ = new QCheckBox(QStringLiteral("部分匹配"), this);
+    partial_->setObjectName(QStringLiteral("chkPartial"));
+    partial_->setChecked(true);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("字段："), field_);
+    form->addRow(QStringLiteral("值："), value_);
+    form->addRow(matchCase_);
+    form->addRow(partial_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(OkCancelRow(this));
+    value_->setFocus();
+}
+
+void LocateDialog::accept()
+{
+    if (field_->currentIndex() < 0) {
+        ShowLibraryMessage(app_, QStringLiteral("表格中没有可以查找的字段。"), 48);
+        return;
+    }
+    // The answer separates its parts with "|".
+    if (value_->text().contains(QLatin1Char('|'))) {
+        ShowLibraryMessage(app_, QStringLiteral("查找的值不能含有“|”。"), 48);
+        return;
+    }
+    answer_ = QStringLiteral("1|%1|%2|%3|%4")
+                  .arg(fields_[field_->currentIndex()].FieldName, value_->text(),
+                       matchCase_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                       partial_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    QDialog::accept();
+}

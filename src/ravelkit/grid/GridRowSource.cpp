@@ -1,0 +1,39 @@
+#include "grid/GridRowSource.h"
+
+#include "db/TDataSet.h"
+#include "vcl/TDBGridEh.h"
+
+GridRowSource::GridRowSource(const TDBGridEh& grid) : dataSet_(grid.DataSet())
+{
+    for (int i = 0; i < grid.ColumnCount(); ++i) {
+        const TColumnEh* column = grid.Columns(i);
+        if (!column->Visible())
+            continue;
+        const TField* field = column->Field();
+        // Multi-line titles separate their lines with '|'.
+        QString title = column->Title();
+        title.replace(QLatin1Char('|'), QLatin1Char(' '));
+        columns_.append({title, column->Width(), field ? field->Index() : -1});
+    }
+}
+
+QString GridRowSource::Title(int column) const
+{
+    return columns_.at(column).title;
+}
+
+int GridRowSource::Width(int column) const
+{
+    return columns_.at(column).width;
+}
+
+int GridRowSource::RowCount() const
+{
+    return dataSet_ && dataSet_->Active() ? dataSet_->RecordCount() : 0;
+}
+
+QString GridRowSource::Text(int row, int column) const
+{
+    const int field = columns_.at(column).field;
+    return field < 0 ? QString() : dataSet_->DisplayText(row, field);
+}
