@@ -3,13 +3,14 @@
 #include "db/TDataSet.h"
 #include "vcl/TDBGridEh.h"
 
-GridRowSource::GridRowSource(const TDBGridEh& grid) : dataSet_(grid.DataSet())
+GridRowSource::GridRowSource(const TDBGridEh& grid, const TDataSet* rows) : dataSet_(rows ? rows : grid.DataSet())
 {
     for (int i = 0; i < grid.ColumnCount(); ++i) {
         const TColumnEh* column = grid.Columns(i);
         if (!column->Visible())
             continue;
-        const TField* field = column->Field();
+        const TField* field = dataSet_ == grid.DataSet() ? column->Field()
+                              : dataSet_ ? dataSet_->FindField(column->FieldName()) : nullptr;
         // Multi-line titles separate their lines with '|'.
         QString title = column->Title();
         title.replace(QLatin1Char('|'), QLatin1Char(' '));

@@ -11,7 +11,8 @@ class TDataSet;
 
 class GridRowSource final : public RowSource {
 public:
-    explicit GridRowSource(const TDBGridEh& grid);
+    // rows: the data set to read, when not the grid's own (its fields are found by name).
+    explicit GridRowSource(const TDBGridEh& grid, const TDataSet* rows = nullptr);
 
     int ColumnCount() const override { return int(columns_.size()); }
     QString Title(int column) const override;

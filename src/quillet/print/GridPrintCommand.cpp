@@ -1,0 +1,84 @@
+#include "print/GridPrintCommand.h"
+
+#include "core/LibraryMessage.h"
+#include "grid/GridRowSource.h"
+#include "print/GridPrinter.h"
+#include "vcl/TDBGridEh.h"
+#include "win/Application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+namespace {
+
+QString Problem(TDBGridEh* grid, TDataSet* rows)
+{
+    if (!grid)
+        return QStringLiteral("没有指定要打印的表格。");
+    if (!rows)
+        return QStringLiteral("表格没有数据集，无法打印。");
+    if (!rows->Active())
+        return QStringLiteral("数据集没有打开，无法打印。");
+    return {};
+}
+
+QWidget* Parent(TApplication* app)
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return app ? app->MainForm() : nullptr;
+}
+
+// Without an installed printer the print dialog offers a PDF file in the documents folder.
+void OfferPdfWithoutPrinter(QPrinter& printer, const QString& title)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        return;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir(folder).filePath((title.isEmpty() ? QStringLiteral("表格") : title) + QLatin1String(".pdf")));
+}
+
+}  // namespace
+
+void RunGridPrint(TApplication* app, TDBGridEh* grid, TDataSet* rows, const PrintSettings& settings, PrintMode mode)
+{
+    if (grid && !rows)
+        rows = grid->DataSet();
+    if (const QString problem = Problem(grid, rows); !problem.isEmpty()) {
+        ShowLibraryMessage(app, problem, 48);
+        return;
+    }
+    const GridRowSource source(*grid, rows);
+    const GridPrinter layout(source, settings);
+    QPrinter printer(QPrinter::HighResolution);
+    layout.Prepare(printer);
+    OfferPdfWithoutPrinter(printer, settings.Title);
+
+    if (mode == PrintMode::Preview) {
+        QPrintPreviewDialog preview(&printer, Parent(app));
+        preview.setObjectName(QStringLiteral("PrintPreview"));
+        preview.setWindowTitle(QStringLiteral("打印预览") + (settings.Title.isEmpty() ? QString() : QStringLiteral(" - ") + settings.Title));
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                         [&layout](QPrinter* target) { layout.Print(*target); });
+        preview.exec();
+        return;
+    }
+    QPrintDialog dialog(&printer, Parent(app));
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!layout.Print(printer)) {
+        ShowLibraryMessage(app, QStringLiteral("打印没有完成：打印机或文件“%1”无法使用。").arg(printer.outputFileName()), 16);
+        return;
+    }
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        ShowLibraryMessage(app, QStringLiteral("已打印到“%1”。").arg(QDir::toNativeSeparators(printer.outputFileName())), 64);
+}

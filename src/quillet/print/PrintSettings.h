@@ -1,0 +1,21 @@
+#pragma once
+// What the print exports are told besides the grid: the title and text lines printed at
+// the head of every page, the four margins and whether the columns are fitted to the width.
+//
+// FValue1..FValue4 are the left, top, right and bottom margins in millimetres (values
+// below 0 count as 0, above 50 as 50). FSwitch true widens or narrows the columns in
+// proportion so that together they fill the width between the margins; false keeps the
+// grid's widths (at 0.26 mm a pixel) and narrows them only when they would not fit.
+#include <QMarginsF>
+#include <QString>
+#include <QStringList>
+
+struct PrintSettings {
+    QString Title;
+    QStringList Lines;
+    QMarginsF MarginsMm {5, 5, 5, 5};
+    bool FitToWidth = true;
+
+    static PrintSettings FromArguments(const QString& title, const QStringList* lines, int v1, int v2, int v3, int v4,
+                                       bool fitToWidth);
+};
