@@ -1,9 +1,14 @@
 #include "MainFrame.h"
 
+#include "ModuleLoader.h"
+
+#include "win/Application.h"
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 
 MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), mdiArea_(new QMdiArea(this)) {
     setObjectName(QStringLiteral("frmMain"));
@@ -22,4 +27,10 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), mdiArea_(new QMdiAr
 
     statusBar()->setObjectName(QStringLiteral("sbrMain"));
     resize(1024, 720);
+
+    // The module loads once the event loop runs, when this frame is the main window.
+    if (TApplication* app = Application()) {
+        auto* module = new ModuleLoader(*app, *this);
+        QTimer::singleShot(0, module, &ModuleLoader::Load);
+    }
 }

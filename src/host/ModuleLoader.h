@@ -1,0 +1,46 @@
+#pragma once
+// The contract module as the host uses it: loaded through the platform loader once the
+// event loop runs, its two exports behind the frame's menu entries, unloaded when the
+// program quits. The module's windows are freed before it goes, since their code goes with it.
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include "win/Library.h"
+
+class MainFrame;
+class TApplication;
+class TForm;
+
+class ModuleLoader final : public QObject {
+    Q_OBJECT
+public:
+    // A child of the frame; wires the two menu entries and unloads at aboutToQuit.
+    ModuleLoader(TApplication& app, MainFrame& frame);
+    ~ModuleLoader() override;
+
+    // Loads "Varnook.dll" and enables the entries. A refused load is shown in an error box
+    // with the module's reason, and the entries stay disabled.
+    bool Load();
+    // Frees the module's windows that are still there, unloads it and disables the entries.
+    void Unload();
+    bool Loaded() const { return module_ != nullptr; }
+
+    void OpenTemplates();
+    void OpenScope();
+
+private:
+    using ExportProc = TForm* (*)(TApplication*, void (*)(), intptr_t);
+    void Call(const char* exportName, void (*closeProc)(), bool show);
+    void SetEntriesEnabled(bool enabled);
+    void ShowError(const QString& text);
+    // The host's close procedures: a note in the status bar.
+    static void TemplatesClosed();
+    static void ScopeClosed();
+    void Tell(const QString& text);
+
+    TApplication& app_;
+    QPointer<MainFrame> frame_;
+    HMODULE module_ = nullptr;
+    QList<QPointer<TForm>> windows_;
+};
