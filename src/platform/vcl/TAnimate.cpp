@@ -7,7 +7,7 @@
 TAnimate::TAnimate(QWidget* parent, const QString& name) : QWidget(parent) {
     setObjectName(name);
     timer_.setInterval(100);
-    connect(&timer_, &QTimer::timeout, this, &TAnimate::step);
+    connect(&timer_, &QTimer::timeout, this, &TAnimate::Step);
 }
 
 void TAnimate::SetCommonAVI(TCommonAVI clip) {
@@ -45,7 +45,7 @@ void TAnimate::Play(int fromFrame, int toFrame, int count) {
     SetActive(true);
 }
 
-void TAnimate::step() {
+void TAnimate::Step() {
     if (frame_ >= stopFrame_) {
         ++played_;
         if (repetitions_ > 0 && played_ >= repetitions_) {

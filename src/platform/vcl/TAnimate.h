@@ -29,6 +29,8 @@ public:
     void Play(int fromFrame, int toFrame, int count);
     void Stop() { SetActive(false); }
     int CurrentFrame() const { return frame_; }
+    // One tick of the clip: the next frame, back to StartFrame after StopFrame.
+    void Step();
 
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }
@@ -39,7 +41,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void step();
 
     TCommonAVI clip_ = TCommonAVI::aviNone;
     int startFrame_ = 0;

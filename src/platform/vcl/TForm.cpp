@@ -14,6 +14,13 @@
 namespace {
 QWidget* ownerWidget(QObject* owner) { return qobject_cast<QWidget*>(owner); }
 
+// The window an object belongs to; a window belongs to itself.
+TForm* windowOf(QObject* object) {
+    if (auto* form = qobject_cast<TForm*>(object))
+        return form;
+    return TForm::FormOf(object);
+}
+
 bool isComponent(const QObject* object) {
     const QString name = object->objectName();
     if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
@@ -172,12 +179,22 @@ void TForm::placeOnScreen() {
 void TForm::Show() {
     AfterConstruction();
     if (subWindow_) {
+        if (isVisible() && subWindow_->isVisible()) {
+            subWindow_->raise();
+            return;
+        }
+        // The frame shows and re-shows its widget while it takes its state; the window
+        // runs its show handler once, when it is in place.
+        placing_ = true;
         show();
         switch (windowState_) {
         case TWindowState::wsMaximized: subWindow_->showMaximized(); break;
         case TWindowState::wsMinimized: subWindow_->showMinimized(); break;
-        case TWindowState::wsNormal: subWindow_->show(); break;
+        case TWindowState::wsNormal: subWindow_->showNormal(); break;
         }
+        placing_ = false;
+        if (isVisible())
+            FormShow();
         return;
     }
     placeOnScreen();
@@ -263,7 +280,7 @@ bool TForm::previewKey(QObject* watched, QKeyEvent* event) {
     QWidget* focus = QApplication::focusWidget();
     if (watched != focus && !(focus == nullptr && watched == this))
         return false;
-    if (watched != this && FormOf(watched) != this)
+    if (windowOf(watched) != this)
         return false;
     QChar key;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
@@ -279,7 +296,7 @@ bool TForm::previewKey(QObject* watched, QKeyEvent* event) {
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ChildAdded:
-        if (watched == this || FormOf(watched) == this)
+        if (windowOf(watched) == this)
             record(static_cast<QChildEvent*>(event)->child());
         else if (watched != this)
             watched->removeEventFilter(this);
@@ -313,7 +330,7 @@ bool TForm::event(QEvent* event) {
 
 void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous() && !placing_)
         FormShow();
 }
 

@@ -143,6 +143,7 @@ private:
     bool created_ = false;
     bool destroyed_ = false;
     bool placed_ = false;
+    bool placing_ = false;
     QPointer<QMdiSubWindow> subWindow_;
     QEventLoop* modalLoop_ = nullptr;
     bool modalEnded_ = false;

@@ -24,9 +24,19 @@ TMenuItem::TMenuItem(TMenuItem* parentItem, const QString& name)
     sync();
 }
 
+TPopupMenu* TMenuItem::PopupMenu() const { return menu_.data(); }
+
+QList<TMenuItem*> TMenuItem::Items() const {
+    QList<TMenuItem*> items;
+    for (const QPointer<TMenuItem>& item : items_)
+        if (item)
+            items.append(item);
+    return items;
+}
+
 void TMenuItem::addSubItem(TMenuItem* item) {
     if (!subMenu_) {
-        subMenu_ = new QMenu(menu_);
+        subMenu_ = new QMenu(menu_.data());
         setMenu(subMenu_);
     }
     items_.append(item);

@@ -10,7 +10,8 @@
 #include <QList>
 #include <QPointer>
 
-class QMenu;
+#include <QMenu>
+
 class TPopupMenu;
 
 class TMenuItem : public QAction {
@@ -22,7 +23,7 @@ public:
     // Appended to the parent item's sub-menu.
     TMenuItem(TMenuItem* parentItem, const QString& name = {});
 
-    TPopupMenu* PopupMenu() const { return menu_; }
+    TPopupMenu* PopupMenu() const;
     TMenuItem* ParentItem() const { return parentItem_; }
 
     TAction* Action() const { return action_; }
@@ -41,7 +42,7 @@ public:
     bool Enabled() const { return isEnabled(); }
 
     // Sub-items, in order; their menu is created with the first.
-    const QList<TMenuItem*>& Items() const { return items_; }
+    QList<TMenuItem*> Items() const;
     QMenu* SubMenu() const { return subMenu_; }
 
     int Tag() const { return tag_; }
@@ -57,14 +58,14 @@ private:
     void addSubItem(TMenuItem* item);
     void sync();
 
-    TPopupMenu* menu_;
+    QPointer<TPopupMenu> menu_;
     TMenuItem* parentItem_ = nullptr;
     QPointer<TAction> action_;
     QMetaObject::Connection actionConnection_;
     QString ownCaption_;
     QKeySequence ownShortCut_;
     bool ownVisible_ = true;
-    QList<TMenuItem*> items_;
+    QList<QPointer<TMenuItem>> items_;
     QMenu* subMenu_ = nullptr;
     int tag_ = 0;
 };

@@ -10,6 +10,14 @@ TPopupMenu::TPopupMenu(QWidget* owner, const QString& name) : QMenu(owner) {
     setObjectName(name);
 }
 
+QList<TMenuItem*> TPopupMenu::Items() const {
+    QList<TMenuItem*> items;
+    for (const QPointer<TMenuItem>& item : items_)
+        if (item)
+            items.append(item);
+    return items;
+}
+
 QList<TMenuItem*> TPopupMenu::AllItems() const {
     QList<TMenuItem*> all;
     std::function<void(const QList<TMenuItem*>&)> walk = [&](const QList<TMenuItem*>& items) {
@@ -18,7 +26,7 @@ QList<TMenuItem*> TPopupMenu::AllItems() const {
             walk(item->Items());
         }
     };
-    walk(items_);
+    walk(Items());
     return all;
 }
 

@@ -2,12 +2,13 @@
 // TPopupMenu: the pop-up menu of a control. AttachTo makes it the control's context menu
 // and gives the items' own shortcuts to that control: they work while it (or a child of
 // it) has the focus, and only while the item is enabled and visible.
+#include "vcl/TMenuItem.h"
+
 #include <QList>
 #include <QMenu>
 #include <QPointer>
 #include <QShortcut>
 
-class TMenuItem;
 
 class TPopupMenu : public QMenu {
     Q_OBJECT
@@ -15,7 +16,7 @@ class TPopupMenu : public QMenu {
 public:
     explicit TPopupMenu(QWidget* owner, const QString& name = {});
 
-    const QList<TMenuItem*>& Items() const { return items_; }
+    QList<TMenuItem*> Items() const;
     // Every item, sub-items after their parent.
     QList<TMenuItem*> AllItems() const;
 
@@ -33,7 +34,7 @@ private:
     void itemsChanged();
     void rebuildShortcuts();
 
-    QList<TMenuItem*> items_;
+    QList<QPointer<TMenuItem>> items_;
     QList<QPointer<QWidget>> controls_;
     QList<QPointer<QShortcut>> shortcuts_;
     int tag_ = 0;

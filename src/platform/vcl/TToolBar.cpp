@@ -12,6 +12,12 @@ TToolBar::TToolBar(QWidget* parent, const QString& name) : QWidget(parent), layo
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+TToolBar::~TToolBar() {
+    // The buttons outlive this part of the bar; they must not reach the list any more.
+    for (TToolButton* b : buttons_)
+        disconnect(b, nullptr, this, nullptr);
+}
+
 void TToolBar::SetImages(TImageList* images) {
     images_ = images;
     for (TToolButton* b : buttons_)

@@ -15,6 +15,7 @@ class TToolBar : public QWidget {
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
 public:
     explicit TToolBar(QWidget* parent, const QString& name = {});
+    ~TToolBar() override;
 
     TImageList* Images() const { return images_; }
     void SetImages(TImageList* images);

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QToolButton>
 
-class TToolBar;
+#include "vcl/TToolBar.h"
 
 enum class TToolButtonStyle { tbsButton, tbsSeparator };
 
@@ -49,7 +49,7 @@ protected:
 private:
     void clickedButton();
 
-    TToolBar* bar_;
+    QPointer<TToolBar> bar_;
     TToolButtonStyle style_;
     QPointer<TAction> action_;
     QMetaObject::Connection actionConnection_;
