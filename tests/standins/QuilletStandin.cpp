@@ -20,7 +20,7 @@ constexpr const char* Lib = "quillet";
                             std::int32_t v3, std::int32_t v4, std::intptr_t flag) {
     call(Lib, name,
          {P::Pointer(app), P::Pointer(grid), P::Pointer(grid ? *grid : nullptr), P::Pointer(dataSet), P::Text(title),
-          P::Pointer(lines), lines ? QString::number(lines->size()) : QStringLiteral("<null>"),
+          P::Pointer(lines), lines ? QString::number(lines->size()) : QString::fromLatin1("<null>"),
           lines ? lines->join(u'\n') : QString(), QString::number(v1), QString::number(v2), QString::number(v3),
           QString::number(v4), QString::number(flag & 0xff)});
 }

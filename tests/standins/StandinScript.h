@@ -21,7 +21,7 @@ struct StandinCall {
 
 class NV_STANDIN_SCRIPT_API StandinScript final {
 public:
-    enum class Failure { None, PlatformError, ForeignError };
+    enum class Failure { None, PlatformError, LibraryTextError, ForeignError };
 
     // Forgets the script and the record.
     static void Reset();
@@ -30,8 +30,9 @@ public:
     // (a null pointer).
     static void SetAnswer(const QString& exportName, const QString& answer);
     static QString Answer(const QString& exportName);
-    // An export that raises: the platform's Exception with the message, or something that
-    // is no std::exception at all.
+    // An export that raises: the platform's Exception with the message; a database error
+    // whose text lives in the library itself ("打印机没有准备好"); or something that is no
+    // std::exception at all.
     static void SetFailure(const QString& exportName, Failure failure, const QString& message = {});
     static Failure FailureOf(const QString& exportName);
     static QString FailureMessage(const QString& exportName);
