@@ -29,7 +29,12 @@ ModuleLoader::ModuleLoader(TApplication& app, MainFrame& frame) : QObject(&frame
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ModuleLoader::Unload);
 }
 
-ModuleLoader::~ModuleLoader() { Unload(); }
+ModuleLoader::~ModuleLoader() {
+    // The frame is going too: unload without touching it.
+    instance() = nullptr;
+    frame_ = nullptr;
+    Unload();
+}
 
 bool ModuleLoader::Load() {
     if (module_)
