@@ -165,6 +165,9 @@ struct NavigationCase {
     bool forward;  // next and last
 };
 
+// Cases show by name in test output.
+void PrintTo(const NavigationCase& c, std::ostream* os) { *os << c.name; }
+
 class NavigationTest : public BaseFormTest, public ::testing::WithParamInterface<NavigationCase> {};
 
 TEST_P(NavigationTest, FollowsRecordCountAndCursorEnds) {

@@ -20,6 +20,9 @@ struct QueryCase {
     QStringList messages;
 };
 
+// Cases show by name in test output.
+void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.name; }
+
 class QueryAnswerTest : public BridgeTest, public ::testing::WithParamInterface<QueryCase> {};
 
 TEST_P(QueryAnswerTest, ParsesTheAnswerAfterItsFirstField) {
@@ -126,6 +129,9 @@ struct LocateCase {
     int recNo;  // current record afterwards; the test starts on the last one (4)
     QStringList messages;
 };
+
+// Cases show by name in test output.
+void PrintTo(const LocateCase& c, std::ostream* os) { *os << c.name; }
 
 class LocateTest : public BridgeTest, public ::testing::WithParamInterface<LocateCase> {};
 
