@@ -1,0 +1,108 @@
+// Exporting a grid through the real library: the save dialog, the file, the messages.
+#include "RavelkitLibrary.h"
+#include "TestGrid.h"
+#include "ZipEntry.h"
+#include "grid/GridExport.h"
+#include "testkit/MessageRecorder.h"
+#include "testkit/ModalDriver.h"
+#include "testkit/TestDatabase.h"
+#include "win/Application.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ExportFn = void(TApplication*, TDBGridEh*, const char*);
+
+class GridExportTest : public ::testing::Test {
+protected:
+    void SetUp() override { InsertTemplates(db_, SampleTemplates()); }
+
+    // Answers the save dialog with path, after noting the name it proposed.
+    void SaveAs(ModalDriver& driver, const QString& path, QString* proposed)
+    {
+        driver.Expect("QFileDialog", [path, proposed](QWidget* w) {
+            auto* dialog = static_cast<QFileDialog*>(w);
+            *proposed = dialog->selectedFiles().value(0);
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    }
+    TestDatabase db_ {QStringLiteral("sqlite")};
+    QTemporaryDir dir_;
+    RavelkitLibrary library_;
+    MessageRecorder messages_;
+};
+
+TEST_F(GridExportTest, TextHasTheVisibleColumnsInOrderAndTheFilteredRows)
+{
+    TestGrid grid(db_.Database().DatabaseName());
+    grid.Grid().MoveColumn(1, 0);
+    grid.Grid().Columns(2)->SetVisible(false);
+    grid.Query().SetFilter(QStringLiteral("TxtCode <= '02'"));
+    grid.Query().SetFiltered(true);
+    ModalDriver driver;
+    QString proposed;
+    const QString path = dir_.filePath(QStringLiteral("out.txt"));
+    SaveAs(driver, path, &proposed);
+    library_.Get<ExportFn>("DbToTxt")(Application(), &grid.Grid(), "合同经营范围.txt");
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("/合同经营范围.txt"))) << proposed.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("文本名称\t文本编码\n租赁合同\t01\nO'Brien 合同\t02\n"));
+    EXPECT_TRUE(messages_.Last().text.startsWith(QStringLiteral("已导出 2 行")));
+}
+
+TEST_F(GridExportTest, ExcelIsAWorkbookUnderAnXlsxName)
+{
+    TestGrid grid(db_.Database().DatabaseName());
+    ModalDriver driver;
+    QString proposed;
+    const QString path = dir_.filePath(QStringLiteral("out.xlsx"));
+    SaveAs(driver, path, &proposed);
+    library_.Get<ExportFn>("DbToExcel")(Application(), &grid.Grid(), "合同经营范围.xls");
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("/合同经营范围.xlsx"))) << proposed.toStdString();
+    const QString sheet = QString::fromUtf8(ZipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>文本编码</t>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>购销合同</t>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>O'Brien 合同</t>")) || sheet.contains(QStringLiteral("<t>O&apos;Brien 合同</t>")));
+    EXPECT_EQ(ProposedExportName(QStringLiteral("合同经营范围.Htm"), ExportFormat::Html), QStringLiteral("合同经营范围.Htm"));
+}
+
+TEST_F(GridExportTest, HtmlPageAndFaultsAreReported)
+{
+    TestGrid grid(db_.Database().DatabaseName());
+    ModalDriver driver;
+    QString proposed;
+    const QString path = dir_.filePath(QStringLiteral("out.Htm"));
+    SaveAs(driver, path, &proposed);
+    library_.Get<ExportFn>("DbToHtml")(Application(), &grid.Grid(), "合同经营范围.Htm");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(page.contains(QStringLiteral("<title>合同经营范围</title>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<th style=\"width:")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>O&#39;Brien 合同</td>")) || page.contains(QStringLiteral("<td>O'Brien 合同</td>")));
+
+    // A folder that does not exist.
+    SaveAs(driver, dir_.filePath(QStringLiteral("no/such/dir/out.Htm")), &proposed);
+    library_.Get<ExportFn>("DbToHtml")(Application(), &grid.Grid(), "合同经营范围.Htm");
+    EXPECT_TRUE(messages_.Last().text.contains(QStringLiteral("无法写入"))) << messages_.Last().text.toStdString();
+    EXPECT_EQ(messages_.Last().flags, 16);
+
+    // No data set, a closed one: told before any dialog.
+    TDBGridEh bare(nullptr);
+    library_.Get<ExportFn>("DbToExcel")(Application(), &bare, "x.xls");
+    EXPECT_EQ(messages_.Last().text, QStringLiteral("表格没有数据集。无法导出。"));
+    TestGrid closed(db_.Database().DatabaseName(), false);
+    library_.Get<ExportFn>("DbToTxt")(Application(), &closed.Grid(), "x.txt");
+    EXPECT_EQ(messages_.Last().text, QStringLiteral("数据集没有打开。无法导出。"));
+    EXPECT_TRUE(driver.Done());
+}
+
+}  // namespace
