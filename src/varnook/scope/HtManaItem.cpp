@@ -1,22 +1,357 @@
 #include "scope/HtManaItem.h"
 
+#include "db/TDatabase.h"
+#include "db/TDataSource.h"
+#include "db/TQuery.h"
+#include "db/TUpdateSQL.h"
+#include "gridservices/GridDialogs.h"
+#include "gridservices/TdbGridEhPrn.h"
+#include "scope/GeneralErrorReport.h"
+#include "scope/HtSetManaItem.h"
+#include "services/DbConnections.h"
+#include "services/LoginBlock.h"
+#include "services/MessageBoxes.h"
+#include "services/SysLog.h"
+#include "text/Exception.h"
+#include "vcl/TAction.h"
+#include "vcl/TAlignLayout.h"
+#include "vcl/TBitBtn.h"
+#include "vcl/TColumnEh.h"
+#include "vcl/TComboBox.h"
+#include "vcl/TDBEdit.h"
+#include "vcl/TDBGridEh.h"
+#include "vcl/TDataSetFirst.h"
+#include "vcl/TDataSetLast.h"
+#include "vcl/TDataSetNext.h"
+#include "vcl/TDataSetPrior.h"
+#include "vcl/TLabel.h"
+#include "vcl/TPanel.h"
+#include "vcl/TPopupMenu.h"
+#include "vcl/TToolBar.h"
+#include "vcl/TToolButton.h"
 #include "win/Application.h"
+
+#include <QHeaderView>
+#include <QScopeGuard>
+
+#include <memory>
 
 QPointer<TfrmHtManaItem> frmHtManaItem;
 TCloseProc ScopeCloseProc = nullptr;
 
-TfrmHtManaItem::TfrmHtManaItem(QObject* owner) : TForm(owner) {
+namespace {
+
+const QString LayoutKey = QStringLiteral("HtMana");
+
+}  // namespace
+
+TfrmHtManaItem::TfrmHtManaItem(QObject* owner) : TfrmBaseB(owner) {
     SetName(QStringLiteral("frmHtManaItem"));
     SetCaption(QStringLiteral("合同经营范围"));
+    SetBorderStyle(TFormBorderStyle::bsSingle);
+    SetPosition(TPosition::poScreenCenter);
+    SetClientSize(894, 526);
+    SetKeyPreview(true);
     SetFormStyle(TFormStyle::fsMDIChild);
     SetWindowState(TWindowState::wsMaximized);
+
+    qryManaItem = new TQuery(this);
+    qryManaItem->setObjectName(QStringLiteral("qryManaItem"));
+    UpdateSQL1 = new TUpdateSQL(this);
+    UpdateSQL1->setObjectName(QStringLiteral("UpdateSQL1"));
+    defineUpdateSQL();
+    qryManaItem->SetCachedUpdates(true);
+    qryManaItem->SetUpdateObject(UpdateSQL1);
+    qryManaItem->OnCalcFields = [this](TDataSet* DataSet) { qryManaItemCalcFields(DataSet); };
+    defineFields();
+
+    dsManaItem = new TDataSource(this);
+    dsManaItem->setObjectName(QStringLiteral("dsManaItem"));
+    dsManaItem->SetDataSet(qryManaItem);
+    connect(dsManaItem, &TDataSource::DataChange, this, &TfrmHtManaItem::dsManaItemDataChange);
+    actFirst->SetDataSource(dsManaItem);
+    actPrior->SetDataSource(dsManaItem);
+    actNext->SetDataSource(dsManaItem);
+    actLast->SetDataSource(dsManaItem);
+
+    ActRefresh = new TAction(aclBase, QStringLiteral("ActRefresh"));
+    ActRefresh->SetCategory(QStringLiteral("Operate"));
+    ActRefresh->SetCaption(QStringLiteral("刷新"));
+    ActRefresh->OnExecute = [this](QObject* Sender) { ActRefreshExecute(Sender); };
+    tbtnRefresh = new TToolButton(ToolBar1, QStringLiteral("tbtnRefresh"));
+    tbtnRefresh->SetAction(ActRefresh);
+    tbtnRefresh->SetImageIndex(10);
+
+    Panel1 = new TPanel(this, QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(20);
+    Panel1->SetBevelOuter(TBevelCut::bvLowered);
+    Panel1->SetAlign(TAlign::alBottom);
+    lblRecordCount = new TLabel(Panel1, QStringLiteral("lblRecordCount"), QStringLiteral("记录数："));
+    lblRecordCount->setGeometry(8, 2, 200, 16);
+
+    dgrdHead = new TDBGridEh(this, QStringLiteral("dgrdHead"));
+    TAlignLayout::SetAlign(dgrdHead, TAlign::alClient);
+    dgrdHead->SetDataSource(dsManaItem);
+    dgrdHead->SetReadOnly(true);
+    dgrdHead->SetShowIndicator(true);
+    dgrdHead->SetUseMultiTitle(true);
+    dgrdHead->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: rgb(242, 249, 253); border: 1px solid #c8d2dc;"
+                       " border-top: none; border-left: none; padding: 2px; }"));
+    popBaseB->AttachTo(dgrdHead);
+    defineColumns();
+}
+
+void TfrmHtManaItem::defineFields() {
+    struct FieldDef {
+        const char* name;
+        TFieldKind kind;
+        int size;
+        const char* label;
+    };
+    constexpr TFieldKind data = TFieldKind::fkData;
+    constexpr TFieldKind calculated = TFieldKind::fkCalculated;
+    const FieldDef fields[] = {
+        {"ManaType", data, 1, ""},          {"HtCode", data, 10, "合同号"},
+        {"ManaCode", data, 13, "编码"},     {"Remark", data, 40, "备注"},
+        {"ManaName", data, 50, "名称"},     {"ManaTypeName", calculated, 10, "类型"},
+        {"HtName", data, 30, "合同名称"},   {"SupCode", data, 10, "供应商编码"},
+        {"JyMode", data, 1, "经营方式"},    {"JsCode", data, 4, "结算方式"},
+        {"JyModeD", calculated, 6, "经营方式"}, {"JsCodeD", calculated, 8, "结算方式"},
+    };
+    for (const FieldDef& f : fields)
+        qryManaItem->AddField(QLatin1String(f.name), f.kind, f.size, QString::fromUtf8(f.label));
+    qryManaItem->FieldByName(QStringLiteral("HtCode")).OnChange = [this](TField* Sender) {
+        qryManaItemHtCodeChange(Sender);
+    };
+    qryManaItem->FieldByName(QStringLiteral("ManaCode")).OnChange = [this](TField* Sender) {
+        qryManaItemManaCodeChange(Sender);
+    };
+}
+
+void TfrmHtManaItem::defineColumns() {
+    const std::pair<const char*, int> columns[] = {
+        {"HtCode", 0},       {"HtName", 0},   {"SupCode", 0},  {"JyModeD", 37},  {"JsCodeD", 0},
+        {"ManaTypeName", 0}, {"ManaCode", 0}, {"ManaName", 175}, {"Remark", 181},
+    };
+    for (const auto& [field, width] : columns) {
+        TColumnEh* column = dgrdHead->AddColumn(QLatin1String(field));
+        column->SetTitleAlignment(Qt::AlignCenter);
+        if (width > 0)
+            column->SetWidth(width);
+    }
+}
+
+void TfrmHtManaItem::defineUpdateSQL() {
+    UpdateSQL1->InsertSQL = QStringList {
+        QStringLiteral("insert into tHtManaItem"),
+        QStringLiteral("  (ManaType, HtCode, ManaCode, Remark)"),
+        QStringLiteral("values"),
+        QStringLiteral("  (:ManaType, :HtCode, :ManaCode, :Remark)"),
+    };
+    UpdateSQL1->ModifySQL = QStringList {
+        QStringLiteral("update tHtManaItem"),        QStringLiteral("set"),
+        QStringLiteral("  ManaCode = :ManaCode,"),   QStringLiteral("  Remark = :Remark"),
+        QStringLiteral("where"),                     QStringLiteral("  ManaType = :OLD_ManaType and"),
+        QStringLiteral("  HtCode = :OLD_HtCode and"), QStringLiteral("  ManaCode = :OLD_ManaCode"),
+    };
+    UpdateSQL1->DeleteSQL = QStringList {
+        QStringLiteral("delete from tHtManaItem"),    QStringLiteral("where"),
+        QStringLiteral("  ManaType = :OLD_ManaType and"), QStringLiteral("  HtCode = :OLD_HtCode and"),
+        QStringLiteral("  ManaCode = :OLD_ManaCode"),
+    };
+}
+
+void TfrmHtManaItem::FormCreate() {
+    actSave->SetVisible(false);
+    actCancel->SetVisible(false);
+}
+
+// The base show step does not run here: the other actions keep their state.
+void TfrmHtManaItem::FormShow() {
+    if (TDatabase* database = dbMain())
+        qryManaItem->SetDatabaseName(database->DatabaseName());
+    LogOperation(QStringLiteral("HT"), Caption(), QStringLiteral("进入"));
+    for (TAction* action : {actEdit, actDelete, actSave, actCancel})
+        action->SetEnabled(false);
+    SaveGridDefaultColumns(dgrdHead, LayoutKey);
+    LoadGridColumns(dgrdHead, LayoutKey);
 }
 
 void TfrmHtManaItem::FormClose(TCloseAction& Action) {
+    LogOperation(QStringLiteral("HT"), Caption(), QStringLiteral("退出"));
+    SaveGridColumns(dgrdHead, LayoutKey);
     Action = TCloseAction::caFree;
     frmHtManaItem = nullptr;
     if (ScopeCloseProc)
         ScopeCloseProc();
+}
+
+void TfrmHtManaItem::FormKeyPress(QChar& Key) {
+    if (Key != QLatin1Char('\r'))
+        return;
+    Key = QChar();
+    SelectNext(ActiveControl(), true);
+}
+
+void TfrmHtManaItem::OpenManaItemQuery() {
+    try {
+        qryManaItem->Close();
+        QStringList& sql = qryManaItem->SQL();
+        sql.clear();
+        sql << QStringLiteral(
+                   "Select H.ManaCode ManaCode,H.HtCode HtCode,N.SupCode SupCode,HtName,JyMode,JsCode,H.Remark Remark,ManaType,")
+            << QStringLiteral("ManaName =Case Manatype ")
+            << QStringLiteral("when '0' then ( select DepName from tBmDept where DepCode=ManaCode) ")
+            << QStringLiteral("when '1' then ( select ClsName from tBmClass where ClsCode=ManaCode) ")
+            << QStringLiteral("when '2' then ( select BrandName from tBmBrand where BrandCode=ManaCode) ")
+            << QStringLiteral("else  ( select PluName from tXtPlu where PluCode=ManaCode) ")
+            << QStringLiteral("end ")
+            << QStringLiteral("From tHtManaItem H,tHtContract  N")
+            << QStringLiteral("where H.HtCode=N.HtCode ");
+        // The condition and the order come quoted and well-formed from the companion dialogs.
+        if (!FCondition.isEmpty())
+            sql << QStringLiteral("and ") + FCondition;
+        if (!FOrderBy.isEmpty())
+            sql << QStringLiteral("order by ") + FOrderBy;
+        else
+            sql << QStringLiteral("Order by HtCode,ManaType ");
+        qryManaItem->Open();
+    } catch (const Exception& e) {
+        LogFailure(QStringLiteral("Ht"), Caption(), e.Message);
+        ShowError(QStringLiteral("查询合同经营范围出错，请查看系统日志"));
+    }
+}
+
+void TfrmHtManaItem::ShowManaItemDialog(bool IsAdd) {
+    if (!frmHtSetManaItem)
+        frmHtSetManaItem = TForm::Create<TfrmHtSetManaItem>(Application());
+    const auto release = qScopeGuard([] {
+        if (frmHtSetManaItem)
+            frmHtSetManaItem->Free();
+        frmHtSetManaItem = nullptr;
+    });
+    TfrmHtSetManaItem* dialog = frmHtSetManaItem;
+    dialog->SetCaption((IsAdd ? QStringLiteral("增加") : QStringLiteral("修改")) + dialog->Caption());
+    dialog->dedtHtCode->SetEnabled(IsAdd);
+    dialog->bbtnHtCode->SetEnabled(IsAdd);
+    dialog->cboManaType->setEnabled(IsAdd);
+    dialog->dedtRemark->SetImeName(InputMethodName());
+    dialog->ShowModal();
+}
+
+void TfrmHtManaItem::dsManaItemDataChange(TField*) {
+    const int rows = qryManaItem->Active() ? qryManaItem->RecordCount() : 0;
+    lblRecordCount->SetCaption(QStringLiteral("记录数：") + QString::number(rows));
+    actEdit->SetEnabled(rows > 0);
+    actDelete->SetEnabled(rows > 0);
+}
+
+void TfrmHtManaItem::actAddExecute(QObject*) {
+    try {
+        if (!qryManaItem->Active())
+            OpenManaItemQuery();
+        qryManaItem->Append();
+        ShowManaItemDialog(true);
+    } catch (const Exception& e) {
+        ReportGeneralError(e);
+    }
+}
+
+void TfrmHtManaItem::actEditExecute(QObject*) {
+    try {
+        qryManaItem->Edit();
+        ShowManaItemDialog(false);
+    } catch (const Exception& e) {
+        ReportGeneralError(e);
+    }
+}
+
+// A delete that cannot be written is undone at once: the row stays in the list as it stays in
+// the database, and no delete waits in the cache for a later write.
+void TfrmHtManaItem::actDeleteExecute(QObject*) {
+    if (!AskYesNo(QStringLiteral("确定要删除当前的记录吗?")))
+        return;
+    const TBookmark row = qryManaItem->GetBookmark();
+    try {
+        qryManaItem->Delete();
+        qryManaItem->ApplyUpdates();
+    } catch (const Exception& e) {
+        ReportGeneralError(e);
+        qryManaItem->CancelUpdates();
+        if (qryManaItem->BookmarkValid(row))
+            qryManaItem->GotoBookmark(row);
+    }
+}
+
+void TfrmHtManaItem::actQueryExecute(QObject*) {
+    try {
+        bool changed = false;
+        QString hint;
+        RunQueryDialog(LayoutKey, changed, FCondition, hint);
+        if (!changed)
+            return;
+        dgrdHead->SetShowHint(true);
+        dgrdHead->SetHint(hint);
+        OpenManaItemQuery();
+    } catch (const Exception& e) {
+        LogFailure(QStringLiteral("HT"), QStringLiteral("合同经营范围"), e.Message);
+    }
+}
+
+void TfrmHtManaItem::actSortExecute(QObject*) {
+    try {
+        bool changed = false;
+        RunSortDialog(dgrdHead, changed, FOrderBy);
+        if (changed)
+            OpenManaItemQuery();
+    } catch (const Exception& e) {
+        LogFailure(QStringLiteral("HT"), Caption() + QStringLiteral("查询"), e.Message);
+    }
+}
+
+void TfrmHtManaItem::ActRefreshExecute(QObject*) { OpenManaItemQuery(); }
+
+void TfrmHtManaItem::actFiltExecute(QObject*) { RunFilterDialog(dgrdHead); }
+
+void TfrmHtManaItem::actFindExecute(QObject*) { RunLocateDialog(dgrdHead); }
+
+void TfrmHtManaItem::actColumnExecute(QObject*) { RunColumnDialog(dgrdHead, QStringLiteral("frmHtManaItem")); }
+
+void TfrmHtManaItem::actConvertToExcelExecute(QObject*) {
+    ExportGridToExcel(dgrdHead, QStringLiteral("合同经营范围.xls"));
+}
+
+void TfrmHtManaItem::actConvertToTextExecute(QObject*) {
+    ExportGridToText(dgrdHead, QStringLiteral("合同经营范围.txt"));
+}
+
+void TfrmHtManaItem::actConvertToHtmlExecute(QObject*) {
+    ExportGridToHtml(dgrdHead, QStringLiteral("合同经营范围.Htm"));
+}
+
+void TfrmHtManaItem::actPreviewExecute(QObject*) {
+    try {
+        const auto printer = std::make_unique<TdbGridEhPrn>();
+        printer->FDataSet = qryManaItem;
+        printer->FGrid = dgrdHead;
+        printer->FTitle = QStringLiteral("合同经营范围");
+        printer->Preview();
+    } catch (const Exception& e) {
+        ReportGeneralError(e);
+    }
+}
+
+void TfrmHtManaItem::actPrintExecute(QObject*) {
+    try {
+        const auto printer = std::make_unique<TdbGridEhPrn>();
+        printer->FDataSet = qryManaItem;
+        printer->FGrid = dgrdHead;
+        printer->FTitle = QStringLiteral("合同经营范围");
+        printer->Print();
+    } catch (const Exception& e) {
+        ReportGeneralError(e);
+    }
 }
 
 TfrmHtManaItem* OpenScopeWindow(TApplication* HostApp, TCloseProc CloseProc) {

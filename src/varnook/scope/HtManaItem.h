@@ -1,22 +1,87 @@
 #pragma once
 // The contract business-scope window "合同经营范围": an MDI child of the host's main
-// window, visible and maximised from creation. Closing frees it, clears frmHtManaItem
-// and then calls ScopeCloseProc.
+// window, visible and maximised from creation. It lists the scope items of the contracts
+// (nothing until the user refreshes, queries, sorts or adds), adds and changes them through
+// the modal editor TfrmHtSetManaItem, and deletes them. Every change is written at once.
+// Closing frees it, clears frmHtManaItem and then calls ScopeCloseProc.
+#include "forms/TfrmBaseB.h"
 #include "services/ModuleEntry.h"
-#include "vcl/TForm.h"
 
 #include <QPointer>
 
 class TApplication;
+class TDataSet;
+class TDBGridEh;
+class TField;
+class TLabel;
+class TPanel;
+class TQuery;
+class TUpdateSQL;
 
-class TfrmHtManaItem : public TForm {
+class TfrmHtManaItem : public TfrmBaseB {
     Q_OBJECT
 public:
     // Raises Exception when the current application's main window is not an MDI frame.
     explicit TfrmHtManaItem(QObject* owner = nullptr);
 
+    // Rebuilds the list statement with FCondition and FOrderBy and opens the list; a failure
+    // is logged and reported, and the list stays closed.
+    void OpenManaItemQuery();
+    // Runs the editor on the current row (appended or in edit state) until it closes.
+    void ShowManaItemDialog(bool IsAdd);
+
+    // The code column, the name column and the lookup table of a scope type: "0"
+    // departments, "1" categories, "2" brands, anything else goods items.
+    static QString GetManaCodeField(const QString& Type);
+    static QString GetManaNameField(const QString& Type);
+    static QString GetManaTable(const QString& Type);
+
+    // The last condition of the query dialog and the last order of the sort dialog.
+    QString FCondition;
+    QString FOrderBy;
+
+    TQuery* qryManaItem;
+    TDataSource* dsManaItem;
+    TUpdateSQL* UpdateSQL1;
+    TDBGridEh* dgrdHead;
+    TPanel* Panel1;
+    TLabel* lblRecordCount;
+    TAction* ActRefresh;
+    TToolButton* tbtnRefresh;
+
 protected:
+    void FormCreate() override;
+    void FormShow() override;
     void FormClose(TCloseAction& Action) override;
+    void FormKeyPress(QChar& Key) override;
+
+    void actAddExecute(QObject* Sender) override;
+    void actEditExecute(QObject* Sender) override;
+    void actDeleteExecute(QObject* Sender) override;
+    void actQueryExecute(QObject* Sender) override;
+    void actSortExecute(QObject* Sender) override;
+    void actColumnExecute(QObject* Sender) override;
+    void actFiltExecute(QObject* Sender) override;
+    void actFindExecute(QObject* Sender) override;
+    void actConvertToExcelExecute(QObject* Sender) override;
+    void actConvertToTextExecute(QObject* Sender) override;
+    void actConvertToHtmlExecute(QObject* Sender) override;
+    void actPreviewExecute(QObject* Sender) override;
+    void actPrintExecute(QObject* Sender) override;
+    void ActRefreshExecute(QObject* Sender);
+
+    void dsManaItemDataChange(TField* Field);
+    // The coded columns' captions and the checks of an entered contract number and scope
+    // code; they act on the open editor (ManaItemChecks.cpp).
+    void qryManaItemCalcFields(TDataSet* DataSet);
+    void qryManaItemHtCodeChange(TField* Sender);
+    void qryManaItemManaCodeChange(TField* Sender);
+
+private:
+    void defineFields();
+    void defineColumns();
+    void defineUpdateSQL();
+    bool isRowBeingEdited(const TQuery& Found) const;
 };
 
 // The open business-scope window of the latest SetHtManaItem, or null.

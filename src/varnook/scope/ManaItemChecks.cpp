@@ -1,0 +1,213 @@
+// The rules of the business-scope rows: the captions of the coded columns, the scope types'
+// lookup tables, and the checks that run whenever a row's contract number or scope code is
+// given a value. The checks act on the open editor through frmHtSetManaItem.
+#include "scope/HtManaItem.h"
+
+#include "db/TDatabase.h"
+#include "db/TQuery.h"
+#include "scope/HtSetManaItem.h"
+#include "services/DbConnections.h"
+#include "services/LoginBlock.h"
+#include "services/MessageBoxes.h"
+#include "services/NvClass.h"
+#include "services/SysLog.h"
+#include "text/Exception.h"
+#include "vcl/TDBEdit.h"
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+QString CaptionOf(const QString& code, std::initializer_list<std::pair<const char*, const char*>> table) {
+    for (const auto& [key, caption] : table)
+        if (code == QLatin1String(key))
+            return QString::fromUtf8(caption);
+    return {};
+}
+
+QString ManaTypeCaption(const QString& type) {
+    return CaptionOf(type, {{"0", "部门"}, {"1", "品类"}, {"2", "品牌"}, {"3", "商品"}});
+}
+
+QString JyModeCaption(const QString& mode) { return CaptionOf(mode, {{"0", "经销"}, {"1", "代销"}, {"2", "联销"}}); }
+
+QString JsCodeCaption(const QString& terms) {
+    return CaptionOf(terms, {{"00", "先款后货"},
+                             {"01", "货到付款"},
+                             {"02", "延期付款"},
+                             {"04", "滚动付款"},
+                             {"06", "以销定付"},
+                             {"20", "保底"},
+                             {"21", "提成"},
+                             {"22", "保底提成"}});
+}
+
+// The warning for a contract that may take no more scope items; empty when it may.
+QString ClosedContractMessage(const QString& status) {
+    return CaptionOf(status, {{"3", "您录入的合同号已被解除，不能修改。"},
+                              {"4", "您录入的合同号已被终止，不能修改。"},
+                              {"5", "您录入的合同号已被注销，不能修改。"}});
+}
+
+void FocusBox(TDBEdit* TfrmHtSetManaItem::*box) {
+    if (TfrmHtSetManaItem* dialog = frmHtSetManaItem)
+        (dialog->*box)->setFocus();
+}
+
+void AskDialogToClose() {
+    if (TfrmHtSetManaItem* dialog = frmHtSetManaItem)
+        dialog->AskToClose();
+}
+
+std::unique_ptr<TQuery> CheckQuery() {
+    auto query = std::make_unique<TQuery>();
+    query->SetDatabaseName(dbMain()->DatabaseName());
+    return query;
+}
+
+}  // namespace
+
+QString TfrmHtManaItem::GetManaCodeField(const QString& Type) {
+    if (Type == QLatin1String("0"))
+        return QStringLiteral("DepCode");
+    if (Type == QLatin1String("1"))
+        return QStringLiteral("ClsCode");
+    if (Type == QLatin1String("2"))
+        return QStringLiteral("BrandCode");
+    return QStringLiteral("PluCode");
+}
+
+QString TfrmHtManaItem::GetManaNameField(const QString& Type) {
+    if (Type == QLatin1String("0"))
+        return QStringLiteral("DepName");
+    if (Type == QLatin1String("1"))
+        return QStringLiteral("ClsName");
+    if (Type == QLatin1String("2"))
+        return QStringLiteral("BrandName");
+    return QStringLiteral("PluName");
+}
+
+QString TfrmHtManaItem::GetManaTable(const QString& Type) {
+    if (Type == QLatin1String("0"))
+        return QStringLiteral("tBmDept");
+    if (Type == QLatin1String("1"))
+        return QStringLiteral("tBmClass");
+    if (Type == QLatin1String("2"))
+        return QStringLiteral("tBmBrand");
+    return QStringLiteral("tXtPlu");
+}
+
+void TfrmHtManaItem::qryManaItemCalcFields(TDataSet* DataSet) {
+    const auto text = [DataSet](const char* name) { return DataSet->FieldByName(QLatin1String(name)).AsString(); };
+    DataSet->FieldByName(QStringLiteral("ManaTypeName")).SetAsString(ManaTypeCaption(text("ManaType")));
+    DataSet->FieldByName(QStringLiteral("JyModeD")).SetAsString(JyModeCaption(text("JyMode")));
+    DataSet->FieldByName(QStringLiteral("JsCodeD")).SetAsString(JsCodeCaption(text("JsCode")));
+}
+
+void TfrmHtManaItem::qryManaItemHtCodeChange(TField* Sender) {
+    const QString htCode = Sender->AsString();
+    if (htCode.isEmpty()) {
+        FocusBox(&TfrmHtSetManaItem::dedtHtCode);
+        qryManaItem->FieldByName(QStringLiteral("HtName")).SetAsString(QString());
+        return;
+    }
+    try {
+        const auto query = CheckQuery();
+        query->SQL() = QStringList {
+            QStringLiteral("Select H.HtCode,H.HtName,H.DepCode,H.HtStatus,S.SupCode,S.SupName,H.JyMode,H.JsCode"),
+            QStringLiteral("  From tHtContract H,tHtSupplier S"),
+            QStringLiteral("  Where H.HtCode=:p_HtCode"),
+            QStringLiteral("    and H.SupCode=S.SupCode"),
+        };
+        query->ParamByName(QStringLiteral("p_HtCode")).SetAsString(htCode);
+        query->Open();
+        const auto contract = [&query](const char* name) { return query->FieldByName(QLatin1String(name)).AsString(); };
+        if (query->IsEmpty()) {
+            ShowNotice(QStringLiteral("此合同号不存在，请重新录入或选择"));
+            FocusBox(&TfrmHtSetManaItem::dedtHtCode);
+            return;
+        }
+        // The dialog closes only after this handler has returned, so the box comes first either way.
+        if (!HasDeptRight(RightsUserCode(), contract("DepCode"))) {
+            FocusBox(&TfrmHtSetManaItem::dedtHtCode);
+            ShowNotice(QStringLiteral("您对此合同没有部门权限，请重新录入或选择。"));
+            AskDialogToClose();
+            return;
+        }
+        if (const QString closed = ClosedContractMessage(contract("HtStatus")); !closed.isEmpty()) {
+            FocusBox(&TfrmHtSetManaItem::dedtHtCode);
+            ShowWarning(closed);
+            AskDialogToClose();
+            return;
+        }
+        qryManaItem->FieldByName(QStringLiteral("HtName")).SetAsString(contract("HtName"));
+        qryManaItem->FieldByName(QStringLiteral("SupCode")).SetAsString(contract("SupCode"));
+        if (TfrmHtSetManaItem* dialog = frmHtSetManaItem)
+            dialog->edtSupCode->SetText(contract("SupCode") + QLatin1Char('-') + contract("SupName"));
+        qryManaItem->FieldByName(QStringLiteral("JyMode")).SetAsString(contract("JyMode"));
+        qryManaItem->FieldByName(QStringLiteral("JsCode")).SetAsString(contract("JsCode"));
+    } catch (const Exception& e) {
+        LogFailure(QStringLiteral("HT"), Caption(), e.Message);
+        ShowError(QStringLiteral("查询合同信息失败，请查看错误日志"));
+    }
+}
+
+void TfrmHtManaItem::qryManaItemManaCodeChange(TField*) {
+    const QString manaType = qryManaItem->FieldByName(QStringLiteral("ManaType")).AsString();
+    const QString manaCode = qryManaItem->FieldByName(QStringLiteral("ManaCode")).AsString();
+    if (manaCode.isEmpty())
+        return;
+    try {
+        const auto query = CheckQuery();
+        // Only the fixed names of the scope-type table enter the statement; the code is bound.
+        query->SQL() = QStringList {
+            QStringLiteral("Select ") + GetManaNameField(manaType) + QStringLiteral(" as ManaName"),
+            QStringLiteral("  From ") + GetManaTable(manaType),
+            QStringLiteral("  Where ") + GetManaCodeField(manaType) + QStringLiteral("=:p_ManaCode"),
+        };
+        query->ParamByName(QStringLiteral("p_ManaCode")).SetAsString(manaCode);
+        query->Open();
+        if (query->IsEmpty()) {
+            ShowError(QStringLiteral("编码不存在!"));
+            qryManaItem->FieldByName(QStringLiteral("ManaCode")).SetAsString(QString());
+            FocusBox(&TfrmHtSetManaItem::dedtCode);
+            return;
+        }
+        const QString manaName = query->FieldByName(QStringLiteral("ManaName")).AsString();
+
+        query->Close();
+        query->SQL() = QStringList {
+            QStringLiteral("select  *from tHtManaItem "),
+            QStringLiteral("where   HtCode=:HtCode "),
+            QStringLiteral("and ManaType=:ManaType "),
+            QStringLiteral("and ManaCode=:ManaCode "),
+        };
+        query->ParamByName(QStringLiteral("HtCode"))
+            .SetAsString(qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString());
+        query->ParamByName(QStringLiteral("ManaType")).SetAsString(manaType);
+        query->ParamByName(QStringLiteral("ManaCode")).SetAsString(manaCode);
+        query->Open();
+        if (query->IsEmpty() || isRowBeingEdited(*query)) {
+            qryManaItem->FieldByName(QStringLiteral("ManaName")).SetAsString(manaName);
+            return;
+        }
+        ShowError(QStringLiteral("类型编码录入重复!"));
+        qryManaItem->FieldByName(QStringLiteral("ManaCode")).SetAsString(QString());
+        FocusBox(&TfrmHtSetManaItem::dedtCode);
+    } catch (const Exception& e) {
+        LogFailure(QStringLiteral("HT"), Caption(), e.Message);
+        ShowError(QStringLiteral("查询出错，请查看错误日志"));
+    }
+}
+
+// The stored row with the same key is the row the open editor changes: entering its own
+// code again is no duplicate, as OK's test agrees.
+bool TfrmHtManaItem::isRowBeingEdited(const TQuery& Found) const {
+    const TfrmHtSetManaItem* dialog = frmHtSetManaItem;
+    if (!dialog || dialog->FOldHtCode.isEmpty())
+        return false;
+    const auto stored = [&Found](const char* name) { return Found.FieldByName(QLatin1String(name)).AsString(); };
+    return stored("HtCode") == dialog->FOldHtCode && stored("ManaType") == dialog->FOldManaType &&
+           stored("ManaCode") == dialog->FOldManaCode;
+}
