@@ -1,4 +1,7 @@
 // Actions and what is bound to them: tool buttons, menu items, shortcuts, images.
+#include "testkit/MessageRecorder.h"
+
+#include "text/Exception.h"
 #include "vcl/StandardImages.h"
 #include "vcl/TAction.h"
 #include "vcl/TActionList.h"
@@ -228,4 +231,15 @@ TEST(ActionTest, TheImageListHoldsTwentyEightDistinctImages) {
     }
     EXPECT_EQ(seen.size(), 28) << "every image differs from the others";
     EXPECT_TRUE(images.Pixmap(28).isNull());
+}
+
+TEST(ActionTest, AnErrorAHandlerLetsThroughIsReportedInAStopBox) {
+    ActionWindow w;
+    MessageRecorder recorder;
+    w.actAdd->OnExecute = [](QObject*) { throw Exception(QStringLiteral("表 tHtText 不存在")); };
+    w.tbtnAdd->click();
+    ASSERT_EQ(recorder.Messages().size(), 1);
+    EXPECT_EQ(recorder.Last().text, QStringLiteral("表 tHtText 不存在"));
+    EXPECT_EQ(recorder.Last().flags, mb::ICONSTOP);
+    EXPECT_THROW(w.actAdd->Execute(), Exception) << "called by code, the error goes to the caller";
 }

@@ -1,13 +1,14 @@
 #include "vcl/TAction.h"
 
 #include "vcl/TActionList.h"
+#include "vcl/HandlerGuard.h"
 #include "vcl/TImageList.h"
 
 TAction::TAction(TActionList* list, const QString& name) : QAction(list), list_(list) {
     setObjectName(name);
     // The action's shortcut belongs to its window, never to the whole program.
     setShortcutContext(Qt::WindowShortcut);
-    connect(this, &QAction::triggered, this, [this] { Execute(); });
+    connect(this, &QAction::triggered, this, [this] { HandlerGuard::Run([this] { Execute(); }); });
     if (list_)
         list_->Add(this);
 }

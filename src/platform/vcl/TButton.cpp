@@ -1,6 +1,7 @@
 #include "vcl/TButton.h"
 
 #include "vcl/TForm.h"
+#include "vcl/HandlerGuard.h"
 
 #include <QPointer>
 #include <QShortcut>
@@ -31,7 +32,7 @@ void TButton::SetTabStop(bool tabStop) { setFocusPolicy(tabStop ? Qt::StrongFocu
 void TButton::clickedButton() {
     QPointer<TButton> self(this);
     if (OnClick)
-        OnClick(this);
+        HandlerGuard::Run([this] { OnClick(this); });
     if (self && modalResult_ != mrNone)
         if (TForm* form = TForm::FormOf(this))
             form->SetModalResult(modalResult_);

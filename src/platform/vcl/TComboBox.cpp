@@ -1,5 +1,6 @@
 #include "vcl/TComboBox.h"
 
+#include "vcl/HandlerGuard.h"
 #include <QLineEdit>
 
 TComboBox::TComboBox(QWidget* parent, const QString& name, TComboBoxStyle style) : QComboBox(parent) {
@@ -8,12 +9,12 @@ TComboBox::TComboBox(QWidget* parent, const QString& name, TComboBoxStyle style)
     setCurrentIndex(-1);
     connect(this, &QComboBox::activated, this, [this] {
         if (OnChange)
-            OnChange(this);
+            HandlerGuard::Run([this] { OnChange(this); });
     });
     if (lineEdit())
         connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
             if (OnChange)
-                OnChange(this);
+                HandlerGuard::Run([this] { OnChange(this); });
         });
 }
 

@@ -1,6 +1,7 @@
 #include "vcl/TDBGridEh.h"
 
 #include "text/Exception.h"
+#include "vcl/HandlerGuard.h"
 #include "vcl/DataSetModel.h"
 #include "win/Application.h"
 
@@ -268,5 +269,5 @@ void TDBGridEh::currentChanged(const QModelIndex& current, const QModelIndex& pr
 void TDBGridEh::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     if (OnDblClick)
-        OnDblClick(this);
+        HandlerGuard::Run([this] { OnDblClick(this); });
 }

@@ -1,6 +1,7 @@
 #include "vcl/TEdit.h"
 
 #include "text/Gbk.h"
+#include "vcl/HandlerGuard.h"
 
 #include <QFocusEvent>
 #include <QValidator>
@@ -26,7 +27,7 @@ TEdit::TEdit(QWidget* parent, const QString& name) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         acceptedBytes_ = Gbk::byteLength(text);
         if (OnChange)
-            OnChange(this);
+            HandlerGuard::Run([this] { OnChange(this); });
     });
 }
 
@@ -51,11 +52,11 @@ bool TEdit::CanFocus() const { return isVisible() && isEnabled(); }
 void TEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (OnEnter && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        OnEnter(this);
+        HandlerGuard::Run([this] { OnEnter(this); });
 }
 
 void TEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (OnExit && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        OnExit(this);
+        HandlerGuard::Run([this] { OnExit(this); });
 }

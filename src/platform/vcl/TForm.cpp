@@ -1,6 +1,7 @@
 #include "vcl/TForm.h"
 
 #include "text/Exception.h"
+#include "vcl/HandlerGuard.h"
 #include "win/Application.h"
 
 #include <QApplication>
@@ -194,7 +195,7 @@ void TForm::Show() {
         }
         placing_ = false;
         if (isVisible())
-            FormShow();
+            HandlerGuard::Run([this] { FormShow(); });
         return;
     }
     placeOnScreen();
@@ -289,7 +290,7 @@ bool TForm::previewKey(QObject* watched, QKeyEvent* event) {
         key = event->text().at(0);
     else
         return false;
-    FormKeyPress(key);
+    HandlerGuard::Run([this, &key] { FormKeyPress(key); });
     return key.isNull();
 }
 
@@ -314,13 +315,13 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
 bool TForm::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::DeferredDelete:
-        runDestroy();
+        HandlerGuard::Run([this] { runDestroy(); });
         break;
     case QEvent::WindowActivate:
-        FormActivate();
+        HandlerGuard::Run([this] { FormActivate(); });
         break;
     case QEvent::WindowDeactivate:
-        FormDeactivate();
+        HandlerGuard::Run([this] { FormDeactivate(); });
         break;
     default:
         break;
@@ -331,13 +332,13 @@ bool TForm::event(QEvent* event) {
 void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous() && !placing_)
-        FormShow();
+        HandlerGuard::Run([this] { FormShow(); });
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
     TCloseAction action =
         !modalLoop_ && subWindow_ ? TCloseAction::caMinimize : TCloseAction::caHide;
-    FormClose(action);
+    HandlerGuard::Run([this, &action] { FormClose(action); });
     switch (action) {
     case TCloseAction::caNone:
         event->ignore();

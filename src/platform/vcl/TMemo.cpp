@@ -1,5 +1,6 @@
 #include "vcl/TMemo.h"
 
+#include "vcl/HandlerGuard.h"
 #include <QRegularExpression>
 
 TMemo::TMemo(QWidget* parent, const QString& name) : QPlainTextEdit(parent) {
@@ -7,7 +8,7 @@ TMemo::TMemo(QWidget* parent, const QString& name) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (OnChange)
-            OnChange(this);
+            HandlerGuard::Run([this] { OnChange(this); });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "vcl/TMenuItem.h"
 
 #include "vcl/TAction.h"
+#include "vcl/HandlerGuard.h"
 #include "vcl/TPopupMenu.h"
 
 #include <QMenu>
@@ -102,5 +103,5 @@ void TMenuItem::Click() {
     if (action_)
         action_->trigger();
     else if (OnClick)
-        OnClick(this);
+        HandlerGuard::Run([this] { OnClick(this); });
 }

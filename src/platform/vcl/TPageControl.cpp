@@ -1,12 +1,13 @@
 #include "vcl/TPageControl.h"
 
+#include "vcl/HandlerGuard.h"
 #include "vcl/TTabSheet.h"
 
 TPageControl::TPageControl(QWidget* parent, const QString& name) : QTabWidget(parent) {
     setObjectName(name);
     connect(this, &QTabWidget::currentChanged, this, [this] {
         if (!settingPage_ && OnChange)
-            OnChange(this);
+            HandlerGuard::Run([this] { OnChange(this); });
     });
 }
 

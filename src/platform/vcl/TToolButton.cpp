@@ -1,6 +1,7 @@
 #include "vcl/TToolButton.h"
 
 #include "vcl/TAction.h"
+#include "vcl/HandlerGuard.h"
 #include "vcl/TImageList.h"
 #include "vcl/TToolBar.h"
 
@@ -75,7 +76,7 @@ void TToolButton::clickedButton() {
     if (action_)
         action_->trigger();
     else if (OnClick)
-        OnClick(this);
+        HandlerGuard::Run([this] { OnClick(this); });
 }
 
 void TToolButton::paintEvent(QPaintEvent* event) {
