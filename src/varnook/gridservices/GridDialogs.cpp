@@ -63,7 +63,8 @@ std::optional<QString> callExport(const char* exportName, Restore restore, Invok
             invoke(proc);
         }
     } catch (...) {
-        // The library's own failure: it has told the user what it wanted to tell.
+        // Absorbed: no box and no restore. The exception object goes here, while the library
+        // that made it is still loaded.
         return std::nullopt;
     }
     if (restore == Restore::Yes)
