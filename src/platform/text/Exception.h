@@ -1,13 +1,17 @@
 #pragma once
-// The platform's exception classes. They live in a shared library with default
-// visibility, so a catch in one library recognises what another threw.
+// The platform's exception classes. Their code lives in libnvdata (the destructors are
+// out of line), so a catch in one library recognises what another threw, and an error
+// raised inside a companion library stays usable after that library is unloaded.
+#include <QByteArray>
 #include <QString>
 #include <exception>
 
 class Exception : public std::exception {
 public:
-    explicit Exception(QString message) : Message(std::move(message)), utf8_(Message.toUtf8()) {}
-    const char* what() const noexcept override { return utf8_.constData(); }
+    // Keeps a private copy of the text: a literal of an unloadable library must not be shared.
+    explicit Exception(const QString& message);
+    ~Exception() override;
+    const char* what() const noexcept override;
     // The text a user reads.
     QString Message;
 
@@ -19,10 +23,12 @@ private:
 class EDatabaseError : public Exception {
 public:
     using Exception::Exception;
+    ~EDatabaseError() override;
 };
 
 // Raised by file input and output (the error log).
 class EInOutError : public Exception {
 public:
     using Exception::Exception;
+    ~EInOutError() override;
 };
