@@ -1,0 +1,36 @@
+#pragma once
+// Inserts many rows into one table with multi-row insert statements of bound values, so a
+// million rows cost a few hundred statements, run as they are through TDatabase::Execute.
+#include "db/dialect/SqlTranslator.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class TDatabase;
+
+class BatchInsert final {
+public:
+    BatchInsert(TDatabase& database, const QString& table, const QStringList& columns);
+
+    // One row, a value per column; a null QString is stored as NULL. Raises EDatabaseError.
+    void Add(const QStringList& row);
+    // Writes the rows still held. Must be called once all rows are added; raises EDatabaseError.
+    void Finish();
+    int Count() const { return count_; }
+
+private:
+    QString Statement(int rows) const;
+    void Flush();
+
+    TDatabase& database_;
+    QString table_;
+    QStringList columns_;
+    SqlTarget target_;
+    int rowsPerStatement_;
+    QString fullStatement_;
+    QStringList values_;
+    QVector<bool> nulls_;
+    int pendingRows_ = 0;
+    int count_ = 0;
+};

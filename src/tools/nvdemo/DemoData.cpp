@@ -1,0 +1,347 @@
+#include "DemoData.h"
+
+#include "BatchInsert.h"
+#include "DemoNames.h"
+#include "PasswordHash.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr int BrandCount = 160;
+// Contract "HT00000008" names a supplier that has no row in tHtSupplier.
+constexpr int ContractWithoutSupplier = 7;
+const QString MissingSupplier = QStringLiteral("SX99999999");
+const QString FunctionCode = QStringLiteral("Ht01");
+
+// A fixed scramble of an index, for variety that stays the same on every run.
+std::uint32_t Mix(std::uint64_t x)
+{
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return std::uint32_t((x ^ (x >> 31)) >> 8);
+}
+
+template <typename T>
+const T& Pick(const std::vector<T>& items, std::uint64_t index)
+{
+    return items[std::size_t(index % items.size())];
+}
+
+QString Digits(std::int64_t value, int width)
+{
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
+
+QString Ean13(const QString& twelve)
+{
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += (twelve[i].digitValue()) * (i % 2 ? 3 : 1);
+    return twelve + QString::number((10 - sum % 10) % 10);
+}
+
+QString BrandName(int brand)
+{
+    return Pick(DemoNames::BrandHeads(), std::uint64_t(brand)) + Pick(DemoNames::BrandTails(), std::uint64_t(brand) / 16);
+}
+
+QString SupplierCode(int supplier)
+{
+    return QStringLiteral("S") + Digits(supplier + 1, 6);
+}
+
+QString ContractCode(int contract)
+{
+    return QStringLiteral("HT") + Digits(contract + 1, 8);
+}
+
+// Statuses 0 to 2 take scope items, 3 rescinded, 4 terminated, 5 cancelled.
+QString ContractStatus(int contract)
+{
+    static const char* const statuses[] = {"1", "1", "0", "1", "2", "1", "3", "1", "4", "0", "5", "2"};
+    return QString::fromLatin1(statuses[contract % 12]);
+}
+
+QString SettlementCode(int contract)
+{
+    static const char* const codes[] = {"00", "01", "02", "03", "04", "05", "06", "20", "21", "22"};
+    return QString::fromLatin1(codes[contract % 10]);
+}
+
+QString BusinessMode(int contract)
+{
+    return QString::number((contract / 10 + contract) % 3);
+}
+
+const std::vector<CodeName>& ScopeTable(int type)
+{
+    static const std::vector<CodeName> none;
+    switch (type) {
+    case 0:
+        return DemoNames::Departments();
+    case 1:
+        return DemoNames::Categories();
+    default:
+        return none;
+    }
+}
+
+QString ChineseNumber(int n)
+{
+    static const QString digits = QStringLiteral("零一二三四五六七八九");
+    if (n < 10)
+        return digits[n];
+    return (n >= 20 ? QString(digits[n / 10]) : QString()) + QStringLiteral("十") + (n % 10 ? QString(digits[n % 10]) : QString());
+}
+
+}  // namespace
+
+DemoData::DemoData(int scopeItems, int templates)
+    : scopeItems_(scopeItems),
+      templates_(templates),
+      missingContractItems_(scopeItems >= 10 ? std::max(1, scopeItems / 5000) : 0),
+      otherTypeItems_(scopeItems >= 10 ? std::max(1, scopeItems / 5000) : 0),
+      regularItems_(scopeItems - missingContractItems_ - otherTypeItems_),
+      // At most about a hundred items per contract, so every contract's codes stay distinct.
+      contracts_(std::max(60, (regularItems_ + 99) / 100)),
+      suppliers_(std::max(40, contracts_ / 5)),
+      goods_(std::clamp(scopeItems / 10, 600, 200'000))
+{
+}
+
+const std::vector<QString>& DemoData::Tables()
+{
+    static const std::vector<QString> tables = {
+        "tBmDept",      "tBmClass",   "tBmBrand",       "tXtPlu",       "tHtSupplier",
+        "tHtContract",  "tHtManaItem", "tBmRemark",     "tHtText",      "tXtUserGrp",
+        "tXtUserSub",   "tXtRightFunc", "tXtRightFuncEx", "tXtRightDept", "tXtOperator",
+    };
+    return tables;
+}
+
+const std::vector<DemoOperator>& DemoData::Operators()
+{
+    static const std::vector<DemoOperator> operators = {
+        {"0001", "管理员", "0001", "Nivoral-0001"},
+        {"0002", "访客", "0002", "Nivoral-0002"},
+        {"0003", "王芳", "0003", "Nivoral-0003"},
+    };
+    return operators;
+}
+
+void DemoData::Fill(TDatabase& database) const
+{
+    FillLookups(database);
+    FillGoods(database);
+    FillContracts(database);
+    FillScope(database);
+    FillRights(database);
+    FillTemplates(database);
+}
+
+void DemoData::FillLookups(TDatabase& database) const
+{
+    BatchInsert departments(database, "tBmDept", {"DepCode", "DepName"});
+    for (const CodeName& row : DemoNames::Departments())
+        departments.Add({row.Code, row.Name});
+    departments.Finish();
+
+    BatchInsert categories(database, "tBmClass", {"ClsCode", "ClsName"});
+    for (const CodeName& row : DemoNames::Categories())
+        categories.Add({row.Code, row.Name});
+    categories.Finish();
+
+    BatchInsert brands(database, "tBmBrand", {"BrandCode", "BrandName"});
+    for (int brand = 0; brand < BrandCount; ++brand)
+        brands.Add({ScopeCode(2, brand), BrandName(brand)});
+    brands.Finish();
+
+    BatchInsert remarks(database, "tBmRemark", {"ZyCode", "ZyName"});
+    for (const CodeName& row : DemoNames::Remarks())
+        remarks.Add({row.Code, row.Name});
+    remarks.Finish();
+}
+
+QString DemoData::GoodsCode(int goods) const
+{
+    return Ean13(QStringLiteral("69") + Digits(12'345'000 + goods, 10));
+}
+
+QString DemoData::ScopeCode(int type, int index) const
+{
+    switch (type) {
+    case 0:
+    case 1:
+        return Pick(ScopeTable(type), std::uint64_t(index)).Code;
+    case 2:
+        return QString::number(10001 + index % BrandCount);
+    default:
+        return GoodsCode(index % goods_);
+    }
+}
+
+void DemoData::FillGoods(TDatabase& database) const
+{
+    BatchInsert goods(database, "tXtPlu", {"PluCode", "PluName"});
+    const auto& products = DemoNames::Products();
+    for (int item = 0; item < goods_; ++item) {
+        const std::uint32_t mix = Mix(std::uint64_t(item));
+        const ProductKind& kind = Pick(products, mix);
+        goods.Add({GoodsCode(item), BrandName(item % BrandCount) + Pick(DemoNames::Flavours(), mix / 64) + kind.Noun
+                                        + Pick(kind.Sizes, mix / 1024)});
+    }
+    goods.Finish();
+}
+
+void DemoData::FillContracts(TDatabase& database) const
+{
+    BatchInsert suppliers(database, "tHtSupplier", {"SupCode", "SupName"});
+    for (int supplier = 0; supplier < suppliers_; ++supplier)
+        suppliers.Add({SupplierCode(supplier), Pick(DemoNames::Cities(), std::uint64_t(supplier) * 7)
+                                                   + BrandName(supplier % BrandCount)
+                                                   + Pick(DemoNames::Trades(), std::uint64_t(supplier))
+                                                   + QStringLiteral("有限公司")});
+    suppliers.Finish();
+
+    static const QString kinds[] = {QStringLiteral("经销合同"), QStringLiteral("代销合同"), QStringLiteral("联销合同")};
+    // Contracts belong to the departments below the top level.
+    std::vector<QString> departments;
+    for (const CodeName& row : DemoNames::Departments())
+        if (row.Code.size() > 2)
+            departments.push_back(row.Code);
+
+    BatchInsert contracts(database, "tHtContract",
+                          {"HtCode", "HtName", "DepCode", "HtStatus", "SupCode", "JyMode", "JsCode"});
+    for (int contract = 0; contract < contracts_; ++contract) {
+        const int supplier = contract % suppliers_;
+        const QString mode = BusinessMode(contract);
+        const QString name = BrandName(supplier % BrandCount) + Pick(DemoNames::Trades(), std::uint64_t(supplier))
+                             + QString::number(2020 + contract % 5) + QStringLiteral("年") + kinds[mode.toInt()];
+        contracts.Add({ContractCode(contract), name, Pick(departments, Mix(std::uint64_t(contract))),
+                       ContractStatus(contract),
+                       contract == ContractWithoutSupplier ? MissingSupplier : SupplierCode(supplier), mode,
+                       SettlementCode(contract)});
+    }
+    contracts.Finish();
+}
+
+void DemoData::FillScope(TDatabase& database) const
+{
+    BatchInsert items(database, "tHtManaItem", {"ManaType", "HtCode", "ManaCode", "Remark"});
+    const auto remark = [](std::uint64_t item) {
+        const std::uint32_t pick = Mix(item * 31 + 5) % 16;
+        return pick < DemoNames::ScopeRemarks().size() ? DemoNames::ScopeRemarks()[pick] : QStringLiteral("");
+    };
+    // The items are spread evenly over the contracts; the j-th item of contract c has type
+    // (j + c) mod 4 and is the (j / 4)-th code of that type for the contract, so no key
+    // repeats. Written contract by contract, the keys arrive nearly in index order.
+    int item = 0;
+    for (int contract = 0; contract < contracts_; ++contract) {
+        const int count = regularItems_ / contracts_ + (contract < regularItems_ % contracts_ ? 1 : 0);
+        for (int within = 0; within < count; ++within, ++item) {
+            const int type = (within + contract) % 4;
+            items.Add({QString::number(type), ContractCode(contract), ScopeCode(type, contract * 7 + within / 4),
+                       remark(std::uint64_t(item))});
+        }
+    }
+    // Type "7" reads its names from the goods items, as type "3" does.
+    for (item = 0; item < otherTypeItems_; ++item) {
+        const int contract = item % contracts_;
+        items.Add({QStringLiteral("7"), ContractCode(contract), GoodsCode((item / contracts_ + contract) % goods_),
+                   remark(std::uint64_t(regularItems_ + item))});
+    }
+    // Items of contracts that do not exist: the list leaves them out.
+    for (item = 0; item < missingContractItems_; ++item)
+        items.Add({QString::number(item % 4), QStringLiteral("HX") + Digits(item + 1, 8), ScopeCode(item % 4, item),
+                   QStringLiteral("")});
+    items.Finish();
+}
+
+void DemoData::FillRights(TDatabase& database) const
+{
+    BatchInsert groups(database, "tXtUserGrp", {"UGrpCode", "UGrpName", "IsForbid"});
+    groups.Add({"G01", "系统管理组", "0"});
+    groups.Add({"G02", "采购业务组", "0"});
+    groups.Add({"G03", "查询统计组", "0"});
+    groups.Add({"G09", "停用人员组", "1"});
+    groups.Finish();
+
+    BatchInsert members(database, "tXtUserSub", {"UserCode", "UGrpCode"});
+    members.Add({"0001", "G01"});
+    members.Add({"0002", "G09"});
+    members.Add({"0003", "G02"});
+    members.Add({"0003", "G03"});
+    members.Finish();
+
+    // Access, insert, update, delete, query, print, convert, check, extend.
+    BatchInsert functions(database, "tXtRightFunc",
+                          {"UGrpCode", "FunCode", "IsAccess", "IsInsert", "IsUpdate", "IsDelete", "IsQuery",
+                           "IsPrint", "IsConvert", "IsCheck", "IsExtend"});
+    const auto grant = [&](const QString& group, const QString& function, const char* flags) {
+        QStringList row{group, function};
+        for (const char* flag = flags; *flag; ++flag)
+            row.append(QString(QLatin1Char(*flag)));
+        functions.Add(row);
+    };
+    grant("G01", FunctionCode, "111111111");
+    grant("G01", "Ht02", "111111111");
+    grant("G02", FunctionCode, "111011001");
+    grant("G02", "Ht02", "111111000");
+    grant("G03", FunctionCode, "100011100");
+    grant("G09", FunctionCode, "111111111");
+    functions.Finish();
+
+    BatchInsert extended(database, "tXtRightFuncEx", {"UGrpCode", "FunCode", "FunExCode"});
+    for (const char* code : {"1", "2", "3", "4", "5"})
+        extended.Add({"G01", FunctionCode, code});
+    extended.Add({"G02", FunctionCode, "2"});
+    extended.Add({"G02", FunctionCode, "7"});
+    for (const char* code : {"1", "2", "3", "4", "5"})
+        extended.Add({"G09", FunctionCode, code});
+    extended.Finish();
+
+    BatchInsert departments(database, "tXtRightDept", {"UserCode", "DepCode"});
+    for (const CodeName& row : DemoNames::Departments())
+        if (row.Code.size() == 2)
+            departments.Add({"0001", row.Code});
+    departments.Add({"0003", " 01 "});
+    departments.Finish();
+
+    BatchInsert operators(database, "tXtOperator", {"OperCode", "OperName", "RightsUserCode", "PassHash"});
+    for (const DemoOperator& person : Operators())
+        operators.Add({person.Code, person.Name, person.RightsUserCode, PasswordHash::Make(person.Password)});
+    operators.Finish();
+}
+
+void DemoData::FillTemplates(TDatabase& database) const
+{
+    const auto& clauses = DemoNames::Clauses();
+    BatchInsert texts(database, "tHtText", {"TxtCode", "TxtName", "TxtContent", "ZyName"});
+    for (int index = 0; index < templates_; ++index) {
+        const int edition = index / int(DemoNames::TemplateNames().size());
+        const QString name = Pick(DemoNames::TemplateNames(), std::uint64_t(index))
+                             + (edition ? QStringLiteral("第%1版").arg(edition + 1) : QString());
+        QStringList lines{name,
+                          QString(),
+                          QStringLiteral("合同编号：__________"),
+                          QStringLiteral("甲方（采购方）：__________"),
+                          QStringLiteral("乙方（供应方）：__________"),
+                          QString()};
+        const int clauseCount = 4 + index % 5;
+        for (int clause = 0; clause < clauseCount; ++clause)
+            lines.append(QStringLiteral("第%1条 ").arg(ChineseNumber(clause + 1))
+                         + Pick(clauses, std::uint64_t(index + clause)));
+        lines.append(QString());
+        lines.append(QStringLiteral("甲方（盖章）：            乙方（盖章）："));
+        lines.append(QStringLiteral("签订日期：    年  月  日"));
+        // Every thirteenth template carries a remark of its own instead of one from the list.
+        const QString remark = index % 13 == 12 ? QStringLiteral("按总部统一格式执行")
+                                                : Pick(DemoNames::Remarks(), std::uint64_t(index)).Name;
+        texts.Add({Digits(index + 1, 4), name, lines.join(QStringLiteral("\r\n")), remark});
+    }
+    texts.Finish();
+}

@@ -1,0 +1,33 @@
+// nvdemo: create the suite's tables in an alias's database and fill them with demo data.
+#include "DemoLoader.h"
+#include "DemoOptions.h"
+
+#include "db/TDatabase.h"
+#include "text/Exception.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    err.setEncoding(QStringConverter::Utf8);
+    try {
+        const DemoOptions options = DemoOptions::Parse(QCoreApplication::arguments());
+        DemoLoader::PrepareDatabaseFile(options.Alias);
+        TDatabase database;
+        database.SetDatabaseName(options.Alias);
+        database.SetAliasName(options.Alias);
+        database.SetLoginPrompt(false);
+        database.SetParamValue(QStringLiteral("Password"), qEnvironmentVariable("NIVORAL_DB_PASSWORD"));
+        database.Open();
+        DemoLoader::Load(database, options);
+        return 0;
+    } catch (const Exception& error) {
+        err << "nvdemo: " << error.Message << '\n';
+    } catch (const std::exception& error) {
+        err << "nvdemo: " << error.what() << '\n';
+    }
+    return 1;
+}
