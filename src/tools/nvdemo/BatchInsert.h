@@ -1,6 +1,8 @@
 #pragma once
-// Inserts many rows into one table with multi-row insert statements of bound values, so a
-// million rows cost a few hundred statements, run as they are through TDatabase::Execute.
+// Inserts many rows into one table with few statements of bound values, run as they are
+// through TDatabase::Execute: on SQLite multi-row inserts, on PostgreSQL one text array
+// per column, unnested by the server (a statement of thousands of placeholders is slow
+// for it to parse and plan).
 #include "db/dialect/SqlTranslator.h"
 
 #include <QString>
@@ -20,7 +22,8 @@ public:
     int Count() const { return count_; }
 
 private:
-    QString Statement(int rows) const;
+    QString RowStatement(int rows) const;
+    QString ArrayStatement() const;
     void Flush();
 
     TDatabase& database_;
@@ -29,7 +32,7 @@ private:
     SqlTarget target_;
     int rowsPerStatement_;
     QString fullStatement_;
-    QStringList values_;
+    QStringList values_;  // SQLite: row by row; PostgreSQL: one array literal per column
     QVector<bool> nulls_;
     int pendingRows_ = 0;
     int count_ = 0;
