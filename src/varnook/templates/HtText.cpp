@@ -1,22 +1,387 @@
 #include "templates/HtText.h"
 
+#include "templates/ApplicationErrorReport.h"
+#include "templates/HtTextSet.h"
+
+#include "db/TDatabase.h"
+#include "db/TDataSource.h"
+#include "db/TQuery.h"
+#include "forms/TFrmWaiting.h"
+#include "gridservices/GridDialogs.h"
+#include "services/DbConnections.h"
+#include "services/LoginBlock.h"
+#include "services/MessageBoxes.h"
+#include "services/NvClass.h"
+#include "services/SysLog.h"
+#include "vcl/TAction.h"
+#include "vcl/TAlignLayout.h"
+#include "vcl/TColumnEh.h"
+#include "vcl/TDBEdit.h"
+#include "vcl/TDBGridEh.h"
+#include "vcl/TDataSetFirst.h"
+#include "vcl/TDataSetLast.h"
+#include "vcl/TDataSetNext.h"
+#include "vcl/TDataSetPrior.h"
+#include "vcl/TLabel.h"
+#include "vcl/TMemo.h"
+#include "vcl/TPageControl.h"
+#include "vcl/TPanel.h"
+#include "vcl/TTabSheet.h"
+#include "vcl/TToolButton.h"
 #include "win/Application.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QScopeGuard>
+#include <memory>
 
 QPointer<TfrmHtText> frmHtText;
 TCloseProc TemplateCloseProc = nullptr;
 
-TfrmHtText::TfrmHtText(QObject* owner) : TForm(owner) {
-    SetName(QStringLiteral("frmHtText"));
-    SetCaption(QStringLiteral("合同范本设置"));
+namespace {
+const QString SysType = QStringLiteral("HT");
+const QString WindowPosition = QStringLiteral("合同范本设置");
+const QString DeletePosition = QStringLiteral("删除合同范例");
+
+QFont songTi() {
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(12);
+    return font;
 }
 
-void TfrmHtText::FormShow() { FCloseProc = TemplateCloseProc; }
+QString MainDatabaseName() { return dbMain() ? dbMain()->DatabaseName() : QString(); }
 
-void TfrmHtText::FormClose(TCloseAction& Action) { Action = TCloseAction::caFree; }
+// The editor of one add or edit: created into frmHtTextSet unless one is there, and freed
+// when the run is over, also when an error ends it.
+class EditorRun final {
+public:
+    explicit EditorRun(TfrmHtText* owner) {
+        if (!frmHtTextSet)
+            frmHtTextSet = TForm::Create<TfrmHtTextSet>(owner);
+        editor_ = frmHtTextSet;
+    }
+    ~EditorRun() {
+        if (editor_)
+            editor_->Free();
+        frmHtTextSet = nullptr;
+    }
+    EditorRun(const EditorRun&) = delete;
+    EditorRun& operator=(const EditorRun&) = delete;
+    TfrmHtTextSet& operator*() const { return *editor_; }
+    TfrmHtTextSet* operator->() const { return editor_; }
+
+private:
+    QPointer<TfrmHtTextSet> editor_;
+};
+
+// The waiting window goes when the query is over, whether it opened or not.
+struct WaitingShown final {
+    WaitingShown() {
+        if (!FrmWaiting)
+            ShowWaiting(QStringLiteral("正在查询,请稍候..."));
+        DisplayWaiting();
+    }
+    ~WaitingShown() {
+        HideWaiting();
+        CloseWaiting();
+    }
+    WaitingShown(const WaitingShown&) = delete;
+    WaitingShown& operator=(const WaitingShown&) = delete;
+};
+
+TDBEdit* readOnlyEdit(QWidget* parent, const char* name, TDataSource* source, const char* field,
+                      const QRect& geometry) {
+    auto* edit = new TDBEdit(parent, QLatin1String(name));
+    edit->SetDataSource(source);
+    edit->SetDataField(QLatin1String(field));
+    edit->SetReadOnly(true);
+    edit->SetColor(Qt::white);
+    edit->setFont(songTi());
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+TLabel* label(QWidget* parent, const char* name, const QString& caption, int x, int y) {
+    auto* l = new TLabel(parent, QLatin1String(name), caption);
+    l->adjustSize();
+    l->move(x, y);
+    return l;
+}
+}
+
+TfrmHtText::TfrmHtText(QObject* owner) : TfrmBaseB(owner) {
+    SetName(QStringLiteral("frmHtText"));
+    SetCaption(QStringLiteral("合同范本设置"));
+    SetBorderStyle(TFormBorderStyle::bsDialog);
+    SetPosition(TPosition::poScreenCenter);
+    SetClientSize(608, 348);
+
+    for (TToolButton* hidden : {tbtnSave, tbtnCancel, tbtnPrint, tbtnPreview, tbtnNone4})
+        hidden->SetVisible(false);
+
+    qryHtText = new TQuery(this);
+    qryHtText->setObjectName(QStringLiteral("qryHtText"));
+    qryHtText->AfterOpen = [this](TDataSet* DataSet) { qryHtTextAfterOpen(DataSet); };
+    qryHtText->AfterScroll = [this](TDataSet* DataSet) { qryHtTextAfterScroll(DataSet); };
+    dsHtText = new TDataSource(this);
+    dsHtText->setObjectName(QStringLiteral("dsHtText"));
+    dsHtText->SetDataSet(qryHtText);
+    dsHtText->SetAutoEdit(false);
+    connect(dsHtText, &TDataSource::DataChange, this, [this](TField* Field) { dsHtTextDataChange(dsHtText, Field); });
+    actFirst->SetDataSource(dsHtText);
+    actPrior->SetDataSource(dsHtText);
+    actNext->SetDataSource(dsHtText);
+    actLast->SetDataSource(dsHtText);
+
+    Panel1 = new TPanel(this, QStringLiteral("Panel1"));
+    Panel1->SetBevelOuter(TBevelCut::bvLowered);
+    Panel1->setFixedHeight(20);
+    Panel1->SetAlign(TAlign::alBottom);
+    pnlRecordcount = new TPanel(Panel1, QStringLiteral("pnlRecordcount"));
+    pnlRecordcount->SetBevelOuter(TBevelCut::bvNone);
+    pnlRecordcount->SetAlignment(Qt::AlignLeft);
+    pnlRecordcount->setFixedWidth(256);
+    pnlRecordcount->SetAlign(TAlign::alLeft);
+    pnlRecordcount->SetCaption(QStringLiteral("记录数：0"));
+
+    PageControl1 = new TPageControl(this, QStringLiteral("PageControl1"));
+    TAlignLayout::SetAlign(PageControl1, TAlign::alClient);
+    PageControl1->OnChange = [this](QObject* Sender) { PageControl1Change(Sender); };
+    TabSheet1 = new TTabSheet(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("基本信息"));
+    TabSheet2 = new TTabSheet(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("合同文本"));
+    PageControl1->SetActivePage(TabSheet1);
+
+    DBGridEh1 = new TDBGridEh(TabSheet1, QStringLiteral("DBGridEh1"));
+    TAlignLayout::SetAlign(DBGridEh1, TAlign::alClient);
+    DBGridEh1->SetDataSource(dsHtText);
+    DBGridEh1->SetReadOnly(true);
+    DBGridEh1->SetPopupMenu(popBaseB);
+    DBGridEh1->SetUseMultiTitle(true);
+    DBGridEh1->setFont(songTi());
+    QPalette fixed = DBGridEh1->horizontalHeader()->palette();
+    fixed.setColor(QPalette::Button, QColor(0xF2, 0xF9, 0xFD));
+    DBGridEh1->horizontalHeader()->setPalette(fixed);
+    DBGridEh1->verticalHeader()->setPalette(fixed);
+    DBGridEh1->OnDblClick = [this](QObject* Sender) { DBGridEh1DblClick(Sender); };
+    const struct {
+        const char* field;
+        QString title;
+        int width;
+    } columns[] = {
+        {"TxtCode", QStringLiteral("文本编码"), 68},
+        {"TxtName", QStringLiteral("文本名称"), 148},
+        {"ZyName", QStringLiteral("备注说明"), 0},
+    };
+    for (const auto& c : columns) {
+        TColumnEh* column = DBGridEh1->AddColumn(QLatin1String(c.field));
+        column->SetTitle(c.title);
+        column->SetTitleAlignment(Qt::AlignCenter);
+        if (c.width > 0)
+            column->SetWidth(c.width);
+    }
+
+    Panel2 = new TPanel(TabSheet2, QStringLiteral("Panel2"));
+    Panel2->SetBevelOuter(TBevelCut::bvLowered);
+    Panel2->setFixedHeight(33);
+    Panel2->SetAlign(TAlign::alTop);
+    Label1 = label(Panel2, "Label1", QStringLiteral("文本编码："), 10, 10);
+    DBEdit1 = readOnlyEdit(Panel2, "DBEdit1", dsHtText, "TxtCode", {74, 5, 80, 22});
+    Label2 = label(Panel2, "Label2", QStringLiteral("文本名称："), 176, 10);
+    dedtHtName = readOnlyEdit(Panel2, "dedtHtName", dsHtText, "TxtName", {240, 5, 200, 22});
+    memHtText = new TMemo(TabSheet2, QStringLiteral("memHtText"));
+    memHtText->SetReadOnly(true);
+    memHtText->SetScrollBars(TScrollStyle::ssBoth);
+    TAlignLayout::SetAlign(memHtText, TAlign::alClient);
+}
+
+void TfrmHtText::FormCreate() {
+    LogOperation(SysType, WindowPosition, QStringLiteral("进入。"));
+    const std::unique_ptr<TNvRight> right = GetUserRight(RightsUserCode(), QStringLiteral("Ht01"));
+    FCanAdd = right->IsInsert;
+    FCanEdit = right->IsUpdate;
+    FCanDelete = right->IsDelete;
+}
+
+void TfrmHtText::FormShow() {
+    TfrmBaseB::FormShow();
+    actAdd->SetEnabled(FCanAdd);
+    actQuery->SetEnabled(true);
+    try {
+        SetListStatement({});
+        qryHtText->Open();
+    } catch (const Exception& e) {
+        ReportToApplication(e);
+    }
+    // Taken also when the list could not be opened: the host must still learn when the window goes.
+    FCloseProc = TemplateCloseProc;
+}
+
+void TfrmHtText::FormClose(TCloseAction& Action) {
+    LogOperation(SysType, WindowPosition, QStringLiteral("退出。"));
+    Action = TCloseAction::caFree;
+}
 
 void TfrmHtText::FormDestroy() {
     if (FCloseProc)
         FCloseProc();
+}
+
+void TfrmHtText::SetListStatement(const QString& Condition) {
+    qryHtText->Close();
+    qryHtText->SetDatabaseName(MainDatabaseName());
+    QStringList& sql = qryHtText->SQL();
+    sql.clear();
+    sql << QStringLiteral("select * from tHtText ");
+    if (!Condition.isEmpty())
+        sql << QStringLiteral("where ") + Condition;
+    sql << QStringLiteral("order by TxtCode ");
+}
+
+void TfrmHtText::ReloadList() {
+    qryHtText->Close();
+    qryHtText->Open();
+}
+
+void TfrmHtText::EnableRowActions(int RecordCount) {
+    actEdit->SetEnabled(RecordCount > 0 && FCanEdit);
+    actDelete->SetEnabled(RecordCount > 0 && FCanDelete);
+}
+
+void TfrmHtText::ShowTemplateText() {
+    memHtText->SetText(qryHtText->FieldByName(QStringLiteral("TxtContent")).AsString());
+}
+
+void TfrmHtText::qryHtTextAfterOpen(TDataSet* DataSet) {
+    const int n = DataSet->RecordCount();
+    actFirst->SetEnabled(n > 0 && !DataSet->Bof());
+    actPrior->SetEnabled(n > 0 && !DataSet->Bof());
+    actNext->SetEnabled(n > 0 && !DataSet->Eof());
+    actLast->SetEnabled(n > 0 && !DataSet->Eof());
+    actAdd->SetEnabled(FCanAdd);
+    EnableRowActions(n);
+}
+
+void TfrmHtText::qryHtTextAfterScroll(TDataSet* DataSet) {
+    if (PageControl1->ActivePage() == TabSheet2 && !DataSet->IsEmpty())
+        ShowTemplateText();
+}
+
+void TfrmHtText::dsHtTextDataChange(QObject*, TField*) {
+    UpdateNavigateActions(dsHtText);
+    if (qryHtText->State() != TDataSetState::dsInactive)
+        pnlRecordcount->SetCaption(QStringLiteral("记录数：") + QString::number(qryHtText->RecordCount()));
+}
+
+void TfrmHtText::PageControl1Change(QObject*) {
+    // The text page cannot be entered on a closed or empty list.
+    if (!qryHtText->Active() || qryHtText->IsEmpty()) {
+        PageControl1->SetActivePage(TabSheet1);
+        return;
+    }
+    if (PageControl1->ActivePage() == TabSheet2)
+        ShowTemplateText();
+}
+
+void TfrmHtText::DBGridEh1DblClick(QObject*) {
+    if (!qryHtText->Active() || qryHtText->IsEmpty())
+        return;
+    PageControl1->SetActivePage(TabSheet2);
+    ShowTemplateText();
+}
+
+void TfrmHtText::actAddExecute(QObject*) {
+    try {
+        QString code;
+        {
+            EditorRun editor(this);
+            editor->FOpenMode = TfrmHtTextSet::AddOpen;
+            editor->ShowModal();
+            code = editor->edtTxtCode->Text();
+        }
+        ReloadList();
+        qryHtText->Locate(QStringLiteral("TxtCode"), code, TLocateOption::loCaseInsensitive);
+    } catch (const Exception& e) {
+        ReportToApplication(e);
+    }
+}
+
+void TfrmHtText::actEditExecute(QObject*) {
+    if (qryHtText->IsEmpty())
+        return;
+    try {
+        {
+            EditorRun editor(this);
+            editor->FOpenMode = TfrmHtTextSet::ModifyOpen;
+            editor->edtTxtCode->SetText(qryHtText->FieldByName(QStringLiteral("TxtCode")).AsString());
+            editor->edtTxtName->SetText(qryHtText->FieldByName(QStringLiteral("TxtName")).AsString());
+            editor->edtZyName->SetText(qryHtText->FieldByName(QStringLiteral("ZyName")).AsString());
+            editor->memTxtContent->SetText(qryHtText->FieldByName(QStringLiteral("TxtContent")).AsString());
+            editor->ShowModal();
+        }
+        // The code cannot change in the editor, so the bookmark finds the edited row again.
+        TBookmark bookmark = qryHtText->GetBookmark();
+        const auto release = qScopeGuard([&] { qryHtText->FreeBookmark(bookmark); });
+        ReloadList();
+        qryHtText->GotoBookmark(bookmark);
+    } catch (const Exception& e) {
+        ReportToApplication(e);
+    }
+}
+
+void TfrmHtText::actDeleteExecute(QObject*) {
+    if (qryHtText->IsEmpty())
+        return;
+    if (!AskYesNo(QStringLiteral("确定要删除吗？")))
+        return;
+    const auto query = std::make_unique<TQuery>(this);
+    query->SetDatabaseName(MainDatabaseName());
+    query->SQL() << QStringLiteral("delete tHtText") << QStringLiteral("where TxtCode=:TxtCode");
+    const QString deletedCode = qryHtText->FieldByName(QStringLiteral("TxtCode")).AsString();
+    query->ParamByName(QStringLiteral("TxtCode")).SetAsString(deletedCode);
+    try {
+        query->ExecSQL();
+        if (!qryHtText->Bof())
+            qryHtText->Prior();
+        TBookmark bookmark = qryHtText->GetBookmark();
+        const auto release = qScopeGuard([&] { qryHtText->FreeBookmark(bookmark); });
+        ReloadList();
+        try {
+            qryHtText->GotoBookmark(bookmark);
+        } catch (const Exception&) {
+            // The preceding row is gone too (or there was none): the cursor stays on the first row.
+        }
+        ShowNotice(QStringLiteral("删除成功！"));
+        LogOperation(SysType, DeletePosition, deletedCode + QStringLiteral("删除成功"));
+    } catch (const Exception& e) {
+        ShowError(QStringLiteral("删除合同范例失败！"));
+        LogFailure(SysType, DeletePosition, e.Message);
+    }
+}
+
+void TfrmHtText::actQueryExecute(QObject* Sender) {
+    TfrmBaseB::actQueryExecute(Sender);
+    try {
+        bool changed = false;
+        QString condition;
+        QString hint;
+        RunQueryDialog(QStringLiteral("HtText"), changed, condition, hint);
+        if (!changed)
+            return;
+        DBGridEh1->SetShowHint(true);
+        DBGridEh1->SetHint(hint);
+        SetListStatement(condition);
+        const WaitingShown waiting;
+        qryHtText->Open();
+        PageControl1->SetActivePage(TabSheet1);
+    } catch (const Exception& e) {
+        LogFailure(SysType, WindowPosition, e.Message);
+        // The user learns that the list is now closed and empty.
+        ShowError(QStringLiteral("查询合同范本出错，请查看系统日志"));
+        pnlRecordcount->SetCaption(QStringLiteral("记录数：0"));
+        for (TAction* action : std::initializer_list<TAction*>{actFirst, actPrior, actNext, actLast})
+            action->SetEnabled(false);
+        EnableRowActions(0);
+    }
 }
 
 TfrmHtText* OpenTemplateWindow(TApplication* HostApp, TCloseProc CloseProc) {

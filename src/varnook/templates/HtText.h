@@ -1,25 +1,81 @@
 #pragma once
-// The contract-template window "合同范本设置". callForm creates it hidden and the host
-// shows it; closing frees it, and when it goes it calls the host's close procedure that
-// it took when it was last shown.
+// The contract-template window "合同范本设置": the templates of tHtText in a grid, the full
+// text of the current one on a second page, add and change through the modal editor
+// TfrmHtTextSet, delete, and a query condition from the companion query dialog that stays in
+// force across the reloads until the next show.
+//
+// callForm creates it hidden and the host shows it. Creation logs the entry and reads the
+// user's rights for "Ht01" once; closing logs the exit and frees the window; when it goes it
+// calls the host's close procedure that it took when it was last shown (none if never shown).
+// Components are owned by the window (Qt parent-child); the pointers stay valid while it lives.
+#include "forms/TfrmBaseB.h"
 #include "services/ModuleEntry.h"
-#include "vcl/TForm.h"
 
 #include <QPointer>
 
 class TApplication;
+class TDataSet;
+class TDataSource;
+class TDBEdit;
+class TDBGridEh;
+class TField;
+class TLabel;
+class TMemo;
+class TPageControl;
+class TPanel;
+class TQuery;
+class TTabSheet;
 
-class TfrmHtText : public TForm {
+class TfrmHtText : public TfrmBaseB {
     Q_OBJECT
 public:
     explicit TfrmHtText(QObject* owner = nullptr);
 
+    TQuery* qryHtText;
+    TDataSource* dsHtText;
+    TPageControl* PageControl1;
+    TTabSheet* TabSheet1;
+    TTabSheet* TabSheet2;
+    TDBGridEh* DBGridEh1;
+    TPanel* Panel2;
+    TLabel* Label1;
+    TDBEdit* DBEdit1;
+    TLabel* Label2;
+    TDBEdit* dedtHtName;
+    TMemo* memHtText;
+    TPanel* Panel1;
+    TPanel* pnlRecordcount;
+
 protected:
+    void FormCreate() override;
     void FormShow() override;
     void FormClose(TCloseAction& Action) override;
     void FormDestroy() override;
 
+    void actAddExecute(QObject* Sender) override;
+    void actEditExecute(QObject* Sender) override;
+    void actDeleteExecute(QObject* Sender) override;
+    void actQueryExecute(QObject* Sender) override;
+
+    void PageControl1Change(QObject* Sender);
+    void DBGridEh1DblClick(QObject* Sender);
+    void dsHtTextDataChange(QObject* Sender, TField* Field);
+    void qryHtTextAfterOpen(TDataSet* DataSet);
+    void qryHtTextAfterScroll(TDataSet* DataSet);
+
 private:
+    // Closes the list and gives it the list statement, with "where Condition" when one is given.
+    void SetListStatement(const QString& Condition);
+    // Closes and reopens the list with its current statement.
+    void ReloadList();
+    // Edit and delete by the user's rights, exactly when the list has rows.
+    void EnableRowActions(int RecordCount);
+    // The current template's full text into the memo.
+    void ShowTemplateText();
+
+    bool FCanAdd = false;
+    bool FCanEdit = false;
+    bool FCanDelete = false;
     TCloseProc FCloseProc = nullptr;
 };
 

@@ -1,0 +1,240 @@
+#include "templates/HtTextSet.h"
+
+#include "templates/ApplicationErrorReport.h"
+
+#include "db/TDatabase.h"
+#include "db/TQuery.h"
+#include "gridservices/GridDialogs.h"
+#include "services/DbConnections.h"
+#include "services/LoginBlock.h"
+#include "services/MessageBoxes.h"
+#include "services/SysLog.h"
+#include "vcl/TAlignLayout.h"
+#include "vcl/TBitBtn.h"
+#include "vcl/TEdit.h"
+#include "vcl/TLabel.h"
+#include "vcl/TMemo.h"
+#include "vcl/TPanel.h"
+#include "win/Application.h"
+
+#include <QFont>
+#include <QPalette>
+
+QPointer<TfrmHtTextSet> frmHtTextSet;
+
+const QString TfrmHtTextSet::AddOpen = QStringLiteral("Add_Open");
+const QString TfrmHtTextSet::ModifyOpen = QStringLiteral("Modify_Open");
+
+namespace {
+const QString SysType = QStringLiteral("HT");
+
+TPanel* strip(QWidget* parent, const char* name, int height, TAlign align) {
+    auto* panel = new TPanel(parent, QLatin1String(name));
+    panel->SetBevelOuter(TBevelCut::bvLowered);
+    panel->setFixedHeight(height);
+    panel->SetAlign(align);
+    return panel;
+}
+
+TLabel* label(QWidget* parent, const char* name, const QString& caption, int x, int y) {
+    auto* l = new TLabel(parent, QLatin1String(name), caption);
+    l->adjustSize();
+    l->move(x, y);
+    return l;
+}
+
+TEdit* edit(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* e = new TEdit(parent, QLatin1String(name));
+    e->setGeometry(geometry);
+    return e;
+}
+
+TBitBtn* button(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
+    auto* b = new TBitBtn(parent, QLatin1String(name), caption);
+    b->setGeometry(geometry);
+    b->setAutoDefault(false);
+    return b;
+}
+}
+
+TfrmHtTextSet::TfrmHtTextSet(QObject* owner) : TForm(owner) {
+    SetName(QStringLiteral("frmHtTextSet"));
+    SetCaption(QStringLiteral("合同范例设置"));
+    SetBorderStyle(TFormBorderStyle::bsDialog);
+    SetPosition(TPosition::poScreenCenter);
+    SetClientSize(536, 348);
+    SetKeyPreview(true);
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    setAutoFillBackground(true);
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(12);
+    setFont(font);
+
+    Panel1 = strip(this, "Panel1", 41, TAlign::alTop);
+    Label1 = label(Panel1, "Label1", QStringLiteral("文本编码："), 12, 14);
+    edtTxtCode = edit(Panel1, "edtTxtCode", {76, 9, 64, 23});
+    edtTxtCode->SetMaxLength(4);
+    edtTxtCode->OnExit = [this](QObject* Sender) { edtTxtCodeExit(Sender); };
+    Label2 = label(Panel1, "Label2", QStringLiteral("文本名称："), 164, 14);
+    edtTxtName = edit(Panel1, "edtTxtName", {228, 9, 180, 23});
+    edtTxtName->SetMaxLength(20);
+
+    Panel2 = strip(this, "Panel2", 40, TAlign::alBottom);
+    bbtnOk = button(Panel2, "bbtnOk", QStringLiteral("确定"), {352, 8, 75, 25});
+    bbtnOk->OnClick = [this](QObject* Sender) { bbtnOkClick(Sender); };
+    bbtnClose = button(Panel2, "bbtnClose", QStringLiteral("取消"), {440, 8, 75, 25});
+    bbtnClose->SetCancel(true);
+    bbtnClose->OnClick = [this](QObject* Sender) { bbtnCloseClick(Sender); };
+
+    Panel3 = strip(this, "Panel3", 41, TAlign::alBottom);
+    Label3 = label(Panel3, "Label3", QStringLiteral("备注："), 12, 14);
+    edtZyName = edit(Panel3, "edtZyName", {52, 9, 446, 23});
+    bbtnSel = button(Panel3, "bbtnSel", QStringLiteral("…"), {500, 11, 18, 18});
+    bbtnSel->SetTabStop(false);
+    bbtnSel->OnClick = [this](QObject* Sender) { bbtnSelClick(Sender); };
+
+    memTxtContent = new TMemo(this, QStringLiteral("memTxtContent"));
+    memTxtContent->SetScrollBars(TScrollStyle::ssBoth);
+    memTxtContent->SetTabStop(false);
+    TAlignLayout::SetAlign(memTxtContent, TAlign::alClient);
+
+    qryHtSetInfor = new TQuery(this);
+    qryHtSetInfor->setObjectName(QStringLiteral("qryHtSetInfor"));
+
+    setTabOrder(edtTxtCode, edtTxtName);
+    setTabOrder(edtTxtName, edtZyName);
+    setTabOrder(edtZyName, bbtnOk);
+    setTabOrder(bbtnOk, bbtnClose);
+}
+
+void TfrmHtTextSet::FormCreate() {
+    // The user's preferred input method for the texts; the code keeps the system's.
+    const QString ime = InputMethodName();
+    edtTxtName->SetImeName(ime);
+    memTxtContent->SetImeName(ime);
+    edtZyName->SetImeName(ime);
+}
+
+void TfrmHtTextSet::FormShow() {
+    if (FOpenMode == AddOpen) {
+        SetCaption(QStringLiteral("新增合同范例"));
+        edtTxtCode->SetReadOnly(false);
+        edtTxtCode->SetEnabled(true);
+        edtTxtCode->clear();
+        edtTxtName->clear();
+        edtZyName->clear();
+        memTxtContent->Clear();
+        edtTxtCode->setFocus();
+    } else if (FOpenMode == ModifyOpen) {
+        SetCaption(QStringLiteral("修改合同范例"));
+        edtTxtCode->SetReadOnly(true);
+        edtTxtCode->SetEnabled(false);
+        memTxtContent->setFocus();
+    }
+}
+
+void TfrmHtTextSet::FormKeyPress(QChar& Key) {
+    if (Key != QLatin1Char('\r') || ActiveControl() == memTxtContent)
+        return;
+    Key = QChar();
+    SelectNext(ActiveControl(), true);
+}
+
+void TfrmHtTextSet::FormClose(TCloseAction& Action) { Action = TCloseAction::caFree; }
+
+void TfrmHtTextSet::FormDestroy() { frmHtTextSet = nullptr; }
+
+void TfrmHtTextSet::PrepareQuery(const QStringList& lines) {
+    qryHtSetInfor->Close();
+    qryHtSetInfor->SetDatabaseName(dbMain() ? dbMain()->DatabaseName() : QString());
+    qryHtSetInfor->SQL() = lines;
+}
+
+void TfrmHtTextSet::edtTxtCodeExit(QObject*) {
+    // Pressing Cancel never runs the test, and an existing template's code is not new.
+    if (FOpenMode == ModifyOpen || ActiveControl() == bbtnClose)
+        return;
+    try {
+        PrepareQuery({QStringLiteral("select TxtCode from tHtText"), QStringLiteral("where TxtCode=:TxtCode")});
+        qryHtSetInfor->ParamByName(QStringLiteral("TxtCode")).SetAsString(edtTxtCode->Text());
+        qryHtSetInfor->Open();
+        if (!qryHtSetInfor->IsEmpty()) {
+            ShowMessage(QStringLiteral("文本编码重复！"));
+            edtTxtCode->setFocus();
+        }
+    } catch (const Exception& e) {
+        ReportToApplication(e);
+    }
+}
+
+void TfrmHtTextSet::bbtnSelClick(QObject*) {
+    QString picked;
+    RunSelectGrid(QStringLiteral("vBmRemark"), QStringLiteral("ZyCode|ZyName"), QStringLiteral("备注编码|备注名称"),
+                  picked);
+    if (picked.isEmpty()) {
+        edtZyName->setFocus();
+        return;
+    }
+    try {
+        PrepareQuery({QStringLiteral("Select ZyName "), QStringLiteral("from  vBmRemark "),
+                      QStringLiteral("where ZyCode=:ZyCode")});
+        qryHtSetInfor->ParamByName(QStringLiteral("ZyCode")).SetAsString(picked);
+        qryHtSetInfor->Open();
+        const TField& zyName = qryHtSetInfor->FieldByName(QStringLiteral("ZyName"));
+        edtZyName->SetText(qryHtSetInfor->IsEmpty() ? QString() : zyName.AsString());
+        edtZyName->setFocus();
+    } catch (const Exception& e) {
+        LogFailure(SysType, QStringLiteral("合同范本设置"), e.Message);
+    }
+}
+
+bool TfrmHtTextSet::SaveTemplate(const QString& position, const QString& doneText, const QString& logSuffix,
+                                 const QString& failedText) {
+    try {
+        qryHtSetInfor->ParamByName(QStringLiteral("TxtCode")).SetAsString(edtTxtCode->Text());
+        qryHtSetInfor->ParamByName(QStringLiteral("TxtName")).SetAsString(edtTxtName->Text());
+        qryHtSetInfor->ParamByName(QStringLiteral("TxtContent")).SetAsMemo(memTxtContent->Text());
+        qryHtSetInfor->ParamByName(QStringLiteral("ZyName")).SetAsString(edtZyName->Text());
+        qryHtSetInfor->ExecSQL();
+    } catch (const Exception& e) {
+        ShowError(failedText);
+        LogFailure(SysType, position, e.Message);
+        return false;
+    }
+    ShowNotice(doneText);
+    LogOperation(SysType, position, edtTxtCode->Text() + logSuffix);
+    return true;
+}
+
+void TfrmHtTextSet::bbtnOkClick(QObject*) {
+    if (edtTxtCode->Text().isEmpty()) {
+        edtTxtCode->setFocus();
+        ShowWarning(QStringLiteral("请录入文本编码。"));
+        return;
+    }
+    if (edtTxtName->Text().isEmpty()) {
+        edtTxtName->setFocus();
+        ShowWarning(QStringLiteral("请录入文本名称。"));
+        return;
+    }
+    bool saved = true;
+    if (FOpenMode == AddOpen) {
+        PrepareQuery({QStringLiteral("insert into tHtText(TxtCode,TxtName,TxtContent,ZyName)"),
+                      QStringLiteral("values(:TxtCode,:TxtName,:TxtContent,:ZyName)")});
+        saved = SaveTemplate(QStringLiteral("新增合同范例"), QStringLiteral("新增成功！"), QStringLiteral("添加成功"),
+                             QStringLiteral("新增合同范例失败！"));
+    } else if (FOpenMode == ModifyOpen) {
+        PrepareQuery({QStringLiteral("update tHtText"),
+                      QStringLiteral("set TxtCode=:TxtCode,TxtName=:TxtName,TxtContent=:TxtContent,ZyName=:ZyName"),
+                      QStringLiteral("where TxtCode=:TxtCode")});
+        saved = SaveTemplate(QStringLiteral("修改合同范例"), QStringLiteral("修改成功！"), QStringLiteral("修改成功"),
+                             QStringLiteral("修改合同范例失败！"));
+    }
+    // A failed save keeps the editor open with everything typed, to correct or cancel.
+    if (saved)
+        Close();
+}
+
+void TfrmHtTextSet::bbtnCloseClick(QObject*) { Close(); }

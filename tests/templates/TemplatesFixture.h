@@ -1,0 +1,38 @@
+#pragma once
+// What the template window tests share: a test database on one backend, a login block that
+// names it, the module's connections with dbMain connected to it, users with the rights of
+// function "Ht01", a message recorder, and the scripted stand-in of the grid-dialog library.
+#include "testkit/LoginBlockFixture.h"
+#include "testkit/MessageRecorder.h"
+#include "testkit/TestDatabase.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class TemplatesTest : public BackendTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The rights user the login block names: "ua" may add, change and delete, "ui" only add,
+    // "uu" only change, "ud" only delete, "un" nothing.
+    void SignInAs(const QString& rightsUser);
+    // A row of tHtText, written directly.
+    void AddTemplate(const QString& code, const QString& name, const QString& content = {},
+                     const QString& remark = {});
+    void AddRemark(const QString& code, const QString& name);
+    // "code|name|remark" of every template, in code order.
+    QStringList Templates();
+    // The stored text of one template.
+    QString ContentOf(const QString& code);
+    // "position|content|type" of every operation-log row, in the order written.
+    QStringList LogRows();
+
+    std::optional<MessageRecorder> boxes;
+
+private:
+    std::optional<LoginBlockFixture> block_;
+    std::unique_ptr<QObject> connectionOwner_;
+};
