@@ -1,5 +1,7 @@
 #include "scope/HtSetManaItem.h"
 
+#include "db/TDataSource.h"
+#include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "gridservices/GridDialogs.h"
 #include "scope/GeneralErrorReport.h"
@@ -12,8 +14,6 @@
 #include "vcl/TDBEdit.h"
 #include "vcl/TGroupBox.h"
 #include "vcl/TLabel.h"
-
-#include "db/TDatabase.h"
 
 #include <QFont>
 #include <QMetaObject>
@@ -100,6 +100,15 @@ TfrmHtSetManaItem::TfrmHtSetManaItem(QObject* owner) : TForm(owner) {
     btnClose = new TButton(this, QStringLiteral("btnClose"), QStringLiteral("关闭(&X)"));
     btnClose->setGeometry(266, buttonsTop, 80, 25);
     btnClose->OnClick = [this](QObject* Sender) { btnCloseClick(Sender); };
+
+    // A box of a calculated field follows every value given to the row, since any of them may
+    // change what it shows; the data source names only the field that was set.
+    if (frmHtManaItem)
+        connect(frmHtManaItem->dsManaItem, &TDataSource::DataChange, this, [this](TField* field) {
+            if (field)
+                for (TDBEdit* box : {dedtJyModeD, dedtJsCodeD})
+                    box->SetDataField(box->DataField());
+        });
 
     setTabOrder(dedtHtCode, cboManaType);
     setTabOrder(cboManaType, dedtCode);

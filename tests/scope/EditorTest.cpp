@@ -1,0 +1,202 @@
+#include "StandinScopeTest.h"
+
+#include "db/TQuery.h"
+#include "vcl/TAction.h"
+#include "vcl/TButton.h"
+#include "vcl/TBitBtn.h"
+#include "vcl/TComboBox.h"
+#include "vcl/TDBEdit.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using EditorTest = StandinScopeTest;
+
+QString Field(const char* name) { return frmHtManaItem->qryManaItem->FieldByName(QLatin1String(name)).AsString(); }
+
+TEST_P(EditorTest, AddOnANeverOpenedListSavesTwoItemsOfOneContractAndTypeAndCancelsTheFollowUp) {
+    TfrmHtManaItem& window = OpenWindow();
+    WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
+        EXPECT_TRUE(window.qryManaItem->Active()) << "the list is opened first";
+        EXPECT_EQ(dialog.Caption(), QStringLiteral("增加合同经营范围"));
+        EXPECT_TRUE(dialog.dedtHtCode->isEnabled());
+        EXPECT_TRUE(dialog.bbtnHtCode->isEnabled());
+        EXPECT_TRUE(dialog.cboManaType->isEnabled());
+        EXPECT_EQ(dialog.cboManaType->ItemIndex(), -1);
+        EXPECT_TRUE(dialog.FOldHtCode.isEmpty() && dialog.FOldManaType.isEmpty() && dialog.FOldManaCode.isEmpty());
+        EXPECT_EQ(dialog.dedtRemark->ImeName(), QStringLiteral("中文 (简体) - 微软拼音"));
+
+        // Picking a contract sets the type to departments whatever was chosen before.
+        Choose(dialog.cboManaType, 2);
+        StandinScript::SetAnswer(QStringLiteral("xtShowSelectGrid"), QStringLiteral("1|HT0001"));
+        dialog.bbtnHtCode->click();
+        EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGrid")).mid(1, 3),
+                  (QStringList {QStringLiteral("tHtContract where (HtStatus='0') or (HtStatus='1') or (HtStatus='2')"),
+                                QStringLiteral("HtCode|HtName"), QStringLiteral("合同编码|合同名称")}));
+        EXPECT_EQ(dialog.cboManaType->Text(), QStringLiteral("0-部门"));
+        EXPECT_EQ(Field("ManaType"), QStringLiteral("0"));
+        EXPECT_EQ(dialog.dedtHtCode->Text(), QStringLiteral("HT0001"));
+        EXPECT_EQ(dialog.dedtHtName->Text(), QStringLiteral("百货合同"));
+        EXPECT_EQ(dialog.edtSupCode->Text(), QStringLiteral("S001-供应商甲"));
+        EXPECT_EQ(dialog.dedtJyModeD->Text(), QStringLiteral("经销"));
+        EXPECT_EQ(dialog.dedtJsCodeD->Text(), QStringLiteral("保底提成"));
+
+        Enter(dialog.dedtCode, QStringLiteral("0101"));
+        EXPECT_EQ(dialog.dedtName->Text(), QStringLiteral("化妆品柜"));
+        Enter(dialog.dedtRemark, QStringLiteral("第一条"));
+        dialog.btnOk->click();
+        EXPECT_TRUE(dialog.isVisible()) << "add mode stays open";
+        EXPECT_EQ(Field("HtCode"), QStringLiteral("HT0001")) << "a fresh row of the same contract";
+        EXPECT_EQ(Field("ManaType"), QStringLiteral("0"));
+        EXPECT_TRUE(Field("ManaCode").isEmpty());
+        EXPECT_EQ(dialog.cboManaType->Text(), QStringLiteral("0-部门"));
+        EXPECT_EQ(dialog.edtSupCode->Text(), QStringLiteral("S001-供应商甲"));
+
+        Enter(dialog.dedtCode, QStringLiteral("02"));
+        dialog.btnOk->click();
+        dialog.btnClose->click();
+    });
+    EXPECT_TRUE(Boxes().Messages().isEmpty()) << Boxes().Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Db().Column(QStringLiteral("select ManaCode from tHtManaItem where HtCode='HT0001' and ManaType='0' "
+                                         "order by ManaCode")),
+              (QStringList {QStringLiteral("01"), QStringLiteral("0101"), QStringLiteral("02")}));
+    EXPECT_EQ(Db().Column(QStringLiteral("select Remark from tHtManaItem where ManaCode='0101'")),
+              QStringList {QStringLiteral("第一条")});
+    EXPECT_EQ(ListedKeys().size(), 7) << "the two saved rows; the unsaved follow-up is gone";
+    EXPECT_TRUE(ListedKeys().contains(QStringLiteral("HT0001/0/02")));
+    EXPECT_FALSE(window.qryManaItem->UpdatesPending());
+    EXPECT_EQ(window.qryManaItem->State(), TDataSetState::dsBrowse);
+}
+
+TEST_P(EditorTest, OkWantsAContractNumberFirstThenACode) {
+    TfrmHtManaItem& window = OpenWindow();
+    WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
+        dialog.btnOk->click();
+        EXPECT_EQ(Boxes().Last().text, QStringLiteral("请输入合同号！"));
+        EXPECT_EQ(Boxes().Last().flags, 0x40);
+        Enter(dialog.dedtHtCode, QStringLiteral("HT0001"));
+        dialog.btnOk->click();
+        EXPECT_EQ(Boxes().Last().text, QStringLiteral("请输入项目编码"));
+        EXPECT_EQ(Boxes().Messages().size(), 2);
+        dialog.btnClose->click();
+    });
+    EXPECT_EQ(ListedKeys().size(), 5);
+    EXPECT_EQ(StoredKeys().size(), 6);
+}
+
+TEST_P(EditorTest, ATypeSwitchedAfterTheCodeCheckIsCaughtAtOk) {
+    TfrmHtManaItem& window = OpenWindow();
+    WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
+        Enter(dialog.dedtHtCode, QStringLiteral("HT0001"));
+        Choose(dialog.cboManaType, 2);
+        // HT0001 has K01 as a category, not as a brand: the check under brands passes.
+        Enter(dialog.dedtCode, QStringLiteral("K01"));
+        EXPECT_EQ(dialog.dedtName->Text(), QStringLiteral("针织品牌"));
+        EXPECT_TRUE(Boxes().Messages().isEmpty());
+        Choose(dialog.cboManaType, 1);
+        dialog.btnOk->click();
+        EXPECT_EQ(Boxes().Last().text, QStringLiteral("输入信息重复,请重新录入或选择"));
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.btnClose->click();
+    });
+    EXPECT_EQ(Db().Column(QStringLiteral("select ManaType from tHtManaItem where ManaCode='K01'")),
+              QStringList {QStringLiteral("1")});
+    EXPECT_EQ(ListedKeys().size(), 5);
+}
+
+TEST_P(EditorTest, EditChangesOnlyTheCodeAndRemarkAndItsOwnCodeIsNoDuplicate) {
+    TfrmHtManaItem& window = OpenWindow();
+    window.ActRefresh->trigger();
+    window.qryManaItem->SetRecNo(2);  // HT0001, category K01
+    WithEditor(window.actEdit, [&](TfrmHtSetManaItem& dialog) {
+        EXPECT_EQ(dialog.Caption(), QStringLiteral("修改合同经营范围"));
+        EXPECT_FALSE(dialog.dedtHtCode->isEnabled());
+        EXPECT_FALSE(dialog.bbtnHtCode->isEnabled());
+        EXPECT_FALSE(dialog.cboManaType->isEnabled());
+        EXPECT_EQ(dialog.cboManaType->Text(), QStringLiteral("1-品类"));
+        EXPECT_EQ(dialog.FOldHtCode, QStringLiteral("HT0001"));
+        EXPECT_EQ(dialog.FOldManaType, QStringLiteral("1"));
+        EXPECT_EQ(dialog.FOldManaCode, QStringLiteral("K01"));
+        EXPECT_TRUE(dialog.edtSupCode->Text().isEmpty());
+
+        Enter(dialog.dedtCode, QStringLiteral("K01"));
+        EXPECT_TRUE(Boxes().Messages().isEmpty()) << "the row's own code is no duplicate";
+        EXPECT_EQ(dialog.dedtCode->Text(), QStringLiteral("K01"));
+        Enter(dialog.dedtRemark, QStringLiteral("改过"));
+        dialog.btnOk->click();
+        EXPECT_TRUE(Boxes().Messages().isEmpty());
+    });
+    EXPECT_EQ(Db().Column(QStringLiteral("select Remark from tHtManaItem where HtCode='HT0001' and ManaType='1'")),
+              QStringList {QStringLiteral("改过")});
+    EXPECT_EQ(window.qryManaItem->FieldByName(QStringLiteral("Remark")).AsString(), QStringLiteral("改过"));
+    EXPECT_EQ(StoredKeys().size(), 6);
+}
+
+TEST_P(EditorTest, ClosingAnEditUnsavedGivesTheRowItsValuesBack) {
+    TfrmHtManaItem& window = OpenWindow();
+    window.ActRefresh->trigger();
+    window.qryManaItem->First();
+    WithEditor(window.actEdit, [&](TfrmHtSetManaItem& dialog) {
+        Enter(dialog.dedtRemark, QStringLiteral("不保存"));
+        dialog.btnClose->click();
+    });
+    EXPECT_EQ(window.qryManaItem->FieldByName(QStringLiteral("Remark")).AsString(), QStringLiteral("百货"));
+    EXPECT_EQ(window.qryManaItem->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Db().Column(QStringLiteral("select Remark from tHtManaItem where HtCode='HT0001' and ManaType='0'")),
+              QStringList {QStringLiteral("百货")});
+}
+
+TEST_P(EditorTest, TheCodePickerListsTheTypesTableAndEmptiesTheCodeWhenNothingIsChosen) {
+    TfrmHtManaItem& window = OpenWindow();
+    WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
+        Enter(dialog.dedtHtCode, QStringLiteral("HT0001"));
+        // No type chosen: the picker lists goods.
+        StandinScript::SetAnswer(QStringLiteral("xtShowSelectGrid"), QStringLiteral("1|P002"));
+        dialog.btnCode->click();
+        EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGrid")).mid(1, 3),
+                  (QStringList {QStringLiteral("tXtPlu"), QStringLiteral("PluCode|PluName"),
+                                QStringLiteral("编码|名称")}));
+        EXPECT_EQ(dialog.dedtCode->Text(), QStringLiteral("P002"));
+        EXPECT_EQ(dialog.dedtName->Text(), QStringLiteral("牙刷"));
+
+        StandinScript::Reset();
+        Choose(dialog.cboManaType, 2);
+        StandinScript::SetAnswer(QStringLiteral("xtShowSelectGrid"), QStringLiteral("1"));
+        dialog.btnCode->click();
+        EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGrid")).mid(1, 2),
+                  (QStringList {QStringLiteral("tBmBrand"), QStringLiteral("BrandCode|BrandName")}));
+        EXPECT_TRUE(dialog.dedtCode->Text().isEmpty());
+        EXPECT_TRUE(Field("ManaCode").isEmpty());
+
+        // Closing the contract picker without a choice changes nothing.
+        dialog.bbtnHtCode->click();
+        EXPECT_EQ(Field("HtCode"), QStringLiteral("HT0001"));
+        EXPECT_EQ(dialog.cboManaType->Text(), QStringLiteral("2-品牌"));
+        dialog.btnClose->click();
+    });
+    EXPECT_TRUE(Boxes().Messages().isEmpty()) << Boxes().Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(EditorTest, EnterMovesToTheNextControl) {
+    TfrmHtManaItem& window = OpenWindow();
+    WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
+        QApplication::setActiveWindow(&dialog);
+        dialog.dedtHtCode->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), dialog.dedtHtCode);
+        QTest::keyClicks(dialog.dedtHtCode, QStringLiteral("HT0002"));
+        QTest::keyClick(dialog.dedtHtCode, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), dialog.cboManaType);
+        EXPECT_EQ(Field("HtName"), QStringLiteral("食品合同")) << "leaving the box checked the contract";
+        QTest::keyClick(dialog.cboManaType, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), dialog.dedtCode) << "disabled boxes are skipped";
+        dialog.btnClose->click();
+    });
+}
+
+NV_INSTANTIATE_BACKENDS(EditorTest);
+
+}  // namespace
