@@ -63,11 +63,19 @@ void CheckGbk(const QString& value, int width)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char pattern[] = "/tmp/nivoral-fuzz-XXXXXX";
-    if (!mkdtemp(pattern))
+    // In memory where the machine has it, as the user's runtime directory is: every input
+    // writes the mapped block, which on a disk may wait for write-back.
+    const QByteArray tmp = qEnvironmentVariableIsEmpty("TMPDIR") ? QByteArray("/tmp") : qgetenv("TMPDIR");
+    for (const QByteArray& base : {QByteArray("/dev/shm"), tmp}) {
+        QByteArray pattern = base + "/nivoral-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data())) {
+            RuntimeDirectory() = pattern;
+            break;
+        }
+    }
+    if (RuntimeDirectory().isEmpty())
         std::abort();
-    RuntimeDirectory() = pattern;
-    setenv("XDG_RUNTIME_DIR", pattern, 1);
+    setenv("XDG_RUNTIME_DIR", RuntimeDirectory().constData(), 1);
     std::atexit(RemoveRuntimeDirectory);
     return 0;
 }

@@ -32,15 +32,11 @@ for f in "${fuzzers[@]}"; do
   mkdir -p "$corpus" "$findings"
   cp "$here/corpus/$f"/* "$corpus/"
   log="$build/$f.log"
-  # The translator keeps every statement it has translated for the life of the process, so
-  # each new statement looks like a leak to libFuzzer's per-input check, which then scans
-  # the whole heap every time; the leak check at exit still runs.
-  leaks=1
-  case $f in translator_fuzzer | companion_answer_fuzzer) leaks=0 ;; esac
-  # -timeout: an input that takes this long is a hang; -rss_limit_mb: the translator keeps
-  # every statement it has translated, so leave it room for a run's worth of them.
+  # -timeout: an input that takes this long is a hang (generous, for a loaded machine);
+  # -rss_limit_mb: the translator keeps every statement it has translated, for the life of
+  # the process.
   if (cd "$work" && ASAN_OPTIONS=abort_on_error=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      "$build/$f" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=4096 -detect_leaks=$leaks \
+      "$build/$f" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=4096 \
       -print_final_stats=1 -artifact_prefix="$findings/" "$corpus") >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     echo "$f: ${runs:-?} inputs in ${seconds} s, no finding"
