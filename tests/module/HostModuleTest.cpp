@@ -80,7 +80,7 @@ TEST_F(HostModuleTest, TheMenuEntriesOpenTheModulesWindowsAndTheirClosingIsTold)
     scope->Close();
     RunDeferredDeletes();
     EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("“合同经营范围”窗口已关闭。"));
-    EXPECT_TRUE(boxes.Messages().isEmpty());
+    EXPECT_TRUE(boxes.Messages().isEmpty()) << boxes.Texts().join(u'|').toStdString();
 }
 
 TEST_F(HostModuleTest, UnloadingFreesTheWindowsStillOpen) {

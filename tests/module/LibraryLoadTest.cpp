@@ -1,5 +1,6 @@
 // libvarnook.so as the host loads it, through the platform loader.
 #include "testkit/LoginBlockFixture.h"
+#include "testkit/MessageRecorder.h"
 #include "testkit/TestDatabase.h"
 
 #include "db/TDatabase.h"
@@ -47,7 +48,7 @@ protected:
             delete d;
     }
     void WriteBlock(const QString& alias) {
-        block.Write({db->Password(), alias, QStringLiteral("0012"), QStringLiteral("张三"), {}, {}});
+        block.Write({db->Password(), alias, QStringLiteral("0012"), QStringLiteral("张三"), QStringLiteral("u1"), {}});
     }
     QList<TDatabase*> HostConnections() const {
         return Application()->findChildren<TDatabase*>(Qt::FindDirectChildrenOnly);
@@ -106,6 +107,7 @@ TEST_F(LibraryLoadTest, TheExportsOpenTheWindowsInTheHostsApplication) {
         frame.setCentralWidget(new QMdiArea);
         TApplication hostApp;
         hostApp.SetMainForm(&frame);
+        MessageRecorder boxes(&hostApp);
         frame.show();
 
         QPointer<TForm> templates = callForm(&hostApp, &HostClosed, intptr_t(0x7fffffff));

@@ -1,5 +1,11 @@
 #include "scope/HtManaItem.h"
+#include "services/DbConnections.h"
+#include "services/ModuleEntry.h"
 #include "templates/HtText.h"
+#include "testkit/LoginBlockFixture.h"
+#include "testkit/MessageRecorder.h"
+#include "testkit/TestDatabase.h"
+#include "win/Library.h"
 #include "text/Exception.h"
 #include "win/Application.h"
 
@@ -9,6 +15,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -29,26 +37,43 @@ void ScopeClosed() {
 
 void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// A host application object with an MDI frame, made current by the exports' steps.
+// The module attached to a test database, and a host application object with an MDI frame,
+// made current by the exports' steps. The host's boxes are recorded.
 class WindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         templateCalls = otherTemplateCalls = scopeCalls = 0;
         scopeClearedFirst = false;
+        try {
+            db.emplace(QStringLiteral("sqlite"));
+        } catch (const Exception& e) {
+            FAIL() << e.what();
+        }
+        block.Write({db->Password(), db->AliasName(), QStringLiteral("0012"), QStringLiteral("张三"),
+                     QStringLiteral("u1"), {}});
+        const char* why = nullptr;
+        ASSERT_EQ(ModuleEntry(DLL_PROCESS_ATTACH, &why), 1) << why;
         frame.setCentralWidget(new QMdiArea);
         host = std::make_unique<TApplication>();
         host->SetMainForm(&frame);
+        boxes.emplace(host.get());
         frame.show();
     }
     void TearDown() override {
+        boxes.reset();
         host.reset();  // windows owned by it go with it
         RunDeferredDeletes();
         SetApplication(previous);
+        DestroyDbConnections();
+        FinalizeModule();
     }
 
     TApplication* const previous = Application();
+    LoginBlockFixture block;
+    std::optional<TestDatabase> db;
     QMainWindow frame;
     std::unique_ptr<TApplication> host;
+    std::optional<MessageRecorder> boxes;
 };
 
 TEST_F(WindowsTest, EachCallFormMakesANewHiddenTemplateWindowOwnedByTheHost) {
@@ -73,6 +98,7 @@ TEST_F(WindowsTest, EachCallFormMakesANewHiddenTemplateWindowOwnedByTheHost) {
     EXPECT_EQ(otherTemplateCalls, 0);
 
     // A window never shown has taken no procedure; the owner going frees it.
+    boxes.reset();
     host.reset();
     EXPECT_TRUE(second.isNull());
     EXPECT_TRUE(frmHtText.isNull());
