@@ -4,35 +4,10 @@
 #include "win/LoginBlockLayout.h"
 #include "win/NamedSection.h"
 
-#include <QCommandLineParser>
 #include <QFile>
 
+#include <array>
 #include <cstring>
-
-HostLogin HostLogin::FromCommandLine(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Nivoral商业信息管理系统: contracts"));
-    parser.addHelpOption();
-    const QCommandLineOption alias(QStringLiteral("alias"), QStringLiteral("Database alias."), QStringLiteral("alias"));
-    const QCommandLineOption op(QStringLiteral("operator"), QStringLiteral("Operator code."), QStringLiteral("code"));
-    const QCommandLineOption opName(QStringLiteral("operator-name"), QStringLiteral("Operator name."),
-                                    QStringLiteral("name"));
-    const QCommandLineOption rights(QStringLiteral("rights-user"), QStringLiteral("User code the rights belong to."),
-                                    QStringLiteral("code"));
-    const QCommandLineOption ime(QStringLiteral("input-method"), QStringLiteral("Input method name."),
-                                 QStringLiteral("name"));
-    parser.addOptions({alias, op, opName, rights, ime});
-    parser.process(arguments);
-
-    HostLogin login;
-    login.dbAlias = parser.value(alias);
-    login.operatorCode = parser.value(op);
-    login.operatorName = parser.value(opName);
-    login.rightsUserCode = parser.value(rights);
-    login.inputMethodName = parser.value(ime);
-    login.dbPassword = qEnvironmentVariable("NIVORAL_DB_PASSWORD");
-    return login;
-}
 
 namespace {
 
@@ -49,11 +24,8 @@ FieldValue fit(LoginBlockLayout::Field field, const QString& value, const char* 
     return {field, bytes};
 }
 
-}  // namespace
-
-HostLoginBlock::HostLoginBlock(const HostLogin& login) {
-    // Every value is checked before the block is touched, so a refused login leaves nothing behind.
-    const FieldValue values[] = {
+std::array<FieldValue, 6> Values(const HostLogin& login) {
+    return {
         fit(LoginBlockLayout::DbPassword, login.dbPassword, "The database password"),
         fit(LoginBlockLayout::DbAlias, login.dbAlias, "The database alias"),
         fit(LoginBlockLayout::OperatorCode, login.operatorCode, "The operator code"),
@@ -61,6 +33,15 @@ HostLoginBlock::HostLoginBlock(const HostLogin& login) {
         fit(LoginBlockLayout::RightsUserCode, login.rightsUserCode, "The rights user code"),
         fit(LoginBlockLayout::InputMethodName, login.inputMethodName, "The input method name"),
     };
+}
+
+}  // namespace
+
+void HostLoginBlock::Check(const HostLogin& login) { Values(login); }
+
+HostLoginBlock::HostLoginBlock(const HostLogin& login) {
+    // Every value is checked before the block is touched, so a refused login leaves nothing behind.
+    const std::array<FieldValue, 6> values = Values(login);
     section_ = std::make_unique<NamedSection>(QString::fromLatin1(LoginBlockLayout::SectionName),
                                               LoginBlockLayout::Size);
     if (!section_->IsOpen() || !section_->Map()) {

@@ -5,14 +5,29 @@
 #include "win/Application.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
 
+namespace {
+
+const QString kSuiteName = QStringLiteral("Nivoral商业信息管理系统");
+
+QLabel* StatusLabel(QStatusBar* bar, const char* name) {
+    auto* label = new QLabel(bar);
+    label->setObjectName(QLatin1String(name));
+    bar->addPermanentWidget(label);
+    return label;
+}
+
+}  // namespace
+
 MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), mdiArea_(new QMdiArea(this)) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Nivoral商业信息管理系统"));
+    setWindowTitle(kSuiteName);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdiArea_);
 
@@ -25,12 +40,49 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), mdiArea_(new QMdiAr
     actScope_->setObjectName(QStringLiteral("actScope"));
     actScope_->setEnabled(false);
 
+    QMenu* windows = menuBar()->addMenu(QStringLiteral("窗口"));
+    windows->setObjectName(QStringLiteral("mnuWindow"));
+    QAction* cascade = windows->addAction(QStringLiteral("层叠"), mdiArea_, &QMdiArea::cascadeSubWindows);
+    cascade->setObjectName(QStringLiteral("actCascade"));
+    QAction* tile = windows->addAction(QStringLiteral("平铺"), mdiArea_, &QMdiArea::tileSubWindows);
+    tile->setObjectName(QStringLiteral("actTile"));
+    QAction* closeAll = windows->addAction(QStringLiteral("全部关闭"), mdiArea_, &QMdiArea::closeAllSubWindows);
+    closeAll->setObjectName(QStringLiteral("actCloseAll"));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    QAction* about = help->addAction(QStringLiteral("关于..."), this, &MainFrame::About);
+    about->setObjectName(QStringLiteral("actAbout"));
+
     statusBar()->setObjectName(QStringLiteral("sbrMain"));
+    lblOperator_ = StatusLabel(statusBar(), "lblOperator");
+    lblAlias_ = StatusLabel(statusBar(), "lblAlias");
+    lblBackend_ = StatusLabel(statusBar(), "lblBackend");
     resize(1024, 720);
 
     // The module loads once the event loop runs, when this frame is the main window.
     if (TApplication* app = Application()) {
-        auto* module = new ModuleLoader(*app, *this);
-        QTimer::singleShot(0, module, &ModuleLoader::Load);
+        module_ = new ModuleLoader(*app, *this);
+        QTimer::singleShot(0, module_, &ModuleLoader::Load);
     }
+}
+
+void MainFrame::ShowSession(const QString& operatorCode, const QString& operatorName, const QString& alias,
+                            const QString& backend) {
+    lblOperator_->setText(QStringLiteral("操作员：%1 %2").arg(operatorCode, operatorName));
+    lblAlias_->setText(QStringLiteral("数据库：%1").arg(alias));
+    lblBackend_->setText(backend);
+}
+
+QString MainFrame::SessionText() const {
+    return QStringList{lblOperator_->text(), lblAlias_->text(), lblBackend_->text()}.join(QStringLiteral("  "));
+}
+
+void MainFrame::About() {
+    QMessageBox::about(this, QStringLiteral("关于 ") + kSuiteName,
+                       QStringLiteral("<p><b>%1</b> · 合同</p>"
+                                      "<p>合同范本设置：合同范本的代码、名称、备注与正文。<br>"
+                                      "合同经营范围：供应商合同所经营的部门、类别、品牌与单品。</p>"
+                                      "<p>Qt %2</p>")
+                           .arg(kSuiteName, QString::fromLatin1(qVersion())));
 }

@@ -1,10 +1,13 @@
 #pragma once
-// The contract program's main window: an MDI frame with the menu "合同" whose two
-// entries open the module's windows once the module is loaded.
+// The contract program's main window: an MDI frame titled with the suite's name, with the
+// menus "合同" (the module's two windows, once it is loaded), "窗口" (cascade, tile, close
+// all) and "帮助" (about), and a status bar with the operator, the alias and the backend.
 #include <QMainWindow>
 
 class QAction;
+class QLabel;
 class QMdiArea;
+class ModuleLoader;
 
 class MainFrame final : public QMainWindow {
     Q_OBJECT
@@ -16,9 +19,23 @@ public:
     QAction* TemplateAction() const { return actTemplates_; }
     // "合同经营范围" (object name actScope); disabled until the module is loaded.
     QAction* ScopeAction() const { return actScope_; }
+    // The module's loader, a child of the frame; null without a current application.
+    ModuleLoader* Module() const { return module_; }
+
+    // The signed-in session in the status bar: "操作员：0001 管理员", "数据库：DEMO", "SQLite ...".
+    void ShowSession(const QString& operatorCode, const QString& operatorName, const QString& alias,
+                     const QString& backend);
+    QString SessionText() const;
+
+    // The about box, modal over the frame.
+    void About();
 
 private:
     QMdiArea* mdiArea_;
     QAction* actTemplates_;
     QAction* actScope_;
+    ModuleLoader* module_ = nullptr;
+    QLabel* lblOperator_;
+    QLabel* lblAlias_;
+    QLabel* lblBackend_;
 };

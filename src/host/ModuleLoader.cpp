@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString kModuleFile = QStringLiteral("Varnook.dll");
-
 // The close procedures take no argument: they find the loader here.
 QPointer<ModuleLoader>& instance() {
     static QPointer<ModuleLoader> loader;
@@ -39,9 +37,9 @@ ModuleLoader::~ModuleLoader() {
 bool ModuleLoader::Load() {
     if (module_)
         return true;
-    module_ = LoadLibrary(kModuleFile);
+    module_ = LoadLibrary(moduleFile_);
     if (!module_) {
-        ShowError(LastLibraryError());
+        ShowError(QStringLiteral("无法加载合同模块“%1”：%2").arg(moduleFile_, LastLibraryError()));
         return false;
     }
     SetEntriesEnabled(true);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include "win/Library.h"
 
@@ -25,6 +26,8 @@ public:
     // Frees the module's windows that are still there, unloads it and disables the entries.
     void Unload();
     bool Loaded() const { return module_ != nullptr; }
+    // The library file Load uses; "Varnook.dll" unless set before the load.
+    void SetModuleFile(const QString& fileName) { moduleFile_ = fileName; }
 
     void OpenTemplates();
     void OpenScope();
@@ -41,6 +44,7 @@ private:
 
     TApplication& app_;
     QPointer<MainFrame> frame_;
+    QString moduleFile_ = QStringLiteral("Varnook.dll");
     HMODULE module_ = nullptr;
     QList<QPointer<TForm>> windows_;
 };

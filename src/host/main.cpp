@@ -1,32 +1,118 @@
-#include "HostLogin.h"
+// nivoral-contract: signs the operator in, writes the login block, loads the contract
+// module and offers its two windows in an MDI frame.
+#include "FrameScreenshot.h"
+#include "HostOptions.h"
+#include "HostSession.h"
+#include "LoginDialog.h"
 #include "MainFrame.h"
+#include "SignIn.h"
 
 #include "text/Exception.h"
 #include "win/Application.h"
 #include "win/QtMessageBox.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+
+namespace {
+
+const QString kSuiteName = QStringLiteral("Nivoral商业信息管理系统");
+
+void PrintError(const QString& text) { std::fprintf(stderr, "nivoral-contract: %s\n", text.toUtf8().constData()); }
+
+// A scripted start has no one to answer a box: it goes to standard error, and a stop box
+// makes the run fail.
+MessagePresenter ScriptedPresenter(bool& failed) {
+    return [&failed](const QString& text, const QString& caption, int flags) {
+        std::fprintf(stderr, "[%s] %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+        if ((flags & mb::ICONMASK) == mb::ICONSTOP)
+            failed = true;
+        return (flags & mb::TYPEMASK) == mb::YESNO ? mb::IDNO : mb::IDOK;
+    };
+}
+
+// Without the dialog: the operator's password from the environment, which is then cleared
+// so that no program started from here inherits it.
+std::optional<HostLogin> SignInWithoutDialog(TApplication& app, const HostOptions& options, bool scripted) {
+    const LoginRequest request{options.alias, options.operatorCode, qEnvironmentVariable("NIVORAL_OPERATOR_PASSWORD"),
+                               QString(), options.inputMethodName};
+    qunsetenv("NIVORAL_OPERATOR_PASSWORD");
+    try {
+        return SignIn::Check(request);
+    } catch (const Exception& e) {
+        PrintError(e.Message);
+        if (!scripted)
+            app.MessageBox(e.Message, kSuiteName, mb::OK | mb::ICONSTOP);
+        return std::nullopt;
+    }
+}
+
+std::optional<HostLogin> SignInWithDialog(const HostOptions& options) {
+    LoginDialog dialog(&SignIn::Check);
+    dialog.Preset(options.alias, options.operatorCode, options.inputMethodName);
+    if (dialog.exec() == QDialog::Accepted)
+        return dialog.Login();
+    if (dialog.GaveUp())
+        PrintError(QStringLiteral("登录失败已达 %1 次。").arg(LoginDialog::MaxFailures));
+    return std::nullopt;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("nivoral-contract"));
     TApplication app;
-    app.Title = QStringLiteral("Nivoral商业信息管理系统");
+    app.Title = kSuiteName;
     app.SetMessagePresenter(&QtMessageBox::Show);
     SetApplication(&app);
 
-    std::unique_ptr<HostLoginBlock> loginBlock;
+    HostOptions options;
     try {
-        loginBlock = std::make_unique<HostLoginBlock>(HostLogin::FromCommandLine(QApplication::arguments()));
+        options = HostOptions::Parse(QApplication::arguments());
     } catch (const Exception& e) {
-        std::fprintf(stderr, "nivoral-contract: %s\n", e.what());
+        PrintError(e.Message);
         return 2;
     }
+    const bool scripted = !options.screenshot.isEmpty();
+    bool failed = false;
+    if (scripted)
+        app.SetMessagePresenter(ScriptedPresenter(failed));
 
-    MainFrame frame;
-    app.SetMainForm(&frame);
-    frame.show();
-    return qapp.exec();
+    const std::optional<HostLogin> login =
+        options.demo || scripted ? SignInWithoutDialog(app, options, scripted) : SignInWithDialog(options);
+    if (!login)
+        return 1;
+
+    std::unique_ptr<HostSession> session;
+    try {
+        session = std::make_unique<HostSession>(app, *login, options.moduleFile);
+    } catch (const Exception& e) {
+        PrintError(e.Message);
+        if (!scripted)
+            app.MessageBox(e.Message, kSuiteName, mb::OK | mb::ICONSTOP);
+        return 1;
+    }
+
+    // Both run after the module's load, which the frame queued first.
+    if (options.open != HostOptions::Window::None)
+        QTimer::singleShot(0, &session->Frame(), [&] { session->Open(options.open); });
+    if (scripted)
+        QTimer::singleShot(0, &session->Frame(), [&] {
+            QCoreApplication::processEvents();
+            try {
+                FrameScreenshot::Save(session->Frame(), options.screenshot);
+            } catch (const Exception& e) {
+                PrintError(e.Message);
+                failed = true;
+            }
+            QCoreApplication::exit(failed ? 1 : 0);
+        });
+    const int result = qapp.exec();
+    session.reset();
+    return result;
 }

@@ -1,0 +1,51 @@
+#include "HostSession.h"
+
+#include "MainFrame.h"
+#include "ModuleLoader.h"
+
+#include "db/DbAlias.h"
+#include "text/Exception.h"
+#include "win/Application.h"
+
+#include <QAction>
+#include <QFileInfo>
+
+HostSession::HostSession(TApplication& app, const HostLogin& login, const QString& moduleFile)
+    : app_(app), block_(std::make_unique<HostLoginBlock>(login)), frame_(std::make_unique<MainFrame>()) {
+    if (!moduleFile.isEmpty() && frame_->Module())
+        frame_->Module()->SetModuleFile(moduleFile);
+    frame_->ShowSession(login.operatorCode, login.operatorName, login.dbAlias, BackendText(login.dbAlias));
+    app_.SetMainForm(frame_.get());
+    frame_->show();
+}
+
+HostSession::~HostSession() {
+    // The module's windows and the module go with the frame, before the block is released.
+    if (app_.MainForm() == frame_.get())
+        app_.SetMainForm(nullptr);
+    frame_.reset();
+}
+
+bool HostSession::Open(HostOptions::Window window) {
+    ModuleLoader* module = frame_->Module();
+    if (window == HostOptions::Window::None || !module || !module->Loaded())
+        return false;
+    QAction* entry = window == HostOptions::Window::Templates ? frame_->TemplateAction() : frame_->ScopeAction();
+    if (!entry->isEnabled())
+        return false;
+    entry->trigger();
+    return true;
+}
+
+QString HostSession::BackendText(const QString& alias) {
+    try {
+        const DbAlias entry = DbAlias::Lookup(alias);
+        if (entry.Driver == QLatin1String("sqlite"))
+            return QStringLiteral("SQLite %1").arg(QFileInfo(entry.Database).fileName());
+        const QString host = entry.Host.isEmpty() ? QStringLiteral("localhost") : entry.Host;
+        return QStringLiteral("PostgreSQL %1@%2:%3/%4")
+            .arg(entry.User, host, QString::number(entry.Port > 0 ? entry.Port : 5432), entry.Database);
+    } catch (const Exception&) {
+        return {};
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A signed-in run of the contract program: the login block written for the module, the
+// frame as the application's main window with the session in its status bar, and the
+// module loading as soon as the event loop runs.
+#include "HostLogin.h"
+#include "HostOptions.h"
+
+#include <QString>
+
+#include <memory>
+
+class MainFrame;
+class TApplication;
+
+class HostSession final {
+public:
+    // Writes the block (raises Exception when it cannot) and builds and shows the frame.
+    // moduleFile empty means "Varnook.dll".
+    HostSession(TApplication& app, const HostLogin& login, const QString& moduleFile = {});
+    ~HostSession();
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
+    MainFrame& Frame() { return *frame_; }
+
+    // Opens a module window through its menu entry, once the module has loaded; false
+    // when the entry is not available (the load failure has been shown already).
+    bool Open(HostOptions::Window window);
+
+    // "SQLite demo.db" or "PostgreSQL nivoral@host:5432/suite", for the status bar.
+    static QString BackendText(const QString& alias);
+
+private:
+    TApplication& app_;
+    std::unique_ptr<HostLoginBlock> block_;
+    std::unique_ptr<MainFrame> frame_;
+};

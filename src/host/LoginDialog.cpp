@@ -1,0 +1,100 @@
+#include "LoginDialog.h"
+
+#include "AliasNames.h"
+
+#include "text/Exception.h"
+#include "win/LoginBlockLayout.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+LoginDialog::LoginDialog(Checker checker, QWidget* parent)
+    : QDialog(parent),
+      checker_(std::move(checker)),
+      cboAlias_(new QComboBox(this)),
+      edtOperator_(new QLineEdit(this)),
+      edtPassword_(new QLineEdit(this)),
+      edtDbPassword_(new QLineEdit(this)),
+      lblMessage_(new QLabel(this)) {
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("登录 - Nivoral商业信息管理系统"));
+    setModal(true);
+
+    cboAlias_->setObjectName(QStringLiteral("cboAlias"));
+    cboAlias_->setEditable(true);
+    cboAlias_->addItems(AliasNames::Read());
+    edtOperator_->setObjectName(QStringLiteral("edtOperator"));
+    edtOperator_->setMaxLength(LoginBlockLayout::OperatorCode.width);
+    edtPassword_->setObjectName(QStringLiteral("edtPassword"));
+    edtPassword_->setEchoMode(QLineEdit::Password);
+    edtDbPassword_->setObjectName(QStringLiteral("edtDbPassword"));
+    edtDbPassword_->setEchoMode(QLineEdit::Password);
+    edtDbPassword_->setMaxLength(LoginBlockLayout::DbPassword.width);
+    edtDbPassword_->setPlaceholderText(QStringLiteral("留空：取 NIVORAL_DB_PASSWORD 或 ~/.pgpass"));
+    lblMessage_->setObjectName(QStringLiteral("lblMessage"));
+    lblMessage_->setWordWrap(true);
+    lblMessage_->setStyleSheet(QStringLiteral("color: #b00000"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("数据库："), cboAlias_);
+    form->addRow(QStringLiteral("操作员："), edtOperator_);
+    form->addRow(QStringLiteral("密码："), edtPassword_);
+    form->addRow(QStringLiteral("数据库密码："), edtDbPassword_);
+
+    auto* buttons = new QDialogButtonBox(this);
+    bbtnOk_ = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    bbtnOk_->setObjectName(QStringLiteral("bbtnOk"));
+    bbtnOk_->setDefault(true);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("bbtnCancel"));
+    connect(bbtnOk_, &QPushButton::clicked, this, &LoginDialog::TryAccept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cboAlias_, &QComboBox::currentTextChanged, this, &LoginDialog::AliasChanged);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(lblMessage_);
+    layout->addWidget(buttons);
+    setMinimumWidth(380);
+    AliasChanged();
+}
+
+void LoginDialog::Preset(const QString& alias, const QString& operatorCode, const QString& inputMethodName) {
+    if (!alias.isEmpty())
+        cboAlias_->setCurrentText(alias);
+    edtOperator_->setText(operatorCode);
+    inputMethodName_ = inputMethodName;
+    (operatorCode.isEmpty() ? edtOperator_ : edtPassword_)->setFocus();
+}
+
+void LoginDialog::AliasChanged() {
+    // An SQLite database has no password; a PostgreSQL alias may need one.
+    edtDbPassword_->setEnabled(AliasNames::Driver(cboAlias_->currentText().trimmed()) != QLatin1String("sqlite"));
+}
+
+void LoginDialog::TryAccept() {
+    const LoginRequest request{cboAlias_->currentText(), edtOperator_->text(), edtPassword_->text(),
+                               edtDbPassword_->isEnabled() ? edtDbPassword_->text() : QString(), inputMethodName_};
+    try {
+        login_ = checker_(request);
+    } catch (const Exception& e) {
+        ++failures_;
+        edtPassword_->clear();
+        if (GaveUp()) {
+            reject();
+            return;
+        }
+        lblMessage_->setText(e.Message);
+        edtPassword_->setFocus();
+        return;
+    }
+    failures_ = 0;
+    edtPassword_->clear();
+    edtDbPassword_->clear();
+    accept();
+}

@@ -1,0 +1,59 @@
+#include "OperatorCheck.h"
+
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/TParam.h"
+#include "db/TQuery.h"
+#include "text/Exception.h"
+
+#include <sodium.h>
+
+namespace {
+
+// Not the alias: the module's connection is found by the alias as its database name.
+const QString kCheckDatabase = QStringLiteral("nivoral-contract sign-in");
+
+bool PasswordMatches(const QString& hash, const QString& password) {
+    if (sodium_init() < 0)
+        throw Exception(QStringLiteral("libsodium cannot start"));
+    const QByteArray stored = hash.trimmed().toLatin1();
+    const QByteArray secret = password.toUtf8();
+    if (stored.isEmpty() || stored.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    return crypto_pwhash_str_verify(stored.constData(), secret.constData(),
+                                    static_cast<unsigned long long>(secret.size()))
+           == 0;
+}
+
+}  // namespace
+
+QString OperatorCheck::WrongCredentialsText() { return QStringLiteral("操作员代码或密码不正确。"); }
+
+SignedInOperator OperatorCheck::Verify(const QString& alias, const QString& dbPassword, const QString& operatorCode,
+                                       const QString& operatorPassword) {
+    TDatabase database;
+    database.SetAliasName(alias);
+    database.SetDatabaseName(kCheckDatabase);
+    database.SetLoginPrompt(false);
+    database.SetParamValue(QStringLiteral("Password"), dbPassword);
+    try {
+        database.Open();
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("无法连接数据库“%1”：%2").arg(alias, e.Message));
+    }
+
+    TQuery query;
+    query.SetDatabaseName(kCheckDatabase);
+    query.SQL() << QStringLiteral("select OperName, RightsUserCode, PassHash from tXtOperator")
+                << QStringLiteral("where OperCode = :OperCode");
+    query.ParamByName(QStringLiteral("OperCode")).SetAsString(operatorCode);
+    try {
+        query.Open();
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("无法读取操作员表：%1").arg(e.Message));
+    }
+    if (query.IsEmpty() || !PasswordMatches(query.FieldByName(QStringLiteral("PassHash")).AsString(), operatorPassword))
+        throw Exception(WrongCredentialsText());
+    return {operatorCode, query.FieldByName(QStringLiteral("OperName")).AsString().trimmed(),
+            query.FieldByName(QStringLiteral("RightsUserCode")).AsString().trimmed()};
+}

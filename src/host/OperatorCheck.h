@@ -1,0 +1,23 @@
+#pragma once
+// Checks an operator against the suite's operator table (tXtOperator) on the alias's
+// database: the code must be there and the password must match its salted slow hash
+// (libsodium crypto_pwhash_str). Connects for the check only and disconnects after it.
+#include <QString>
+
+struct SignedInOperator {
+    QString code;
+    QString name;
+    QString rightsUserCode;
+};
+
+namespace OperatorCheck {
+
+// Raises Exception with the text the sign-in dialog shows: the database cannot be reached
+// (the database layer's own words), or the code or the password is wrong.
+SignedInOperator Verify(const QString& alias, const QString& dbPassword, const QString& operatorCode,
+                        const QString& operatorPassword);
+
+// Said alike for an unknown code and a wrong password, so the answer tells no one which codes exist.
+QString WrongCredentialsText();
+
+}  // namespace OperatorCheck
