@@ -10,6 +10,7 @@
 // pass, measured once outside the timing), text_utf8 and text_utf16 (bytes of every value the
 // pass read), and mem_per_utf8 / mem_per_utf16 (their ratios). The summary at the end gives
 // ours/raw per backend and size. PostgreSQL runs when NIVORAL_TEST_PG_* names a server.
+// NVBENCH_ROWS (e.g. "100000") limits the sizes that are filled and run.
 #include "BenchDatabases.h"
 #include "ScopeListQuery.h"
 
@@ -203,10 +204,16 @@ int main(int argc, char* argv[])
         else
             std::fprintf(stderr, "nvbench: NIVORAL_TEST_PG_HOST is not set, the PostgreSQL pairs are left out\n");
 
+        std::vector<int> sizes{10'000, 100'000, 1'000'000};
+        if (const QString only = qEnvironmentVariable("NVBENCH_ROWS"); !only.isEmpty()) {
+            sizes.clear();
+            for (const QString& size : only.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                sizes.push_back(size.trimmed().toInt());
+        }
         RatioReporter reporter;
         std::vector<std::string> pairs;
         for (const QString& backend : backends)
-            for (const int rows : {10'000, 100'000, 1'000'000}) {
+            for (const int rows : sizes) {
                 std::fprintf(stderr, "nvbench: filling %s with %d scope items\n", qPrintable(backend), rows);
                 const BenchDatabase* database = &databases.Add(backend, rows);
                 const std::string name = "ScopeList/" + backend.toStdString();

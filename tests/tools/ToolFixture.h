@@ -1,0 +1,45 @@
+#pragma once
+// A fresh database per test behind an alias "demo" of a private alias file: an SQLite file
+// in a temporary directory, or a uniquely named PostgreSQL database (made with QPSQL and
+// dropped at the end) when NIVORAL_TEST_PG_* names a server. PostgreSQL runs also in CI
+// (CI=true), where a missing server fails the test. The tools run as child processes.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+struct ToolResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class ToolTest : public ::testing::TestWithParam<std::string> {
+public:
+    static std::vector<std::string> Backends();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString Backend() const { return QString::fromStdString(GetParam()); }
+    QString Password() const { return password_; }
+    // Runs build/bin/<program> with the alias file and, unless given, the password in its environment.
+    ToolResult Run(const QString& program, const QStringList& arguments, const QString* password = nullptr) const;
+    ToolResult Sql(const QStringList& arguments) const { return Run(QStringLiteral("nvsql"), arguments); }
+    ToolResult Demo(const QStringList& arguments) const { return Run(QStringLiteral("nvdemo"), arguments); }
+    // The rows nvsql prints for a select, header first; fails the test when nvsql fails.
+    QStringList Lines(const QString& statement) const;
+
+private:
+    QTemporaryDir dir_;
+    QString password_;
+    QString pgDatabase_;
+};
+
+#define NV_TOOL_BACKENDS(Suite)                                                              \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(ToolTest::Backends()), \
+                             [](const auto& info) { return info.param; })
