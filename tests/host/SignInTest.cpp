@@ -1,0 +1,140 @@
+#include "OperatorCheck.h"
+#include "OperatorRows.h"
+#include "SignIn.h"
+
+#include "testkit/TestDatabase.h"
+#include "text/Exception.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The operator table on each backend; no password in the environment and no client
+// password file unless a test puts one there.
+class SignInTest : public BackendTest {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        qunsetenv("NIVORAL_DB_PASSWORD");
+        qputenv("PGPASSFILE", QFile::encodeName(dir.filePath(QStringLiteral("pgpass"))));
+        OperatorRows::Add(Db(), QStringLiteral("0001"), QStringLiteral("管理员"), QStringLiteral("R01"),
+                          QStringLiteral("right-pass"));
+    }
+    void TearDown() override {
+        qunsetenv("NIVORAL_DB_PASSWORD");
+        qunsetenv("PGPASSFILE");
+        BackendTest::TearDown();
+    }
+    bool Postgres() const { return BackendName() == QLatin1String("postgresql"); }
+    LoginRequest Request(const QString& code, const QString& password) {
+        return {Db().AliasName(), code, password, Db().Password(), QStringLiteral("中文 (简体) - 微软拼音")};
+    }
+    static QString Refusal(const LoginRequest& request) {
+        try {
+            SignIn::Check(request);
+        } catch (const Exception& e) {
+            return e.Message;
+        }
+        return {};
+    }
+    QTemporaryDir dir;
+};
+
+TEST_P(SignInTest, TheRightPasswordGivesTheOperatorsLogin) {
+    const HostLogin login = SignIn::Check(Request(QStringLiteral(" 0001 "), QStringLiteral("right-pass")));
+    EXPECT_EQ(login.dbAlias, Db().AliasName());
+    EXPECT_EQ(login.dbPassword, Db().Password());
+    EXPECT_EQ(login.operatorCode, QStringLiteral("0001"));
+    EXPECT_EQ(login.operatorName, QStringLiteral("管理员"));
+    EXPECT_EQ(login.rightsUserCode, QStringLiteral("R01"));
+    EXPECT_EQ(login.inputMethodName, QStringLiteral("中文 (简体) - 微软拼音"));
+}
+
+TEST_P(SignInTest, AWrongPasswordAndAnUnknownOperatorGetTheSameAnswer) {
+    EXPECT_EQ(Refusal(Request(QStringLiteral("0001"), QStringLiteral("wrong"))), OperatorCheck::WrongCredentialsText());
+    EXPECT_EQ(Refusal(Request(QStringLiteral("0001"), QString())), OperatorCheck::WrongCredentialsText());
+    EXPECT_EQ(Refusal(Request(QStringLiteral("0001"), QStringLiteral("RIGHT-PASS"))),
+              OperatorCheck::WrongCredentialsText());
+    EXPECT_EQ(Refusal(Request(QStringLiteral("0009"), QStringLiteral("right-pass"))),
+              OperatorCheck::WrongCredentialsText());
+    // A code that reaches the statement as text, never as SQL.
+    EXPECT_EQ(Refusal(Request(QStringLiteral("'or'1"), QStringLiteral("x"))),
+              OperatorCheck::WrongCredentialsText());
+}
+
+TEST_P(SignInTest, AStoredHashThatIsNotAHashLetsNoOneIn) {
+    Db().Exec(QStringLiteral("insert into tXtOperator values ('0002', '坏', '0002', 'plain-text')"));
+    EXPECT_EQ(Refusal(Request(QStringLiteral("0002"), QStringLiteral("plain-text"))),
+              OperatorCheck::WrongCredentialsText());
+}
+
+TEST_P(SignInTest, MissingInputsAndUnknownAliasesAreNamed) {
+    LoginRequest request = Request(QString(), QStringLiteral("right-pass"));
+    EXPECT_EQ(Refusal(request), QStringLiteral("请输入操作员代码。"));
+    request = Request(QStringLiteral("0001"), QStringLiteral("right-pass"));
+    request.alias = QStringLiteral("  ");
+    EXPECT_EQ(Refusal(request), QStringLiteral("请选择数据库。"));
+    request.alias = QStringLiteral("NOSUCH");
+    const QString missing = Refusal(request);
+    EXPECT_TRUE(missing.contains(QStringLiteral("“NOSUCH”")) && missing.contains(QStringLiteral("NOSUCH\"")))
+        << missing.toStdString();
+}
+
+TEST_P(SignInTest, ADatabaseOutOfReachIsToldWithTheDatabasesWords) {
+    const QString where = Postgres() ? QStringLiteral("host") : QStringLiteral("database");
+    const QString path = Postgres() ? dir.filePath(QStringLiteral("no-server")) : dir.filePath(QStringLiteral("no/x.db"));
+    Db().AddAlias(QStringLiteral("DOWN"), {{QStringLiteral("driver"), BackendName()},
+                                           {where, path},
+                                           {QStringLiteral("database"), Postgres() ? QStringLiteral("suite") : path},
+                                           {QStringLiteral("port"), QStringLiteral("54329")},
+                                           {QStringLiteral("user"), QStringLiteral("nivoral")}});
+    LoginRequest request = Request(QStringLiteral("0001"), QStringLiteral("right-pass"));
+    request.alias = QStringLiteral("DOWN");
+    const QString refused = Refusal(request);
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("无法连接数据库“DOWN”："))) << refused.toStdString();
+    EXPECT_GT(refused.size(), QStringLiteral("无法连接数据库“DOWN”：").size());
+}
+
+TEST_P(SignInTest, APasswordTooLongForTheBlockIsRefusedBeforeConnecting) {
+    LoginRequest request = Request(QStringLiteral("0001"), QStringLiteral("right-pass"));
+    request.dbPassword = QStringLiteral("12345678901");
+    EXPECT_EQ(Refusal(request), QStringLiteral("The database password is longer than 10 bytes"));
+}
+
+TEST_P(SignInTest, TheDatabasePasswordComesFromTheDialogTheEnvironmentOrThePasswordFile) {
+    if (!Postgres())
+        GTEST_SKIP() << "an SQLite database has no password";
+    LoginRequest request = Request(QStringLiteral("0001"), QStringLiteral("right-pass"));
+    request.dbPassword = QStringLiteral("wrong");
+    EXPECT_TRUE(Refusal(request).startsWith(QStringLiteral("无法连接数据库")));
+
+    request.dbPassword.clear();
+    EXPECT_TRUE(Refusal(request).startsWith(QStringLiteral("无法连接数据库"))) << "no source has one";
+
+    const QString pgpass = dir.filePath(QStringLiteral("pgpass"));
+    QFile file(pgpass);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("%1:*:*:nivoral:%2\n")
+                   .arg(qEnvironmentVariable("NIVORAL_TEST_PG_HOST"), Db().Password())
+                   .toUtf8());
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(SignIn::Check(request).dbPassword, Db().Password()) << "from the client's password file";
+
+    qputenv("NIVORAL_DB_PASSWORD", "from-env");
+    EXPECT_TRUE(Refusal(request).startsWith(QStringLiteral("无法连接数据库"))) << "the environment comes first";
+    qputenv("NIVORAL_DB_PASSWORD", Db().Password().toUtf8());
+    QFile::remove(pgpass);
+    EXPECT_EQ(SignIn::Check(request).dbPassword, Db().Password());
+    request.dbPassword = QStringLiteral("wrong");
+    EXPECT_TRUE(Refusal(request).startsWith(QStringLiteral("无法连接数据库"))) << "what was typed comes first";
+}
+
+NV_INSTANTIATE_BACKENDS(SignInTest);
+
+}  // namespace
