@@ -471,6 +471,21 @@ TEST_P(HtTextTest, ClosingLogsTheExitOnceAndTellsTheHostOnce) {
     EXPECT_EQ(LogRows(), (QStringList{Entry, Exit, Entry}));
 }
 
+TEST_P(HtTextTest, AListThatCannotOpenAtShowIsReportedAndTheHostIsStillTold) {
+    Db().Exec(QStringLiteral("drop table tHtText"));
+    TfrmHtText& w = Open();
+    ASSERT_EQ(boxes->Messages().size(), 1);
+    EXPECT_EQ(boxes->Last().flags, mb::ICONSTOP) << "the application's error box";
+    EXPECT_EQ(boxes->Last().caption, Application()->Title);
+    EXPECT_FALSE(boxes->Last().text.isEmpty());
+    EXPECT_FALSE(w.qryHtText->Active());
+    EXPECT_EQ(Status(), QStringLiteral("记录数：0"));
+    EXPECT_FALSE(w.actEdit->Enabled());
+    w.Close();
+    RunDeferredDeletes();
+    EXPECT_EQ(closeCalls, 1);
+}
+
 NV_INSTANTIATE_BACKENDS(HtTextTest);
 
 }  // namespace

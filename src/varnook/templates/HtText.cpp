@@ -67,7 +67,6 @@ public:
     }
     EditorRun(const EditorRun&) = delete;
     EditorRun& operator=(const EditorRun&) = delete;
-    TfrmHtTextSet& operator*() const { return *editor_; }
     TfrmHtTextSet* operator->() const { return editor_; }
 
 private:
