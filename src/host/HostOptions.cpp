@@ -18,12 +18,14 @@ HostOptions HostOptions::Parse(const QStringList& arguments) {
                                                  "the operator's password comes from NIVORAL_OPERATOR_PASSWORD."));
     const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("Open a window at start: templates or scope."),
                                   QStringLiteral("window"));
+    const QCommandLineOption refresh(QStringLiteral("refresh"),
+                                     QStringLiteral("After --open, list the rows as the window's Refresh does."));
     const QCommandLineOption shot(QStringLiteral("screenshot"),
                                   QStringLiteral("Save the frame with the opened window as a PNG and quit."),
                                   QStringLiteral("file"));
     const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("The module's library file."),
                                     QStringLiteral("file"));
-    parser.addOptions({alias, op, ime, demo, open, shot, module});
+    parser.addOptions({alias, op, ime, demo, open, refresh, shot, module});
     if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))
         || arguments.contains(QStringLiteral("-?")))
         parser.process(arguments);
@@ -44,6 +46,7 @@ HostOptions HostOptions::Parse(const QStringList& arguments) {
             options.operatorCode = QStringLiteral("0001");
     }
     options.inputMethodName = parser.value(ime);
+    options.refresh = parser.isSet(refresh);
     options.screenshot = parser.value(shot);
     options.moduleFile = parser.value(module);
     const QString window = parser.value(open);

@@ -14,6 +14,8 @@ struct HostOptions {
     // Sign in without the dialog (alias DEMO and operator 0001 unless given).
     bool demo = false;
     Window open = Window::None;
+    // After opening, list the window's rows as its Refresh command does.
+    bool refresh = false;
     // Render the frame with the opened window into this PNG and quit.
     QString screenshot;
     // The module's file name, "Varnook.dll" unless given.

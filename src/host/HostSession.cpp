@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 HostSession::HostSession(TApplication& app, const HostLogin& login, const QString& moduleFile)
     : app_(app), block_(std::make_unique<HostLoginBlock>(login)), frame_(std::make_unique<MainFrame>()) {
@@ -34,6 +36,15 @@ bool HostSession::Open(HostOptions::Window window) {
     if (!entry->isEnabled())
         return false;
     entry->trigger();
+    return true;
+}
+
+bool HostSession::RefreshActiveWindow() {
+    QMdiSubWindow* child = frame_->MdiArea()->activeSubWindow();
+    QAction* refresh = child ? child->findChild<QAction*>(QStringLiteral("ActRefresh")) : nullptr;
+    if (!refresh || !refresh->isEnabled())
+        return false;
+    refresh->trigger();
     return true;
 }
 

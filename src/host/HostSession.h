@@ -26,6 +26,9 @@ public:
     // Opens a module window through its menu entry, once the module has loaded; false
     // when the entry is not available (the load failure has been shown already).
     bool Open(HostOptions::Window window);
+    // Runs the Refresh command (action ActRefresh) of the active window in the frame, when
+    // it has one that is enabled.
+    bool RefreshActiveWindow();
 
     // "SQLite demo.db" or "PostgreSQL nivoral@host:5432/suite", for the status bar.
     static QString BackendText(const QString& alias);

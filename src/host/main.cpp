@@ -100,7 +100,10 @@ int main(int argc, char** argv) {
 
     // Both run after the module's load, which the frame queued first.
     if (options.open != HostOptions::Window::None)
-        QTimer::singleShot(0, &session->Frame(), [&] { session->Open(options.open); });
+        QTimer::singleShot(0, &session->Frame(), [&] {
+            if (session->Open(options.open) && options.refresh)
+                session->RefreshActiveWindow();
+        });
     if (scripted)
         QTimer::singleShot(0, &session->Frame(), [&] {
             QCoreApplication::processEvents();

@@ -24,11 +24,14 @@ TEST(HostOptionsTest, DemoFillsTheDemoAliasAndOperatorUnlessGiven) {
 
     const HostOptions chosen = Parse({QStringLiteral("--demo"), QStringLiteral("--alias=SHOP"),
                                       QStringLiteral("--operator"), QStringLiteral("0003"), QStringLiteral("--open"),
-                                      QStringLiteral("scope"), QStringLiteral("--screenshot"), QStringLiteral("a.png")});
+                                      QStringLiteral("scope"), QStringLiteral("--refresh"), QStringLiteral("--screenshot"),
+                                      QStringLiteral("a.png")});
     EXPECT_EQ(chosen.alias, QStringLiteral("SHOP"));
     EXPECT_EQ(chosen.operatorCode, QStringLiteral("0003"));
     EXPECT_EQ(chosen.open, HostOptions::Window::Scope);
     EXPECT_EQ(chosen.screenshot, QStringLiteral("a.png"));
+    EXPECT_TRUE(chosen.refresh);
+    EXPECT_FALSE(plain.refresh);
     EXPECT_EQ(Parse({QStringLiteral("--open=templates")}).open, HostOptions::Window::Templates);
 }
 

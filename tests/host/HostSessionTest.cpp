@@ -2,6 +2,7 @@
 #include "MainFrame.h"
 #include "ModuleLoader.h"
 
+#include "db/TQuery.h"
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/TestDatabase.h"
@@ -70,6 +71,11 @@ TEST_F(HostSessionTest, WritesTheBlockLoadsTheModuleAndReleasesTheBlockAtTheEnd)
         EXPECT_TRUE(session.Frame().ScopeAction()->isEnabled());
         EXPECT_TRUE(session.Open(HostOptions::Window::Scope));
         EXPECT_EQ(session.Frame().MdiArea()->subWindowList().size(), 1);
+        auto* items = session.Frame().findChild<TQuery*>(QStringLiteral("qryManaItem"));
+        ASSERT_NE(items, nullptr);
+        EXPECT_FALSE(items->Active());
+        EXPECT_TRUE(session.RefreshActiveWindow());
+        EXPECT_TRUE(items->Active());
     }
     EXPECT_FALSE(QFile::exists(block.FilePath())) << "the section the host made goes with it";
     EXPECT_EQ(app->MainForm(), nullptr);
