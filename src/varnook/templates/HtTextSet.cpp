@@ -98,6 +98,8 @@ TfrmHtTextSet::TfrmHtTextSet(QObject* owner) : TForm(owner) {
     memTxtContent = new TMemo(this, QStringLiteral("memTxtContent"));
     memTxtContent->SetScrollBars(TScrollStyle::ssBoth);
     memTxtContent->SetTabStop(false);
+    // The memo takes Enter for a new line but not Tab, which moves on to the next control.
+    memTxtContent->setTabChangesFocus(true);
     TAlignLayout::SetAlign(memTxtContent, TAlign::alClient);
 
     qryHtSetInfor = new TQuery(this);
