@@ -51,13 +51,16 @@ std::optional<HostLogin> SignInWithoutDialog(TApplication& app, const HostOption
     }
 }
 
-std::optional<HostLogin> SignInWithDialog(const HostOptions& options) {
+std::optional<HostLogin> SignInWithDialog(TApplication& app, const HostOptions& options) {
     LoginDialog dialog(&SignIn::Check);
     dialog.Preset(options.alias, options.operatorCode, options.inputMethodName);
     if (dialog.exec() == QDialog::Accepted)
         return dialog.Login();
-    if (dialog.GaveUp())
-        PrintError(QStringLiteral("登录失败已达 %1 次。").arg(LoginDialog::MaxFailures));
+    if (dialog.GaveUp()) {
+        const QString text = QStringLiteral("登录失败已达 %1 次，程序退出。").arg(LoginDialog::MaxFailures);
+        PrintError(text);
+        app.MessageBox(text, kSuiteName, mb::OK | mb::ICONSTOP);
+    }
     return std::nullopt;
 }
 
@@ -84,7 +87,7 @@ int main(int argc, char** argv) {
         app.SetMessagePresenter(ScriptedPresenter(failed));
 
     const std::optional<HostLogin> login =
-        options.demo || scripted ? SignInWithoutDialog(app, options, scripted) : SignInWithDialog(options);
+        options.demo || scripted ? SignInWithoutDialog(app, options, scripted) : SignInWithDialog(app, options);
     if (!login)
         return 1;
 
