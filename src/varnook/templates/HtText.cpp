@@ -117,7 +117,12 @@ TfrmHtText::TfrmHtText(QObject* owner) : TfrmBaseB(owner) {
 
     for (TToolButton* hidden : {tbtnSave, tbtnCancel, tbtnPrint, tbtnPreview, tbtnNone4})
         hidden->SetVisible(false);
+    CreateList();
+    CreateStatusBar();
+    CreatePages();
+}
 
+void TfrmHtText::CreateList() {
     qryHtText = new TQuery(this);
     qryHtText->setObjectName(QStringLiteral("qryHtText"));
     qryHtText->AfterOpen = [this](TDataSet* DataSet) { qryHtTextAfterOpen(DataSet); };
@@ -131,7 +136,9 @@ TfrmHtText::TfrmHtText(QObject* owner) : TfrmBaseB(owner) {
     actPrior->SetDataSource(dsHtText);
     actNext->SetDataSource(dsHtText);
     actLast->SetDataSource(dsHtText);
+}
 
+void TfrmHtText::CreateStatusBar() {
     Panel1 = new TPanel(this, QStringLiteral("Panel1"));
     Panel1->SetBevelOuter(TBevelCut::bvLowered);
     Panel1->setFixedHeight(20);
@@ -142,7 +149,9 @@ TfrmHtText::TfrmHtText(QObject* owner) : TfrmBaseB(owner) {
     pnlRecordcount->setFixedWidth(256);
     pnlRecordcount->SetAlign(TAlign::alLeft);
     pnlRecordcount->SetCaption(QStringLiteral("记录数：0"));
+}
 
+void TfrmHtText::CreatePages() {
     PageControl1 = new TPageControl(this, QStringLiteral("PageControl1"));
     TAlignLayout::SetAlign(PageControl1, TAlign::alClient);
     PageControl1->OnChange = [this](QObject* Sender) { PageControl1Change(Sender); };
@@ -161,7 +170,6 @@ TfrmHtText::TfrmHtText(QObject* owner) : TfrmBaseB(owner) {
     fixed.setColor(QPalette::Button, QColor(0xF2, 0xF9, 0xFD));
     DBGridEh1->horizontalHeader()->setPalette(fixed);
     DBGridEh1->verticalHeader()->setPalette(fixed);
-    DBGridEh1->OnDblClick = [this](QObject* Sender) { DBGridEh1DblClick(Sender); };
     const struct {
         const char* field;
         QString title;
@@ -178,6 +186,7 @@ TfrmHtText::TfrmHtText(QObject* owner) : TfrmBaseB(owner) {
         if (c.width > 0)
             column->SetWidth(c.width);
     }
+    DBGridEh1->OnDblClick = [this](QObject* Sender) { DBGridEh1DblClick(Sender); };
 
     Panel2 = new TPanel(TabSheet2, QStringLiteral("Panel2"));
     Panel2->SetBevelOuter(TBevelCut::bvLowered);

@@ -64,6 +64,10 @@ protected:
     void qryHtTextAfterScroll(TDataSet* DataSet);
 
 private:
+    // The parts of the window: the query with its data source, the status bar, the two pages.
+    void CreateList();
+    void CreateStatusBar();
+    void CreatePages();
     // Closes the list and gives it the list statement, with "where Condition" when one is given.
     void SetListStatement(const QString& Condition);
     // Closes and reopens the list with its current statement.
