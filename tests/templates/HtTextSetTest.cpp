@@ -3,6 +3,7 @@
 
 #include "StandinScript.h"
 
+#include "db/TQuery.h"
 #include "templates/HtTextSet.h"
 #include "vcl/TBitBtn.h"
 #include "vcl/TEdit.h"
@@ -231,6 +232,10 @@ TEST_P(HtTextSetTest, ADuplicateCodeIsToldOnLeavingAndAFailedInsertKeepsTheInput
     EXPECT_GT(log[0].size(), QStringLiteral("新增合同范例||E").size()) << "the database's error text";
 
     ASSERT_FALSE(Closed()) << "a failed save keeps the editor open";
+    EXPECT_EQ(e.qryHtSetInfor->SQL(), (QStringList{"insert into tHtText(TxtCode,TxtName,TxtContent,ZyName)",
+                                                   "values(:TxtCode,:TxtName,:TxtContent,:ZyName)"}));
+    EXPECT_EQ(e.qryHtSetInfor->ParamByName(QStringLiteral("TxtContent")).DataType(), TParamType::ptMemo);
+    EXPECT_EQ(e.qryHtSetInfor->ParamByName(QStringLiteral("TxtName")).DataType(), TParamType::ptString);
     EXPECT_EQ(e.edtTxtCode->Text(), QStringLiteral("A1"));
     EXPECT_EQ(e.edtTxtName->Text(), QStringLiteral("重复"));
     EXPECT_EQ(e.edtZyName->Text(), QStringLiteral("remark"));
@@ -259,6 +264,9 @@ TEST_P(HtTextSetTest, AFailedUpdateKeepsTheEditorOpen) {
         << log[0].toStdString();
     EXPECT_FALSE(Closed());
     EXPECT_EQ(e.edtTxtName->Text(), QStringLiteral("new"));
+    EXPECT_EQ(e.qryHtSetInfor->SQL(),
+              (QStringList{"update tHtText", "set TxtCode=:TxtCode,TxtName=:TxtName,TxtContent=:TxtContent,ZyName=:ZyName",
+                           "where TxtCode=:TxtCode"}));
 }
 
 TEST_P(HtTextSetTest, CancelRunsNoDuplicateTestAndWritesNothing) {

@@ -397,6 +397,7 @@ TEST_P(HtTextTest, AQueryConditionHoldsAcrossAddEditAndDeleteUntilTheNextShow) {
     EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowQry")),
               (QStringList{StandinScript::Pointer(Application()), "HtText"}));
     EXPECT_EQ(Listed(), (QStringList{"A1", "A2"}));
+    EXPECT_EQ(w.qryHtText->SQL(), (QStringList{"select * from tHtText ", "where TxtCode like 'A%'", "order by TxtCode "}));
     EXPECT_EQ(Status(), QStringLiteral("记录数：2"));
     EXPECT_EQ(w.PageControl1->ActivePage(), w.TabSheet1);
     EXPECT_TRUE(w.DBGridEh1->ShowHint());
@@ -419,6 +420,7 @@ TEST_P(HtTextTest, AQueryConditionHoldsAcrossAddEditAndDeleteUntilTheNextShow) {
     w.Hide();
     w.Show();
     EXPECT_EQ(Listed(), (QStringList{"A1", "A2", "B1", "B2"})) << "a new show drops the condition";
+    EXPECT_EQ(w.qryHtText->SQL(), (QStringList{"select * from tHtText ", "order by TxtCode "}));
 }
 
 TEST_P(HtTextTest, ACancelledQueryChangesNothingAndAnEmptyConditionListsAll) {
