@@ -473,6 +473,24 @@ TEST_P(HtTextTest, ClosingLogsTheExitOnceAndTellsTheHostOnce) {
     EXPECT_EQ(LogRows(), (QStringList{Entry, Exit, Entry}));
 }
 
+TEST_P(HtTextTest, AHostMayShowTheWindowModally) {
+    AddTemplate(QStringLiteral("A1"), QStringLiteral("采购合同"));
+    window = OpenTemplateWindow(Application(), &HostClosed);
+    ModalDriver driver;
+    driver.Expect("TfrmHtText", [&](QWidget*) {
+        EXPECT_EQ(Status(), QStringLiteral("记录数：1"));
+        // The editor runs modally over the modal list.
+        WithEditor(window->actEdit, [](TfrmHtTextSet& e) { QTest::mouseClick(e.bbtnClose, Qt::LeftButton); });
+        QTest::mouseClick(window->tbtnClose, Qt::LeftButton);
+    });
+    window->ShowModal();
+    EXPECT_TRUE(driver.Done());
+    RunDeferredDeletes();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(closeCalls, 1);
+    EXPECT_EQ(LogRows(), (QStringList{Entry, Exit}));
+}
+
 TEST_P(HtTextTest, AListThatCannotOpenAtShowIsReportedAndTheHostIsStillTold) {
     Db().Exec(QStringLiteral("drop table tHtText"));
     TfrmHtText& w = Open();
