@@ -5,6 +5,7 @@
 #include "win/Application.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -85,4 +86,10 @@ void MainFrame::About() {
                                       "合同经营范围：供应商合同所经营的部门、类别、品牌与单品。</p>"
                                       "<p>Qt %2</p>")
                            .arg(kSuiteName, QString::fromLatin1(qVersion())));
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        emit Closed();
 }

@@ -30,6 +30,13 @@ public:
     // The about box, modal over the frame.
     void About();
 
+signals:
+    // The user closed the frame; the program ends with it, whatever other windows are up.
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QMdiArea* mdiArea_;
     QAction* actTemplates_;

@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    QObject::connect(&session->Frame(), &MainFrame::Closed, &qapp, &QCoreApplication::quit);
     // Both run after the module's load, which the frame queued first.
     if (options.open != HostOptions::Window::None)
         QTimer::singleShot(0, &session->Frame(), [&] {

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,12 @@ TEST_F(MainFrameTest, TheAboutBoxNamesTheSuite) {
     Action(frame, "actAbout")->trigger();
     EXPECT_TRUE(driver.Done());
     EXPECT_TRUE(text.contains(QStringLiteral("Nivoral商业信息管理系统"))) << text.toStdString();
+}
+
+TEST_F(MainFrameTest, ClosingTheFrameIsSignalledOnce) {
+    QSignalSpy closed(&frame, &MainFrame::Closed);
+    EXPECT_TRUE(frame.close());
+    EXPECT_EQ(closed.count(), 1);
 }
 
 TEST_F(MainFrameTest, TheStatusBarShowsTheSession) {
