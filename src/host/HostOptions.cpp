@@ -11,7 +11,7 @@ HostOptions HostOptions::Parse(const QStringList& arguments) {
     const QCommandLineOption alias(QStringLiteral("alias"), QStringLiteral("Database alias of the alias file."),
                                    QStringLiteral("name"));
     const QCommandLineOption op(QStringLiteral("operator"), QStringLiteral("Operator code."), QStringLiteral("code"));
-    const QCommandLineOption ime(QStringLiteral("input-method"), QStringLiteral("Input method name."),
+    const QCommandLineOption ime(QStringLiteral("input-method"), QStringLiteral("Input method name for the module's text boxes."),
                                  QStringLiteral("name"));
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Sign in without the dialog (alias DEMO, operator 0001 unless given); "
@@ -45,7 +45,8 @@ HostOptions HostOptions::Parse(const QStringList& arguments) {
         if (options.operatorCode.isEmpty())
             options.operatorCode = QStringLiteral("0001");
     }
-    options.inputMethodName = parser.value(ime);
+    // The suite's usual input method for Chinese text; the name has no effect on this platform.
+    options.inputMethodName = parser.isSet(ime) ? parser.value(ime) : QStringLiteral("中文 (简体) - 微软拼音");
     options.refresh = parser.isSet(refresh);
     options.screenshot = parser.value(shot);
     options.moduleFile = parser.value(module);

@@ -17,6 +17,8 @@ TEST(HostOptionsTest, DemoFillsTheDemoAliasAndOperatorUnlessGiven) {
     EXPECT_TRUE(plain.alias.isEmpty());
     EXPECT_TRUE(plain.operatorCode.isEmpty());
     EXPECT_EQ(plain.open, HostOptions::Window::None);
+    EXPECT_EQ(plain.inputMethodName, QStringLiteral("中文 (简体) - 微软拼音"));
+    EXPECT_EQ(Parse({QStringLiteral("--input-method="), QStringLiteral("--demo")}).inputMethodName, QString());
 
     const HostOptions demo = Parse({QStringLiteral("--demo")});
     EXPECT_EQ(demo.alias, QStringLiteral("DEMO"));
