@@ -1,6 +1,5 @@
 #include "templates/HtTextSet.h"
 
-#include "templates/ApplicationErrorReport.h"
 
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
@@ -167,7 +166,7 @@ void TfrmHtTextSet::edtTxtCodeExit(QObject*) {
             edtTxtCode->setFocus();
         }
     } catch (const Exception& e) {
-        ReportToApplication(e);
+        ShowException(e.Message);
     }
 }
 
@@ -200,6 +199,10 @@ bool TfrmHtTextSet::SaveTemplate(const QString& position, const QString& doneTex
         qryHtSetInfor->ParamByName(QStringLiteral("TxtContent")).SetAsMemo(memTxtContent->Text());
         qryHtSetInfor->ParamByName(QStringLiteral("ZyName")).SetAsString(edtZyName->Text());
         qryHtSetInfor->ExecSQL();
+        // An update of a template that another user deleted meanwhile writes nothing.
+        if (qryHtSetInfor->RowsAffected() == 0)
+            throw EDatabaseError(
+                QStringLiteral("The row was changed or deleted by another user; nothing was written"));
     } catch (const Exception& e) {
         ShowError(failedText);
         LogFailure(SysType, position, e.Message);
