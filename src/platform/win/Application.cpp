@@ -34,3 +34,8 @@ void ShowMessage(const QString& text) {
     if (TApplication* app = Application())
         app->MessageBox(text, app->Title, mb::OK);
 }
+
+void ShowException(const QString& text) {
+    if (TApplication* app = Application())
+        app->MessageBox(text, app->Title, mb::ICONSTOP);
+}

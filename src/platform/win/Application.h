@@ -49,6 +49,11 @@ void SetApplication(TApplication* app);
 // caption. Nothing happens without a current application.
 void ShowMessage(const QString& text);
 
+// The application's report of an error that no handler caught: a stop box with the
+// error's own text under the application's title. Handlers that Qt calls report through
+// it at their edge, so that no exception unwinds through Qt's event dispatch.
+void ShowException(const QString& text);
+
 // Message-box flags and results used by the suite.
 namespace mb {
 constexpr int OK = 0x00;

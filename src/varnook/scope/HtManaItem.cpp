@@ -1,13 +1,13 @@
 #include "scope/HtManaItem.h"
 
-#include "db/TDatabase.h"
+#include "scope/HtSetManaItem.h"
+
 #include "db/TDataSource.h"
+#include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "db/TUpdateSQL.h"
 #include "gridservices/GridDialogs.h"
 #include "gridservices/TdbGridEhPrn.h"
-#include "scope/GeneralErrorReport.h"
-#include "scope/HtSetManaItem.h"
 #include "services/DbConnections.h"
 #include "services/LoginBlock.h"
 #include "services/MessageBoxes.h"
@@ -254,7 +254,7 @@ void TfrmHtManaItem::actAddExecute(QObject*) {
         qryManaItem->Append();
         ShowManaItemDialog(true);
     } catch (const Exception& e) {
-        ReportGeneralError(e);
+        ShowException(e.Message);
     }
 }
 
@@ -263,7 +263,7 @@ void TfrmHtManaItem::actEditExecute(QObject*) {
         qryManaItem->Edit();
         ShowManaItemDialog(false);
     } catch (const Exception& e) {
-        ReportGeneralError(e);
+        ShowException(e.Message);
     }
 }
 
@@ -277,7 +277,7 @@ void TfrmHtManaItem::actDeleteExecute(QObject*) {
         qryManaItem->Delete();
         qryManaItem->ApplyUpdates();
     } catch (const Exception& e) {
-        ReportGeneralError(e);
+        ShowException(e.Message);
         qryManaItem->CancelUpdates();
         if (qryManaItem->BookmarkValid(row))
             qryManaItem->GotoBookmark(row);
@@ -338,7 +338,7 @@ void TfrmHtManaItem::actPreviewExecute(QObject*) {
         printer->FTitle = QStringLiteral("合同经营范围");
         printer->Preview();
     } catch (const Exception& e) {
-        ReportGeneralError(e);
+        ShowException(e.Message);
     }
 }
 
@@ -350,7 +350,7 @@ void TfrmHtManaItem::actPrintExecute(QObject*) {
         printer->FTitle = QStringLiteral("合同经营范围");
         printer->Print();
     } catch (const Exception& e) {
-        ReportGeneralError(e);
+        ShowException(e.Message);
     }
 }
 

@@ -4,7 +4,6 @@
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "gridservices/GridDialogs.h"
-#include "scope/GeneralErrorReport.h"
 #include "scope/HtManaItem.h"
 #include "services/DbConnections.h"
 #include "services/MessageBoxes.h"
@@ -19,6 +18,7 @@
 #include <QMetaObject>
 
 #include <memory>
+#include "win/Application.h"
 
 QPointer<TfrmHtSetManaItem> frmHtSetManaItem;
 
@@ -180,7 +180,7 @@ void TfrmHtSetManaItem::cboManaTypeChange(QObject*) {
     try {
         ManaItems().FieldByName(QStringLiteral("ManaType")).SetAsString(chosenType());
     } catch (const Exception& e) {
-        ReportGeneralError(e);
+        ShowException(e.Message);
     }
 }
 
@@ -194,7 +194,7 @@ void TfrmHtSetManaItem::bbtnHtCodeClick(QObject*) {
             cboManaType->SetItemIndex(0);
             cboManaTypeChange(cboManaType);
         } catch (const Exception& e) {
-            ReportGeneralError(e);
+            ShowException(e.Message);
         }
     }
     dedtHtCode->setFocus();
@@ -209,7 +209,7 @@ void TfrmHtSetManaItem::btnCodeClick(QObject*) {
     try {
         ManaItems().FieldByName(QStringLiteral("ManaCode")).SetAsString(picked);
     } catch (const Exception& e) {
-        ReportGeneralError(e);
+        ShowException(e.Message);
         return;
     }
     if (!picked.isEmpty())
@@ -241,7 +241,7 @@ void TfrmHtSetManaItem::btnOkClick(QObject*) {
         if (saveRow())
             Close();
     } catch (const Exception& e) {
-        ReportGeneralError(e);
+        ShowException(e.Message);
     }
 }
 

@@ -1,10 +1,9 @@
 #include "templates/HtText.h"
 
-#include "templates/ApplicationErrorReport.h"
 #include "templates/HtTextSet.h"
 
-#include "db/TDatabase.h"
 #include "db/TDataSource.h"
+#include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "forms/TFrmWaiting.h"
 #include "gridservices/GridDialogs.h"
@@ -13,6 +12,7 @@
 #include "services/MessageBoxes.h"
 #include "services/NvClass.h"
 #include "services/SysLog.h"
+#include "text/Exception.h"
 #include "vcl/TAction.h"
 #include "vcl/TAlignLayout.h"
 #include "vcl/TColumnEh.h"
@@ -218,7 +218,7 @@ void TfrmHtText::FormShow() {
         SetListStatement({});
         qryHtText->Open();
     } catch (const Exception& e) {
-        ReportToApplication(e);
+        ShowException(e.Message);
     }
     // Taken also when the list could not be opened: the host must still learn when the window goes.
     FCloseProc = TemplateCloseProc;
@@ -309,7 +309,7 @@ void TfrmHtText::actAddExecute(QObject*) {
         ReloadList();
         qryHtText->Locate(QStringLiteral("TxtCode"), code, TLocateOption::loCaseInsensitive);
     } catch (const Exception& e) {
-        ReportToApplication(e);
+        ShowException(e.Message);
     }
 }
 
@@ -332,7 +332,7 @@ void TfrmHtText::actEditExecute(QObject*) {
         ReloadList();
         qryHtText->GotoBookmark(bookmark);
     } catch (const Exception& e) {
-        ReportToApplication(e);
+        ShowException(e.Message);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "templates/HtTextSet.h"
 
-
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "gridservices/GridDialogs.h"
@@ -8,6 +7,7 @@
 #include "services/LoginBlock.h"
 #include "services/MessageBoxes.h"
 #include "services/SysLog.h"
+#include "text/Exception.h"
 #include "vcl/TAlignLayout.h"
 #include "vcl/TBitBtn.h"
 #include "vcl/TEdit.h"
