@@ -153,6 +153,20 @@ TEST_F(GridTest, ColumnsTakeWidthsTitlesAndBounds) {
     EXPECT_EQ(grid->FindColumn(QStringLiteral("txtname")), name);
 }
 
+TEST_F(GridTest, TheLastColumnCanTakeTheRestOfTheWidth) {
+    grid->AddColumn(QStringLiteral("TxtCode"))->SetWidth(68);
+    grid->AddColumn(QStringLiteral("ZyName"));
+    grid->SetDataSource(source);
+    query->Open();
+    form.show();
+    const int narrow = grid->columnWidth(1);
+    ASSERT_LT(68 + narrow, grid->viewport()->width());
+
+    grid->SetResizeWholeRightPart(true);
+    EXPECT_EQ(grid->columnWidth(0), 68);
+    EXPECT_EQ(68 + grid->columnWidth(1), grid->viewport()->width());
+}
+
 TEST_F(GridTest, WithoutColumnsOfItsOwnTheGridShowsTheFields) {
     grid->SetDataSource(source);
     query->Open();

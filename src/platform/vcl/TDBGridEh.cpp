@@ -271,3 +271,7 @@ void TDBGridEh::mouseDoubleClickEvent(QMouseEvent* event) {
     if (OnDblClick)
         HandlerGuard::Run([this] { OnDblClick(this); });
 }
+
+bool TDBGridEh::ResizeWholeRightPart() const { return horizontalHeader()->stretchLastSection(); }
+
+void TDBGridEh::SetResizeWholeRightPart(bool on) { horizontalHeader()->setStretchLastSection(on); }

@@ -57,6 +57,9 @@ public:
     // The indicator column at the left, marking the current row.
     bool ShowIndicator() const { return indicator_; }
     void SetShowIndicator(bool on);
+    // The last column takes whatever width the others leave (never less than its own).
+    bool ResizeWholeRightPart() const;
+    void SetResizeWholeRightPart(bool on);
     // The view column of the current cell (-1 when none).
     int SelectedIndex() const;
 

@@ -165,6 +165,7 @@ void TfrmHtText::CreatePages() {
     DBGridEh1->SetReadOnly(true);
     DBGridEh1->SetPopupMenu(popBaseB);
     DBGridEh1->SetUseMultiTitle(true);
+    DBGridEh1->SetResizeWholeRightPart(true);
     DBGridEh1->setFont(songTi());
     QPalette fixed = DBGridEh1->horizontalHeader()->palette();
     fixed.setColor(QPalette::Button, QColor(0xF2, 0xF9, 0xFD));
