@@ -197,6 +197,27 @@ TEST(SqlTranslator, MalformedStatementsRaise)
     }
 }
 
+// The reproducer of fuzz/corpus/translator_fuzzer/deep-parentheses once overflowed the stack.
+TEST(SqlTranslator, NestingDeeperThanTwoHundredGroupsRaisesInsteadOfOverflowing)
+{
+    const auto nested = [](int levels) {
+        return QStringLiteral("select ") + QString(levels, u'(') + u'1' + QString(levels, u')');
+    };
+    for (const SqlTarget target : {SqlTarget::SQLite, SqlTarget::PostgreSQL}) {
+        EXPECT_EQ(TranslateStatement(nested(200), target).text, nested(200));
+        for (const int levels : {201, 30000}) {
+            try {
+                TranslateStatement(nested(levels), target);
+                ADD_FAILURE() << levels << " levels: no error raised";
+            } catch (const EDatabaseError& e) {
+                EXPECT_EQ(e.Message, QStringLiteral("SQL 语句的括号嵌套超过 200 层"));
+            }
+        }
+    }
+    EXPECT_THROW(IsSelectStatement(nested(30000)), EDatabaseError);
+    EXPECT_TRUE(IsSelectStatement(nested(200)));
+}
+
 TEST(SqlTranslator, TellsQueriesFromChanges)
 {
     EXPECT_TRUE(IsSelectStatement(SuiteStatements::ScopeList));

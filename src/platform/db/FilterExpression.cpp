@@ -2,6 +2,7 @@
 
 #include "text/Exception.h"
 
+#include <algorithm>
 #include <vector>
 
 struct FilterExpression::Node {
@@ -12,9 +13,15 @@ struct FilterExpression::Node {
     QString value;
     bool prefix = false;
     bool numeric = false;
+    int depth = 1;  // levels of the tree below and including this node
 };
 
 namespace {
+
+// Parsing, evaluating and freeing a tree recurse once per level: deeper input is refused
+// before it can overflow the stack.
+constexpr int MaxNesting = 200;        // parentheses and "not" inside each other
+constexpr int MaxTreeDepth = 4000;     // conditions joined by "and" and "or" count too
 
 struct Token {
     enum class Kind { Name, Text, Number, Op, Open, Close, End } kind;
@@ -114,14 +121,32 @@ private:
     {
         return Peek().kind == Token::Kind::Name && Peek().text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
-    static NodePtr Join(Kind kind, NodePtr left, NodePtr right)
+    NodePtr Join(Kind kind, NodePtr left, NodePtr right) const
     {
         auto node = std::make_unique<FilterExpression::Node>();
         node->kind = kind;
+        node->depth = 1 + std::max(left->depth, right ? right->depth : 0);
+        if (node->depth > MaxTreeDepth)
+            Malformed(text_, QStringLiteral("it joins more than %1 conditions").arg(MaxTreeDepth));
         node->left = std::move(left);
         node->right = std::move(right);
         return node;
     }
+    // Counts one more level of nesting while it lives.
+    class Nested {
+    public:
+        explicit Nested(Parser& parser) : parser_(parser)
+        {
+            if (++parser_.nesting_ > MaxNesting)
+                Malformed(parser_.text_, QStringLiteral("it nests deeper than %1 levels").arg(MaxNesting));
+        }
+        ~Nested() { --parser_.nesting_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        Parser& parser_;
+    };
 
     NodePtr ParseOr()
     {
@@ -145,6 +170,7 @@ private:
     {
         if (IsKeyword("not")) {
             ++pos_;
+            const Nested level(*this);
             return Join(Kind::Not, ParseNot(), nullptr);
         }
         return ParsePrimary();
@@ -153,6 +179,7 @@ private:
     {
         if (Peek().kind == Token::Kind::Open) {
             ++pos_;
+            const Nested level(*this);
             NodePtr node = ParseOr();
             if (Peek().kind != Token::Kind::Close)
                 Malformed(text_, QStringLiteral("a parenthesis is not closed"));
@@ -193,6 +220,7 @@ private:
     const QList<bool>& numeric_;
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;
+    int nesting_ = 0;
 };
 
 bool Evaluate(const FilterExpression::Node& node, const std::function<QString(int)>& value,

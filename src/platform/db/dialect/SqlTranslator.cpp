@@ -171,7 +171,7 @@ public:
     {
         const QList<SqlToken> tokens = SqlTokenizer::tokenize(tsql);
         qsizetype pos = 0;
-        Seq root = buildTree(tokens, pos, false);
+        Seq root = buildTree(tokens, pos, 0);
         translate(root);
         completeStatementWords(root);
 
@@ -193,13 +193,21 @@ public:
         return false;
     }
 
-    static Seq buildTree(const QList<SqlToken>& tokens, qsizetype& pos, bool inGroup)
+    // Groups nest at most MaxNesting deep: building, rewriting and writing the tree recurse
+    // once per level, and deeper input must not overflow the stack.
+    static constexpr int MaxNesting = 200;
+
+    // depth: the groups around this level (0 for the statement itself).
+    static Seq buildTree(const QList<SqlToken>& tokens, qsizetype& pos, int depth)
     {
+        const bool inGroup = depth > 0;
+        if (depth > MaxNesting)
+            throw EDatabaseError(QStringLiteral("SQL 语句的括号嵌套超过 %1 层").arg(MaxNesting));
         Seq seq;
         while (pos < tokens.size()) {
             const SqlToken& t = tokens[pos++];
             if (t.is(Kind::Punctuation, QLatin1StringView("("))) {
-                Node g{t, true, buildTree(tokens, pos, true), false};
+                Node g{t, true, buildTree(tokens, pos, depth + 1), false};
                 seq.push_back(std::move(g));
             } else if (t.is(Kind::Punctuation, QLatin1StringView(")"))) {
                 if (!inGroup)
@@ -512,5 +520,5 @@ bool IsSelectStatement(const QString& tsql)
 {
     qsizetype pos = 0;
     return Translator::startsWithSelect(
-        Translator::buildTree(SqlTokenizer::tokenize(tsql), pos, false));
+        Translator::buildTree(SqlTokenizer::tokenize(tsql), pos, 0));
 }
