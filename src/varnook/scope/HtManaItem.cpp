@@ -6,6 +6,7 @@
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "db/TUpdateSQL.h"
+#include "forms/TFrmWaiting.h"
 #include "gridservices/GridDialogs.h"
 #include "gridservices/TdbGridEhPrn.h"
 #include "services/DbConnections.h"
@@ -216,6 +217,15 @@ void TfrmHtManaItem::OpenManaItemQuery() {
             sql << QStringLiteral("order by ") + FOrderBy;
         else
             sql << QStringLiteral("Order by HtCode,ManaType ");
+        // A long list holds the thread in the database: the waiting window says so, and goes
+        // before any failure is reported.
+        if (!FrmWaiting)
+            ShowWaiting(QStringLiteral("正在查询,请稍候..."));
+        DisplayWaiting();
+        const auto waiting = qScopeGuard([] {
+            HideWaiting();
+            CloseWaiting();
+        });
         qryManaItem->Open();
     } catch (const Exception& e) {
         LogFailure(QStringLiteral("Ht"), Caption(), e.Message);
