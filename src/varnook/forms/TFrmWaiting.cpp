@@ -1,12 +1,12 @@
 #include "forms/TFrmWaiting.h"
 
+#include "forms/WindowLook.h"
 #include "vcl/TAlignLayout.h"
 #include "vcl/TAnimate.h"
 #include "vcl/TLabel.h"
 #include "vcl/TPanel.h"
 
 #include <QEventLoop>
-#include <QFont>
 #include <QPalette>
 #include <QTimer>
 #include <QWindow>
@@ -47,12 +47,6 @@ void paintNow(TFrmWaiting* window) {
         ExposeWaiter(window->windowHandle()).Wait();
     window->repaint();
 }
-
-QFont songTi(int pixelHeight) {
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(pixelHeight);
-    return font;
-}
 }  // namespace
 
 TFrmWaiting::TFrmWaiting(QObject* owner) : TForm(owner) {
@@ -61,11 +55,11 @@ TFrmWaiting::TFrmWaiting(QObject* owner) : TForm(owner) {
     SetFormStyle(TFormStyle::fsStayOnTop);
     SetPosition(TPosition::poScreenCenter);
     SetClientSize(309, 68);
-    setFont(songTi(14));
+    setFont(SongTi(14));
 
     Panel1 = new TPanel(this, QStringLiteral("Panel1"));
     Panel1->SetBevelInner(TBevelCut::bvRaised);
-    Panel1->setFont(songTi(12));
+    Panel1->setFont(SongTi());
     Panel1->SetAlign(TAlign::alClient);
 
     Panel2 = new TPanel(Panel1, QStringLiteral("Panel2"));

@@ -2,6 +2,7 @@
 
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
+#include "forms/WindowLook.h"
 #include "vcl/TAction.h"
 #include "vcl/TActionList.h"
 #include "vcl/TDataSetFirst.h"
@@ -10,9 +11,6 @@
 #include "vcl/TDataSetPrior.h"
 #include "vcl/TImageList.h"
 #include "vcl/TPopupMenu.h"
-
-#include <QFont>
-#include <QPalette>
 
 template <class A>
 A* TfrmBase::addAction(const char* name, const char* category, const QString& caption,
@@ -29,13 +27,8 @@ TfrmBase::TfrmBase(QObject* owner) : TForm(owner) {
     SetName(QStringLiteral("frmBase"));
     SetTag(1);
     SetCaption(QStringLiteral("基本窗体"));
-    QPalette face = palette();
-    face.setColor(QPalette::Window, face.color(QPalette::Button));
-    setPalette(face);
-    setAutoFillBackground(true);
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(12);
-    setFont(font);
+    PaintButtonFace(*this);
+    setFont(SongTi());
 
     imlBase = new TImageList(this, QStringLiteral("imlBase"));
     imlBase->AddStandardImages();

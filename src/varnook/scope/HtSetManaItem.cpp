@@ -3,6 +3,7 @@
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
+#include "forms/WindowLook.h"
 #include "gridservices/GridDialogs.h"
 #include "scope/HtManaItem.h"
 #include "services/DbConnections.h"
@@ -14,7 +15,6 @@
 #include "vcl/TGroupBox.h"
 #include "vcl/TLabel.h"
 
-#include <QFont>
 #include <QMetaObject>
 
 #include <memory>
@@ -51,9 +51,7 @@ TfrmHtSetManaItem::TfrmHtSetManaItem(QObject* owner) : TForm(owner) {
     SetPosition(TPosition::poScreenCenter);
     SetClientSize(360, 324);
     SetKeyPreview(true);
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(SongTi());
 
     GroupBox1 = new TGroupBox(this, QStringLiteral("GroupBox1"), QStringLiteral("设置经营范围"));
     GroupBox1->setGeometry(8, 6, 344, RowTop(9) + 10);

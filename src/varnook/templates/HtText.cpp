@@ -6,6 +6,7 @@
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "forms/TFrmWaiting.h"
+#include "forms/WindowLook.h"
 #include "gridservices/GridDialogs.h"
 #include "services/DbConnections.h"
 #include "services/LoginBlock.h"
@@ -30,7 +31,6 @@
 #include "vcl/TToolButton.h"
 #include "win/Application.h"
 
-#include <QFont>
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <memory>
@@ -42,12 +42,6 @@ namespace {
 const QString SysType = QStringLiteral("HT");
 const QString WindowPosition = QStringLiteral("合同范本设置");
 const QString DeletePosition = QStringLiteral("删除合同范例");
-
-QFont songTi() {
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(12);
-    return font;
-}
 
 QString MainDatabaseName() { return dbMain() ? dbMain()->DatabaseName() : QString(); }
 
@@ -95,7 +89,7 @@ TDBEdit* readOnlyEdit(QWidget* parent, const char* name, TDataSource* source, co
     edit->SetDataField(QLatin1String(field));
     edit->SetReadOnly(true);
     edit->SetColor(Qt::white);
-    edit->setFont(songTi());
+    edit->setFont(SongTi());
     edit->setGeometry(geometry);
     return edit;
 }
@@ -166,7 +160,7 @@ void TfrmHtText::CreatePages() {
     DBGridEh1->SetPopupMenu(popBaseB);
     DBGridEh1->SetUseMultiTitle(true);
     DBGridEh1->SetResizeWholeRightPart(true);
-    DBGridEh1->setFont(songTi());
+    DBGridEh1->setFont(SongTi());
     QPalette fixed = DBGridEh1->horizontalHeader()->palette();
     fixed.setColor(QPalette::Button, QColor(0xF2, 0xF9, 0xFD));
     DBGridEh1->horizontalHeader()->setPalette(fixed);

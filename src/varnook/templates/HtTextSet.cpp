@@ -2,6 +2,7 @@
 
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
+#include "forms/WindowLook.h"
 #include "gridservices/GridDialogs.h"
 #include "services/DbConnections.h"
 #include "services/LoginBlock.h"
@@ -16,8 +17,6 @@
 #include "vcl/TPanel.h"
 #include "win/Application.h"
 
-#include <QFont>
-#include <QPalette>
 
 QPointer<TfrmHtTextSet> frmHtTextSet;
 
@@ -63,13 +62,8 @@ TfrmHtTextSet::TfrmHtTextSet(QObject* owner) : TForm(owner) {
     SetPosition(TPosition::poScreenCenter);
     SetClientSize(536, 348);
     SetKeyPreview(true);
-    QPalette face = palette();
-    face.setColor(QPalette::Window, face.color(QPalette::Button));
-    setPalette(face);
-    setAutoFillBackground(true);
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(12);
-    setFont(font);
+    PaintButtonFace(*this);
+    setFont(SongTi());
 
     Panel1 = strip(this, "Panel1", 41, TAlign::alTop);
     Label1 = label(Panel1, "Label1", QStringLiteral("文本编码："), 12, 14);
