@@ -16,16 +16,22 @@ QPointer<TFrmWaiting> FrmWaiting;
 namespace {
 // The window system shows a new window asynchronously, and nothing can be painted before it
 // is exposed. Let it expose the window (window-system and timer events only, no user
-// input, at most half a second), then paint at once.
+// input, at most half a second), then paint at once. The timers are the waiter's own: a
+// pending QTimer::singleShot would outlive this library when the host unloads it.
 class ExposeWaiter final : public QObject {
 public:
-    explicit ExposeWaiter(QWindow* window) : window_(window) {}
+    explicit ExposeWaiter(QWindow* window) : window_(window) {
+        for (QTimer* timer : {&deadline_, &exposed_}) {
+            timer->setSingleShot(true);
+            connect(timer, &QTimer::timeout, &loop_, &QEventLoop::quit);
+        }
+    }
 
     void Wait() {
         if (!window_ || window_->isExposed())
             return;
         window_->installEventFilter(this);
-        QTimer::singleShot(500, &loop_, &QEventLoop::quit);
+        deadline_.start(500);
         loop_.exec(QEventLoop::ExcludeUserInputEvents);
         window_->removeEventFilter(this);
     }
@@ -33,13 +39,15 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Expose)
-            QTimer::singleShot(0, &loop_, &QEventLoop::quit);
+            exposed_.start(0);
         return false;
     }
 
 private:
     QWindow* window_;
     QEventLoop loop_;
+    QTimer deadline_;
+    QTimer exposed_;
 };
 
 void paintNow(TFrmWaiting* window) {
