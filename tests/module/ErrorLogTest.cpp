@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+#include <vector>
+
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -87,13 +90,38 @@ TEST_F(ErrorLogTest, AFileThatCannotBeWrittenRaisesAnInputOutputError) {
     }
 }
 
-TEST_F(ErrorLogTest, AReadOnlyDirectoryRaisesAnInputOutputError) {
+// Ways a current directory refuses a new file. Permissions do not stop the superuser, so the
+// read-only directory is a case only for other users; a directory removed while it is the
+// current one refuses everybody.
+enum class Refusal { ReadOnlyDirectory, RemovedDirectory };
+
+std::vector<Refusal> RefusalsForThisUser() {
     if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only directories";
-    QFile::setPermissions(currentDir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        return {Refusal::RemovedDirectory};
+    return {Refusal::ReadOnlyDirectory, Refusal::RemovedDirectory};
+}
+
+class ErrorLogRefusedTest : public ErrorLogTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(ErrorLogRefusedTest, ADirectoryThatRefusesTheFileRaisesAnInputOutputError) {
+    std::optional<ScopedCurrentDir> inRemoved;
+    if (GetParam() == Refusal::ReadOnlyDirectory) {
+        QFile::setPermissions(currentDir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    } else {
+        const QString removed = currentDir.filePath(QStringLiteral("removed"));
+        ASSERT_TRUE(QDir().mkdir(removed));
+        inRemoved.emplace(removed);
+        ASSERT_TRUE(QDir().rmdir(removed));
+    }
     EXPECT_THROW(WriteErrorLog(QStringLiteral("HT"), QStringLiteral("合同范本设置"), QStringLiteral("一")), EInOutError);
+    inRemoved.reset();
     QFile::setPermissions(currentDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(QFile::exists(LogPath()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, ErrorLogRefusedTest, ::testing::ValuesIn(RefusalsForThisUser()),
+                         [](const ::testing::TestParamInfo<Refusal>& info) {
+                             return info.param == Refusal::ReadOnlyDirectory ? "ReadOnly" : "Removed";
+                         });
 
 }  // namespace
