@@ -106,9 +106,10 @@ TEST_P(SignInTest, APasswordTooLongForTheBlockIsRefusedBeforeConnecting) {
     EXPECT_EQ(Refusal(request), QStringLiteral("The database password is longer than 10 bytes"));
 }
 
-TEST_P(SignInTest, TheDatabasePasswordComesFromTheDialogTheEnvironmentOrThePasswordFile) {
-    if (!Postgres())
-        GTEST_SKIP() << "an SQLite database has no password";
+// An SQLite database has no password.
+class SignInOnPostgresTest : public SignInTest {};
+
+TEST_P(SignInOnPostgresTest, TheDatabasePasswordComesFromTheDialogTheEnvironmentOrThePasswordFile) {
     LoginRequest request = Request(QStringLiteral("0001"), QStringLiteral("right-pass"));
     request.dbPassword = QStringLiteral("wrong");
     EXPECT_TRUE(Refusal(request).startsWith(QStringLiteral("无法连接数据库")));
@@ -136,5 +137,6 @@ TEST_P(SignInTest, TheDatabasePasswordComesFromTheDialogTheEnvironmentOrThePassw
 }
 
 NV_INSTANTIATE_BACKENDS(SignInTest);
+NV_INSTANTIATE_POSTGRES(SignInOnPostgresTest);
 
 }  // namespace

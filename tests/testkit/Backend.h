@@ -18,3 +18,8 @@ std::string ParamName(const ::testing::TestParamInfo<std::string>& info);
 // Runs a parameterised suite on every backend.
 #define NV_INSTANTIATE_BACKENDS(Suite) \
     INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(Backend::Names()), Backend::ParamName)
+
+// Runs a parameterised suite on PostgreSQL only, for what SQLite does not have (a server, a
+// password).
+#define NV_INSTANTIATE_POSTGRES(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Postgres, Suite, ::testing::Values(std::string("postgresql")), Backend::ParamName)
