@@ -17,6 +17,9 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,10 +31,13 @@ void commit(QWidget* w, const QString& text) {
 }
 
 struct LimitCase {
+    const char* name;
     int limit;
     const char* typed;      // committed piece by piece, split at '/'
     const char* expected;
 };
+// Names the case where the test is listed, instead of the struct's raw bytes.
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 }
 
 class EditLimitTest : public ::testing::TestWithParam<LimitCase> {};
@@ -46,13 +52,14 @@ TEST_P(EditLimitTest, RefusesInputPastTheByteLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditLimitTest, ::testing::Values(
-    LimitCase{4, "合/同", "合同"},                                  // two Chinese characters fill 4 bytes
-    LimitCase{4, "合/同/A", "合同"},                                // a fifth byte is refused
-    LimitCase{4, "abc/合", "abc"},                                  // half a character never gets in
-    LimitCase{4, "abc/d", "abcd"},
-    LimitCase{20, "合同范本合同范本合同/a", "合同范本合同范本合同"}, // ten characters fill 20 bytes
-    LimitCase{20, "aaaaaaaaaaaaaaaaaaaa/b", "aaaaaaaaaaaaaaaaaaaa"}, // the 21st byte is refused
-    LimitCase{0, "合同范本合同范本合同范本", "合同范本合同范本合同范本"}));
+    LimitCase{"TwoChineseCharactersFillFourBytes", 4, "合/同", "合同"},
+    LimitCase{"AFifthByteIsRefused", 4, "合/同/A", "合同"},
+    LimitCase{"HalfACharacterNeverGetsIn", 4, "abc/合", "abc"},
+    LimitCase{"FourLatinLettersFit", 4, "abc/d", "abcd"},
+    LimitCase{"TenChineseCharactersFillTwentyBytes", 20, "合同范本合同范本合同/a", "合同范本合同范本合同"},
+    LimitCase{"TheTwentyFirstByteIsRefused", 20, "aaaaaaaaaaaaaaaaaaaa/b", "aaaaaaaaaaaaaaaaaaaa"},
+    LimitCase{"NoLimit", 0, "合同范本合同范本合同范本", "合同范本合同范本合同范本"}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 TEST(EditTest, TypingAndPastingPastTheLimitAreRefused) {
     TEdit edit(nullptr);
