@@ -186,14 +186,14 @@ struct TDataSet::Private {
         visible.clear();
         if (!filter)
             return;
+        // Only the fields the filter names are read: a long list is filtered in one pass.
         for (int record : all) {
-            const Values values = Read(record);
             const auto value = [&](int field) {
-                return dataIndex[std::size_t(field)] >= 0 ? values.text[dataIndex[std::size_t(field)]]
+                return dataIndex[std::size_t(field)] >= 0 ? Text(record, dataIndex[std::size_t(field)])
                                                           : CalcText(record, calcIndex[std::size_t(field)]);
             };
             const auto isNull = [&](int field) {
-                return dataIndex[std::size_t(field)] >= 0 ? values.null[dataIndex[std::size_t(field)]] : false;
+                return dataIndex[std::size_t(field)] >= 0 ? Null(record, dataIndex[std::size_t(field)]) : false;
             };
             if (filter->Matches(value, isNull))
                 visible.push_back(record);

@@ -1,0 +1,593 @@
+// Scale pairs: each benchmark times the dataset layer ("ours") and the raw engine on the same
+// data inside the same run and reports the ratio as the counter ours_over_raw.
+//
+//   Scale/TemplateList/<backend>   the template list (10 000 templates with long texts): open
+//                                  and read every field; counter mem_per_utf8
+//   Scale/Check/<backend>          a contract check and a code check: the contract with its
+//                                  supplier, the department right, the name lookup and the
+//                                  duplicate test, each a fresh statement object as the window
+//                                  makes them
+//   Scale/LogRow/<backend>         one operation-log row
+//   Scale/FilterLocate/<backend>   a filter and a locate on the last code of the open
+//                                  business-scope list; raw: the same scans over the rows the
+//                                  engine handed over
+//   Scale/ExportText/<backend>     the grid-dialog library's text export of the whole list;
+//                                  counters export_peak_tenth and export_peak_all: the heap
+//                                  the export added at its peak for a tenth and for all rows
+//
+// The list has NVBENCH_SCALE_ROWS scope items (default 1 000 000). PostgreSQL runs when
+// NIVORAL_TEST_PG_* names a server. Its databases are its own, filled on first use.
+#include "BenchDatabases.h"
+#include "ScopeListQuery.h"
+
+#include "core/RowSource.h"
+#include "core/TableExport.h"
+#include "core/TextTableWriter.h"
+#include "db/DbDriver.h"
+#include "db/TDatabase.h"
+#include "db/TQuery.h"
+#include "db/dialect/SqlTranslator.h"
+#include "text/Exception.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+int ScaleRows()
+{
+    const int rows = qEnvironmentVariableIntValue("NVBENCH_SCALE_ROWS");
+    return rows > 0 ? rows : 1'000'000;
+}
+
+// Keys of the demo data that the checks look up.
+struct CheckKeys {
+    QString htCode, depCode, userCode, manaCode;
+};
+
+struct BackendData {
+    const BenchDatabase* database = nullptr;
+    CheckKeys keys;
+    QString lastManaCode;
+};
+
+// The benchmark's own databases: created on first use, with an alias file of their own that
+// is in force only while one of these benchmarks runs (the list benchmark keeps its own).
+class ScaleData final {
+public:
+    static ScaleData& Get()
+    {
+        static ScaleData data;
+        return data;
+    }
+    const BackendData& Of(const QString& backend) { return backends_.at(backend); }
+    const QByteArray& Aliases() const { return aliases_; }
+
+private:
+    ScaleData()
+    {
+        const QByteArray previous = qgetenv("NIVORAL_ALIASES");
+        databases_ = std::make_unique<BenchDatabases>();
+        std::vector<QString> names {QStringLiteral("sqlite")};
+        if (BenchDatabases::PostgresConfigured())
+            names.push_back(QStringLiteral("postgresql"));
+        for (const QString& backend : names) {
+            std::fprintf(stderr, "nvbench: filling %s with %d scope items and 10000 templates\n", qPrintable(backend),
+                         ScaleRows());
+            BackendData data;
+            data.database = &databases_->Add(backend, ScaleRows());
+            TDatabase connection;
+            connection.SetDatabaseName(data.database->Alias);
+            connection.SetAliasName(data.database->Alias);
+            connection.SetParamValue(QStringLiteral("Password"), BenchDatabases::Password(backend));
+            connection.Open();
+            AddTemplates(connection);
+            data.keys.htCode = First(connection, QStringLiteral("select min(HtCode) from tHtContract"));
+            data.keys.depCode = First(connection, QStringLiteral("select DepCode from tHtContract where HtCode = '%1'")
+                                                      .arg(data.keys.htCode));
+            data.keys.userCode = First(connection, QStringLiteral("select min(UserCode) from tXtRightDept"));
+            data.keys.manaCode = First(connection, QStringLiteral("select min(DepCode) from tBmDept"));
+            data.lastManaCode = First(connection, QStringLiteral("select max(ManaCode) from tHtManaItem"));
+            backends_.emplace(backend, data);
+        }
+        aliases_ = qgetenv("NIVORAL_ALIASES");
+        qputenv("NIVORAL_ALIASES", previous);
+    }
+
+    static QString First(TDatabase& connection, const QString& sql)
+    {
+        TQuery query;
+        query.SetDatabaseName(connection.DatabaseName());
+        query.SQL() << sql;
+        query.Open();
+        return query.IsEmpty() ? QString() : query.Fields(0).AsString();
+    }
+
+    static void AddTemplates(TDatabase& connection)
+    {
+        const QString paragraph = QStringLiteral("第%1条 甲方(Buyer)与乙方(Seller)就 goods 的供货、结算与违约责任约定如下；");
+        connection.Driver().Execute(QStringLiteral("begin"), {}, {});
+        for (int i = 0; i < 10000; ++i) {
+            QString text;
+            for (int line = 1; line <= 40; ++line)
+                text += paragraph.arg(line) + QStringLiteral("\r\n");
+            TQuery insert;
+            insert.SetDatabaseName(connection.DatabaseName());
+            insert.SQL() << QStringLiteral("insert into tHtText (TxtCode, TxtName, TxtContent, ZyName)")
+                         << QStringLiteral("values (:TxtCode, :TxtName, :TxtContent, :ZyName)");
+            insert.ParamByName(QStringLiteral("TxtCode")).SetAsString(QStringLiteral("Z%1").arg(i, 3, 36, QLatin1Char(u'0')).toUpper());
+            insert.ParamByName(QStringLiteral("TxtName")).SetAsString(QStringLiteral("范本%1").arg(i));
+            insert.ParamByName(QStringLiteral("TxtContent")).SetAsMemo(text);
+            insert.ParamByName(QStringLiteral("ZyName")).SetAsString(QStringLiteral("备注"));
+            insert.ExecSQL();
+        }
+        connection.Driver().Execute(QStringLiteral("commit"), {}, {});
+    }
+
+    std::unique_ptr<BenchDatabases> databases_;
+    std::map<QString, BackendData> backends_;
+    QByteArray aliases_;
+};
+
+class AliasesInForce final {
+public:
+    AliasesInForce() : previous_(qgetenv("NIVORAL_ALIASES")) { qputenv("NIVORAL_ALIASES", ScaleData::Get().Aliases()); }
+    ~AliasesInForce() { qputenv("NIVORAL_ALIASES", previous_); }
+    AliasesInForce(const AliasesInForce&) = delete;
+    AliasesInForce& operator=(const AliasesInForce&) = delete;
+
+private:
+    QByteArray previous_;
+};
+
+// A connection of the dataset layer, registered under the alias as dbMain is.
+std::unique_ptr<TDatabase> Connect(const BenchDatabase& database)
+{
+    auto connection = std::make_unique<TDatabase>();
+    connection->SetDatabaseName(database.Alias);
+    connection->SetAliasName(database.Alias);
+    connection->SetParamValue(QStringLiteral("Password"), BenchDatabases::Password(database.Backend));
+    connection->Open();
+    return connection;
+}
+
+// One statement of the suite's dialect with its values by parameter name, as the raw engine
+// runs it: translated once, prepared and bound for every run, every column of every row read.
+struct Statement {
+    QString tsql;
+    std::map<QString, QString> values;
+};
+
+class RawEngine {
+public:
+    virtual ~RawEngine() = default;
+    // Returns the rows the statement gave (or changed).
+    virtual int Run(const Statement& statement) = 0;
+    // Every row of a select, as text, column by column.
+    virtual void Rows(const QString& tsql, const std::function<void(int columns, const char* const* values,
+                                                                   const int* lengths)>& row) = 0;
+};
+
+class RawSqlite final : public RawEngine {
+public:
+    explicit RawSqlite(const QString& path)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw Exception(QString::fromUtf8(sqlite3_errmsg(db_)));
+    }
+    ~RawSqlite() override { sqlite3_close(db_); }
+
+    int Run(const Statement& statement) override
+    {
+        const TranslatedStatement& translated = TranslateStatement(statement.tsql, SqlTarget::SQLite);
+        const QByteArray text = translated.text.toUtf8();
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
+            throw Exception(QString::fromUtf8(sqlite3_errmsg(db_)));
+        std::vector<QByteArray> bound;
+        for (int i = 0; i < translated.parameters.size(); ++i) {
+            bound.push_back(statement.values.at(translated.parameters[i]).toUtf8());
+            sqlite3_bind_text(raw, i + 1, bound.back().constData(), int(bound.back().size()), SQLITE_STATIC);
+        }
+        int rows = 0;
+        const int columns = sqlite3_column_count(raw);
+        while (sqlite3_step(raw) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i)
+                benchmark::DoNotOptimize(sqlite3_column_text(raw, i));
+            ++rows;
+        }
+        sqlite3_finalize(raw);
+        return columns == 0 ? sqlite3_changes(db_) : rows;
+    }
+
+    void Rows(const QString& tsql,
+              const std::function<void(int, const char* const*, const int*)>& row) override
+    {
+        const QByteArray text = TranslateStatement(tsql, SqlTarget::SQLite).text.toUtf8();
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
+            throw Exception(QString::fromUtf8(sqlite3_errmsg(db_)));
+        const int columns = sqlite3_column_count(raw);
+        std::vector<const char*> values(static_cast<std::size_t>(columns));
+        std::vector<int> lengths(static_cast<std::size_t>(columns));
+        while (sqlite3_step(raw) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i) {
+                values[std::size_t(i)] = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+                lengths[std::size_t(i)] = sqlite3_column_bytes(raw, i);
+            }
+            row(columns, values.data(), lengths.data());
+        }
+        sqlite3_finalize(raw);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class RawPostgres final : public RawEngine {
+public:
+    explicit RawPostgres(const QString& database) : conn_(PQconnectdb(BenchDatabases::PgConnInfo(database).constData()))
+    {
+        if (PQstatus(conn_) != CONNECTION_OK)
+            throw Exception(QString::fromUtf8(PQerrorMessage(conn_)));
+    }
+    ~RawPostgres() override { PQfinish(conn_); }
+
+    int Run(const Statement& statement) override
+    {
+        const TranslatedStatement& translated = TranslateStatement(statement.tsql, SqlTarget::PostgreSQL);
+        std::vector<QByteArray> bound;
+        std::vector<const char*> pointers;
+        for (const QString& name : translated.parameters)
+            bound.push_back(statement.values.at(name).toUtf8());
+        for (const QByteArray& value : bound)
+            pointers.push_back(value.constData());
+        PGresult* result = PQexecParams(conn_, translated.text.toUtf8().constData(), int(pointers.size()), nullptr,
+                                        pointers.data(), nullptr, nullptr, 0);
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            const QString message = QString::fromUtf8(PQresultErrorMessage(result));
+            PQclear(result);
+            throw Exception(message);
+        }
+        int rows = PQntuples(result);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < PQnfields(result); ++c)
+                benchmark::DoNotOptimize(PQgetvalue(result, r, c));
+        if (status == PGRES_COMMAND_OK)
+            rows = QByteArray(PQcmdTuples(result)).toInt();
+        PQclear(result);
+        return rows;
+    }
+
+    void Rows(const QString& tsql,
+              const std::function<void(int, const char* const*, const int*)>& row) override
+    {
+        PGresult* result = Select(tsql);
+        const int columns = PQnfields(result);
+        std::vector<const char*> values(static_cast<std::size_t>(columns));
+        std::vector<int> lengths(static_cast<std::size_t>(columns));
+        for (int r = 0; r < PQntuples(result); ++r) {
+            for (int i = 0; i < columns; ++i) {
+                values[std::size_t(i)] = PQgetvalue(result, r, i);
+                lengths[std::size_t(i)] = PQgetlength(result, r, i);
+            }
+            row(columns, values.data(), lengths.data());
+        }
+        PQclear(result);
+    }
+
+    PGresult* Select(const QString& tsql)
+    {
+        const QByteArray text = TranslateStatement(tsql, SqlTarget::PostgreSQL).text.toUtf8();
+        PGresult* result = PQexecParams(conn_, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+            const QString message = QString::fromUtf8(PQresultErrorMessage(result));
+            PQclear(result);
+            throw Exception(message);
+        }
+        return result;
+    }
+
+private:
+    PGconn* conn_;
+};
+
+std::unique_ptr<RawEngine> Raw(const BenchDatabase& database)
+{
+    if (database.Backend == QLatin1String("sqlite"))
+        return std::make_unique<RawSqlite>(database.Path);
+    return std::make_unique<RawPostgres>(database.PgDatabase);
+}
+
+// Ours as the windows run it: a fresh statement object, the lines, the values, open or execute,
+// and every field of every row read.
+int RunOurs(const QString& alias, const Statement& statement)
+{
+    TQuery query;
+    query.SetDatabaseName(alias);
+    query.SQL() = statement.tsql.split(QLatin1Char('\n'));
+    for (const auto& [name, value] : statement.values)
+        query.ParamByName(name).SetAsString(value);
+    if (!statement.tsql.trimmed().startsWith(QLatin1String("insert"), Qt::CaseInsensitive)) {
+        query.Open();
+        int rows = 0;
+        for (query.First(); !query.Eof(); query.Next(), ++rows)
+            for (int i = 0; i < query.FieldCount(); ++i)
+                benchmark::DoNotOptimize(query.Fields(i).AsString());
+        return rows;
+    }
+    query.ExecSQL();
+    return query.RowsAffected();
+}
+
+// Times ours and raw alternately, pass after pass, and reports their ratio.
+void TimePair(benchmark::State& state, int repeats, const std::function<void()>& ours, const std::function<void()>& raw)
+{
+    double oursNs = 0, rawNs = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        for (int i = 0; i < repeats; ++i) {
+            timer.start();
+            ours();
+            oursNs += double(timer.nsecsElapsed());
+            timer.start();
+            raw();
+            rawNs += double(timer.nsecsElapsed());
+        }
+    }
+    const double runs = double(state.iterations()) * repeats;
+    state.counters["ours_us"] = oursNs / runs / 1000.0;
+    state.counters["raw_us"] = rawNs / runs / 1000.0;
+    state.counters["ours_over_raw"] = oursNs / std::max(rawNs, 1.0);
+}
+
+QStringList CheckStatementText(const char* const* lines, int count)
+{
+    QStringList text;
+    for (int i = 0; i < count; ++i)
+        text << QString::fromUtf8(lines[i]);
+    return text;
+}
+
+std::vector<Statement> CheckStatements(const CheckKeys& keys)
+{
+    const char* contract[] = {"Select H.HtCode,H.HtName,H.DepCode,H.HtStatus,S.SupCode,S.SupName,H.JyMode,H.JsCode",
+                              "  From tHtContract H,tHtSupplier S", "  Where H.HtCode=:p_HtCode",
+                              "    and H.SupCode=S.SupCode"};
+    const char* right[] = {" select distinct D.DepCode", " from tXtRightDept R,tBmDept D",
+                           " where D.DepCode like ltrim(rtrim(R.DepCode))+\"%\"", " and R.UserCode=:sUserCode",
+                           " and D.DepCode=:sDepCode", " "};
+    const char* lookup[] = {"Select DepName as ManaName", "  From tBmDept", "  Where DepCode=:p_ManaCode"};
+    const char* duplicate[] = {"select  *from tHtManaItem ", "where   HtCode=:HtCode ", "and ManaType=:ManaType ",
+                               "and ManaCode=:ManaCode "};
+    return {
+        {CheckStatementText(contract, 4).join(QLatin1Char('\n')), {{QStringLiteral("p_HtCode"), keys.htCode}}},
+        {CheckStatementText(right, 6).join(QLatin1Char('\n')),
+         {{QStringLiteral("sUserCode"), keys.userCode}, {QStringLiteral("sDepCode"), keys.depCode}}},
+        {CheckStatementText(lookup, 3).join(QLatin1Char('\n')), {{QStringLiteral("p_ManaCode"), keys.manaCode}}},
+        {CheckStatementText(duplicate, 4).join(QLatin1Char('\n')),
+         {{QStringLiteral("HtCode"), keys.htCode}, {QStringLiteral("ManaType"), QStringLiteral("0")},
+          {QStringLiteral("ManaCode"), keys.manaCode}}},
+    };
+}
+
+void Check(benchmark::State& state, QString backend)
+{
+    const AliasesInForce aliases;
+    const BackendData& data = ScaleData::Get().Of(backend);
+    const auto connection = Connect(*data.database);
+    const auto raw = Raw(*data.database);
+    const std::vector<Statement> statements = CheckStatements(data.keys);
+    TimePair(
+        state, 200,
+        [&] {
+            for (const Statement& s : statements)
+                benchmark::DoNotOptimize(RunOurs(data.database->Alias, s));
+        },
+        [&] {
+            for (const Statement& s : statements)
+                benchmark::DoNotOptimize(raw->Run(s));
+        });
+}
+
+void LogRow(benchmark::State& state, QString backend)
+{
+    const AliasesInForce aliases;
+    const BackendData& data = ScaleData::Get().Of(backend);
+    const auto connection = Connect(*data.database);
+    const auto raw = Raw(*data.database);
+    const Statement insert {
+        QStringLiteral(" insert into tXtSysLog (LogDate, LogTime, UserCode, UserName, Computer,\n"
+                       "  SysType, LogPosition, LogContent, LogType)\n"
+                       " values (:LogDate, :LogTime, :UserCode, :UserName, :Computer,\n"
+                       "  :SysType, :LogPosition, :LogContent, :LogType)"),
+        {{QStringLiteral("LogDate"), QStringLiteral("2026-01-02")}, {QStringLiteral("LogTime"), QStringLiteral("10:11:12")},
+         {QStringLiteral("UserCode"), QStringLiteral("0012")}, {QStringLiteral("UserName"), QStringLiteral("张三")},
+         {QStringLiteral("Computer"), QStringLiteral("bench")}, {QStringLiteral("SysType"), QStringLiteral("HT")},
+         {QStringLiteral("LogPosition"), QStringLiteral("合同经营范围")}, {QStringLiteral("LogContent"), QStringLiteral("进入")},
+         {QStringLiteral("LogType"), QStringLiteral("P")}}};
+    TimePair(
+        state, 200, [&] { benchmark::DoNotOptimize(RunOurs(data.database->Alias, insert)); },
+        [&] { benchmark::DoNotOptimize(raw->Run(insert)); });
+}
+
+void TemplateList(benchmark::State& state, QString backend)
+{
+    const AliasesInForce aliases;
+    const BackendData& data = ScaleData::Get().Of(backend);
+    const auto connection = Connect(*data.database);
+    const auto raw = Raw(*data.database);
+    const QString list = QStringLiteral("select * from tHtText \norder by TxtCode ");
+    {
+        const std::size_t before = HeapInUse();
+        TQuery query;
+        query.SetDatabaseName(data.database->Alias);
+        query.SQL() = list.split(QLatin1Char('\n'));
+        query.Open();
+        std::size_t text = 0;
+        for (query.First(); !query.Eof(); query.Next())
+            for (int i = 0; i < query.FieldCount(); ++i)
+                text += std::size_t(query.Fields(i).AsString().toUtf8().size());
+        const double grown = double(HeapInUse() - std::min(before, HeapInUse()));
+        state.counters["text_utf8"] = double(text);
+        state.counters["mem_per_utf8"] = grown / double(std::max<std::size_t>(text, 1));
+    }
+    TimePair(
+        state, 1, [&] { benchmark::DoNotOptimize(RunOurs(data.database->Alias, {list, {}})); },
+        [&] {
+            raw->Rows(list, [](int columns, const char* const* values, const int*) {
+                for (int i = 0; i < columns; ++i)
+                    benchmark::DoNotOptimize(values[i]);
+            });
+        });
+}
+
+void FilterLocate(benchmark::State& state, QString backend)
+{
+    const AliasesInForce aliases;
+    const BackendData& data = ScaleData::Get().Of(backend);
+    const auto connection = Connect(*data.database);
+    ScopeListQuery list(data.database->Alias);
+    TQuery& ours = list.Query();
+    ours.Open();
+    const int codeField = ours.FieldByName(QStringLiteral("ManaCode")).Index();
+
+    // The raw engine's rows, held as its client holds them, and the same two scans.
+    const auto raw = Raw(*data.database);
+    std::vector<std::string> codes;
+    raw->Rows(ScopeListQuery::Lines().join(QLatin1Char('\n')), [&](int, const char* const* values, const int* lengths) {
+        std::string code(values[0], std::size_t(lengths[0]));
+        while (!code.empty() && code.back() == ' ')
+            code.pop_back();
+        codes.push_back(std::move(code));
+    });
+    const std::string wanted = data.lastManaCode.trimmed().toStdString();
+    const QString filter = QStringLiteral("ManaCode = '%1'").arg(data.lastManaCode.trimmed());
+    int found = 0;
+    TimePair(
+        state, 3,
+        [&] {
+            ours.SetFilter(filter);
+            ours.SetFiltered(true);
+            found = ours.RecordCount();
+            ours.SetFiltered(false);
+            ours.First();
+            benchmark::DoNotOptimize(ours.Locate(QStringLiteral("ManaCode"), data.lastManaCode.trimmed(), {}));
+        },
+        [&] {
+            int matches = 0;
+            for (const std::string& code : codes)
+                matches += code == wanted;
+            benchmark::DoNotOptimize(matches);
+            const auto at = std::find(codes.begin(), codes.end(), wanted);
+            benchmark::DoNotOptimize(at);
+        });
+    state.counters["rows"] = ours.RecordCount();
+    state.counters["filtered_rows"] = found;
+    benchmark::DoNotOptimize(codeField);
+}
+
+// The visible rows of the open list, at most limit of them, as the grid hands them to the export.
+class QueryRows final : public RowSource {
+public:
+    QueryRows(TQuery& query, int limit) : query_(query), limit_(std::min(limit, query.RecordCount())) {}
+    int ColumnCount() const override { return query_.FieldCount(); }
+    QString Title(int column) const override { return query_.Fields(column).FieldName(); }
+    int Width(int) const override { return 80; }
+    int RowCount() const override { return limit_; }
+    QString Text(int row, int column) const override { return query_.DisplayText(row, column); }
+
+private:
+    TQuery& query_;
+    int limit_;
+};
+
+void ExportText(benchmark::State& state, QString backend)
+{
+    const AliasesInForce aliases;
+    const BackendData& data = ScaleData::Get().Of(backend);
+    const auto connection = Connect(*data.database);
+    ScopeListQuery list(data.database->Alias);
+    TQuery& ours = list.Query();
+    ours.Open();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("合同经营范围.txt"));
+
+    const auto exportPeak = [&](int limit) {
+        const std::size_t start = HeapInUse();
+        std::size_t peak = start;
+        TextTableWriter writer;
+        const QueryRows rows(ours, limit);
+        ExportRows(rows, writer, path, QStringLiteral("合同经营范围"), [&](int, int) {
+            peak = std::max(peak, HeapInUse());
+            return true;
+        });
+        return double(peak - start);
+    };
+    // The first pass also fills the dataset's cache of calculated captions, which stays with
+    // the dataset; the export's own peak is measured on the passes after it.
+    state.counters["export_peak_first"] = exportPeak(ours.RecordCount());
+    state.counters["export_peak_tenth"] = exportPeak(ours.RecordCount() / 10);
+    state.counters["export_peak_all"] = exportPeak(ours.RecordCount());
+
+    // The raw client's rows as it holds them after its select, written out as text.
+    const auto raw = Raw(*data.database);
+    std::vector<std::vector<std::string>> held;
+    raw->Rows(ScopeListQuery::Lines().join(QLatin1Char('\n')), [&](int columns, const char* const* values,
+                                                                    const int* lengths) {
+        std::vector<std::string> row;
+        for (int i = 0; i < columns; ++i)
+            row.emplace_back(values[i] ? values[i] : "", std::size_t(lengths[i]));
+        held.push_back(std::move(row));
+    });
+    const QByteArray rawPath = dir.filePath(QStringLiteral("raw.txt")).toUtf8();
+    TimePair(
+        state, 1, [&] { exportPeak(ours.RecordCount()); },
+        [&] {
+            std::FILE* out = std::fopen(rawPath.constData(), "wb");
+            for (const std::vector<std::string>& row : held)
+                for (std::size_t i = 0; i < row.size(); ++i) {
+                    std::fwrite(row[i].data(), 1, row[i].size(), out);
+                    std::fputc(i + 1 < row.size() ? '\t' : '\n', out);
+                }
+            std::fclose(out);
+        });
+    state.counters["rows"] = ours.RecordCount();
+}
+
+// Registered before main runs; the data is filled when the first of them runs.
+const bool registered = [] {
+    std::vector<QString> backends {QStringLiteral("sqlite")};
+    if (BenchDatabases::PostgresConfigured())
+        backends.push_back(QStringLiteral("postgresql"));
+    for (const QString& backend : backends) {
+        const std::string suffix = "/" + backend.toStdString();
+        benchmark::RegisterBenchmark(("Scale/TemplateList" + suffix).c_str(), TemplateList, backend)->Iterations(3)->UseRealTime();
+        benchmark::RegisterBenchmark(("Scale/Check" + suffix).c_str(), Check, backend)->Iterations(3)->UseRealTime();
+        benchmark::RegisterBenchmark(("Scale/LogRow" + suffix).c_str(), LogRow, backend)->Iterations(3)->UseRealTime();
+        benchmark::RegisterBenchmark(("Scale/FilterLocate" + suffix).c_str(), FilterLocate, backend)->Iterations(1)->UseRealTime();
+        benchmark::RegisterBenchmark(("Scale/ExportText" + suffix).c_str(), ExportText, backend)->Iterations(1)->UseRealTime();
+    }
+    return true;
+}();
+
+}  // namespace
