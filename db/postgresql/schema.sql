@@ -64,6 +64,12 @@ create table if not exists tXtPlu (
   PluCode varchar(13) not null primary key,
   PluName varchar(50)
 );
+-- The scope list looks names up by tHtManaItem.ManaCode, a char(13): PostgreSQL compares
+-- the varchar codes with it as char, so the lookups need indexes on the codes taken as char.
+create index if not exists ixBmDeptDepCodeChar on tBmDept ((DepCode::bpchar));
+create index if not exists ixBmClassClsCodeChar on tBmClass ((ClsCode::bpchar));
+create index if not exists ixBmBrandBrandCodeChar on tBmBrand ((BrandCode::bpchar));
+create index if not exists ixXtPluPluCodeChar on tXtPlu ((PluCode::bpchar));
 
 -- Rights: groups, memberships, function rights ('0' no, '1' yes), departments.
 create table if not exists tXtUserGrp (
