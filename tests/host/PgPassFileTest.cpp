@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,6 +19,8 @@ struct Case {
     const char* user;
     const char* expected;  // nullptr: no line matches
 };
+// Names the case where the test is listed, instead of the struct's raw bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class PgPassFileTest : public ::testing::TestWithParam<Case> {
 protected:

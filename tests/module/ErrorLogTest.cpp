@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -95,6 +97,9 @@ TEST_F(ErrorLogTest, AFileThatCannotBeWrittenRaisesAnInputOutputError) {
 // current one refuses everybody.
 enum class Refusal { ReadOnlyDirectory, RemovedDirectory };
 
+const char* NameOf(Refusal refusal) { return refusal == Refusal::ReadOnlyDirectory ? "ReadOnly" : "Removed"; }
+void PrintTo(Refusal refusal, std::ostream* os) { *os << NameOf(refusal); }
+
 std::vector<Refusal> RefusalsForThisUser() {
     if (geteuid() == 0)
         return {Refusal::RemovedDirectory};
@@ -120,8 +125,6 @@ TEST_P(ErrorLogRefusedTest, ADirectoryThatRefusesTheFileRaisesAnInputOutputError
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ErrorLogRefusedTest, ::testing::ValuesIn(RefusalsForThisUser()),
-                         [](const ::testing::TestParamInfo<Refusal>& info) {
-                             return info.param == Refusal::ReadOnlyDirectory ? "ReadOnly" : "Removed";
-                         });
+                         [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(NameOf(info.param)); });
 
 }  // namespace
