@@ -15,6 +15,7 @@
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
+#include "testkit/UserSettingsDir.h"
 #include "text/Exception.h"
 #include "vcl/TAction.h"
 #include "vcl/TComboBox.h"
@@ -35,7 +36,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -89,8 +89,6 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(settings.isValid());
-        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, settings.path());
         if (BackendName() == QLatin1String("postgresql") && !Backend::PostgresConfigured()) {
             if (Backend::InCi())
                 FAIL() << "no PostgreSQL server";
@@ -140,7 +138,7 @@ protected:
     void WorkInTheTemplateWindow();
 
     TApplication* const app = Application();
-    QTemporaryDir settings;
+    UserSettingsDir settings;
     QTemporaryDir files;
     LoginBlockFixture block;
     MessageRecorder boxes;

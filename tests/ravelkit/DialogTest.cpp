@@ -4,6 +4,7 @@
 #include "TestGrid.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
+#include "testkit/UserSettingsDir.h"
 #include "testkit/TestDatabase.h"
 #include "win/Application.h"
 
@@ -12,8 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -50,10 +49,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(settingsDir_.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
         InsertTemplates(db_, SampleTemplates());
     }
-    QTemporaryDir settingsDir_;
+    UserSettingsDir settingsDir_;
     TestDatabase db_ {QStringLiteral("sqlite")};
     RavelkitLibrary library_;
     MessageRecorder messages_;

@@ -4,10 +4,10 @@
 #include "core/LayoutStore.h"
 #include "grid/GridLayout.h"
 #include "testkit/TestDatabase.h"
+#include "testkit/UserSettingsDir.h"
 #include "win/Library.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(settingsDir_.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
     }
-    QTemporaryDir settingsDir_;
+    UserSettingsDir settingsDir_;
 };
 
 QStringList Shown(const TDBGridEh& grid)

@@ -1,12 +1,11 @@
 #include "ScopeFixture.h"
+#include "testkit/UserSettingsDir.h"
 
 #include "db/TQuery.h"
 #include "vcl/TAction.h"
 #include "vcl/TColumnEh.h"
 #include "vcl/TDBGridEh.h"
 
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,12 +17,10 @@ class RealCompanionsTest : public ScopeTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(settingsDir.isValid());
-        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, settingsDir.path());
         ScopeTest::SetUp();
     }
 
-    QTemporaryDir settingsDir;
+    UserSettingsDir settingsDir;
 };
 
 TEST_P(RealCompanionsTest, TheColumnLayoutComesBackInTheNextWindow) {

@@ -2,6 +2,7 @@
 // builds the condition the list runs, its pick-a-row dialog offers the remarks.
 #include "TemplatesFixture.h"
 #include "testkit/ModalDriver.h"
+#include "testkit/UserSettingsDir.h"
 
 #include "db/TQuery.h"
 #include "templates/HtText.h"
@@ -15,9 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -35,8 +34,6 @@ class RealCompanionsTest : public TemplatesTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(settingsDir.isValid());
-        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, settingsDir.path());
         TemplatesTest::SetUp();
     }
     void TearDown() override {
@@ -53,7 +50,7 @@ protected:
         return codes;
     }
 
-    QTemporaryDir settingsDir;
+    UserSettingsDir settingsDir;
     QPointer<TfrmHtText> window;
 };
 
