@@ -91,6 +91,40 @@ TEST(GridPrinter, AnEmptyListPrintsOnePageOfTitles)
     EXPECT_TRUE(text.contains(QStringLiteral("第1页/共1页"))) << text.toStdString();
 }
 
+TEST(GridPrinter, ALongPrintTellsItsProgressPageByPageAndStopsWhenAsked)
+{
+    QTemporaryDir dir;
+    const FixedRows rows({QStringLiteral("合同号"), QStringLiteral("合同名称")}, ManyRows(400));
+    GridPrinter layout(rows, PrintSettings {});
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("all.pdf")));
+    layout.Prepare(printer);
+    QList<int> told;
+    int pages = 0;
+    ASSERT_TRUE(layout.Print(printer, [&](int done, int total) {
+        told.append(done);
+        pages = total;
+        return true;
+    }));
+    ASSERT_GE(pages, 3);
+    QList<int> expected;
+    for (int page = 0; page < pages; ++page)
+        expected.append(page);
+    EXPECT_EQ(told, expected);
+
+    QPrinter stopped(QPrinter::HighResolution);
+    stopped.setOutputFormat(QPrinter::PdfFormat);
+    stopped.setOutputFileName(dir.filePath(QStringLiteral("stopped.pdf")));
+    layout.Prepare(stopped);
+    int asked = 0;
+    EXPECT_FALSE(layout.Print(stopped, [&](int done, int) {
+        ++asked;
+        return done < 2;
+    }));
+    EXPECT_EQ(asked, 3) << "no page is painted once the user stopped";
+}
+
 TEST(PrintSettings, ArgumentsBecomeMarginsAndFit)
 {
     const QStringList lines {QString(), QStringLiteral("一行")};

@@ -8,11 +8,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QStandardPaths>
+
+#include <functional>
 
 namespace {
 
@@ -33,6 +37,34 @@ QWidget* Parent(TApplication* app)
         return active;
     return app ? app->MainForm() : nullptr;
 }
+
+// The progress of a long print, page by page, with a button that stops it. It shows only
+// when the print takes longer than a moment.
+class PageProgress final {
+public:
+    explicit PageProgress(QWidget* parent)
+        : dialog_(QStringLiteral("正在打印..."), QStringLiteral("取消"), 0, 1, parent)
+    {
+        dialog_.setObjectName(QStringLiteral("PrintProgress"));
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(800);
+        dialog_.setAutoClose(false);
+        dialog_.setAutoReset(false);
+    }
+    std::function<bool(int, int)> Step()
+    {
+        return [this](int done, int pages) {
+            dialog_.setMaximum(pages);
+            dialog_.setValue(done);
+            return !dialog_.wasCanceled();
+        };
+    }
+    bool Canceled() const { return dialog_.wasCanceled(); }
+    void Close() { dialog_.close(); }
+
+private:
+    QProgressDialog dialog_;
+};
 
 // Without an installed printer the print dialog offers a PDF file in the documents folder.
 void OfferPdfWithoutPrinter(QPrinter& printer, const QString& title)
@@ -66,8 +98,10 @@ void RunGridPrint(TApplication* app, TDBGridEh* grid, TDataSet* rows, const Prin
         QPrintPreviewDialog preview(&printer, Parent(app));
         preview.setObjectName(QStringLiteral("PrintPreview"));
         preview.setWindowTitle(QStringLiteral("打印预览") + (settings.Title.isEmpty() ? QString() : QStringLiteral(" - ") + settings.Title));
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                         [&layout](QPrinter* target) { layout.Print(*target); });
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&layout, &preview](QPrinter* target) {
+            PageProgress progress(&preview);
+            layout.Print(*target, progress.Step());
+        });
         preview.exec();
         return;
     }
@@ -75,7 +109,18 @@ void RunGridPrint(TApplication* app, TDBGridEh* grid, TDataSet* rows, const Prin
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!layout.Print(printer)) {
+    PageProgress progress(Parent(app));
+    const bool printed = layout.Print(printer, progress.Step());
+    // Closing the dialog counts as cancelling it, so the answer is taken first.
+    const bool canceled = progress.Canceled();
+    progress.Close();
+    if (canceled) {
+        // A stopped print leaves no half-written file behind.
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            QFile::remove(printer.outputFileName());
+        return;
+    }
+    if (!printed) {
         ShowLibraryMessage(app, QStringLiteral("打印没有完成：打印机或文件“%1”无法使用。").arg(printer.outputFileName()), 16);
         return;
     }

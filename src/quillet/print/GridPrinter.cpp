@@ -66,7 +66,7 @@ GridPrinter::Metrics GridPrinter::Measure(QPainter& painter, const QPrinter& pri
     return m;
 }
 
-bool GridPrinter::Print(QPrinter& printer) const
+bool GridPrinter::Print(QPrinter& printer, const std::function<bool(int done, int pages)>& progress) const
 {
     QPainter painter;
     if (!painter.begin(&printer))
@@ -84,6 +84,8 @@ bool GridPrinter::Print(QPrinter& printer) const
     QStringList cells;
 
     for (int page = 0; page < m.pages; ++page) {
+        if (progress && !progress(page, m.pages))
+            return false;
         if (page > 0 && !printer.newPage())
             return false;
         double y = 0;

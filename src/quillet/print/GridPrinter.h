@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 class QPainter;
 class QPrinter;
 class RowSource;
@@ -18,8 +20,9 @@ public:
 
     // Sets the printer's margins from the settings (before painting starts).
     void Prepare(QPrinter& printer) const;
-    // Paints every page; false when the printer could not start or was aborted.
-    bool Print(QPrinter& printer) const;
+    // Paints every page; false when the printer could not start or was aborted, or when
+    // progress, asked before each page with the pages done and the page count, answers false.
+    bool Print(QPrinter& printer, const std::function<bool(int done, int pages)>& progress = {}) const;
 
     void SetPrintDate(QDate date) { date_ = date; }
 
