@@ -180,7 +180,8 @@ int HoldLock(const QStringList& args) {
     const QDeadlineTimer deadline(30000);
     while (!deadline.hasExpired()) {
         const auto waiting = driver.Select(
-            QStringLiteral("select count(*) from pg_locks where not granted and relation = 'thtmanaitem'::regclass"), {}, {});
+            QStringLiteral("select count(*) from pg_locks where not granted and relation = 'thtmanaitem'::regclass"
+                           " and database = (select oid from pg_database where datname = current_database())"), {}, {});
         if (waiting->RowCount() > 0 && waiting->Text(0, 0).toInt() >= args[1].toInt())
             break;
         QThread::msleep(5);
