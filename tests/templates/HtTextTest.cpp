@@ -50,10 +50,8 @@ protected:
         closeCalls = 0;
     }
     void TearDown() override {
-        if (window)
-            window->Free();
-        TemplateCloseProc = nullptr;
         TemplatesTest::TearDown();
+        TemplateCloseProc = nullptr;
     }
 
     // A window as callForm makes it, shown as the host shows it.
@@ -70,14 +68,6 @@ protected:
         AddTemplate(QStringLiteral("B1"), QStringLiteral("代销合同"), QStringLiteral("代销\r\n结算\r\n"), QStringLiteral("少用"));
     }
     QString Current() const { return window->qryHtText->FieldByName(QStringLiteral("TxtCode")).AsString(); }
-    // The codes the list shows, in order; the cursor is left where it was.
-    QStringList Listed() const {
-        QStringList codes;
-        TQuery* q = window->qryHtText;
-        for (int row = 0; row < q->RecordCount(); ++row)
-            codes << q->DisplayText(row, q->FieldByName(QStringLiteral("TxtCode")).Index());
-        return codes;
-    }
     QString Status() const { return window->pnlRecordcount->Caption(); }
     void GoTo(const QString& code) { ASSERT_TRUE(window->qryHtText->Locate(QStringLiteral("TxtCode"), code, {})); }
     // The user picks a tab.
@@ -109,8 +99,6 @@ protected:
         StandinScript::SetAnswer(QStringLiteral("xtShowQry"), answer);
         window->actQuery->trigger();
     }
-
-    QPointer<TfrmHtText> window;
 };
 
 TEST_P(HtTextTest, RightsDecideAddEditAndDeleteRowsOrNot) {

@@ -36,22 +36,8 @@ protected:
         ASSERT_TRUE(settingsDir.isValid());
         TemplatesTest::SetUp();
     }
-    void TearDown() override {
-        if (window)
-            window->Free();
-        TemplatesTest::TearDown();
-    }
-
-    QStringList Listed() const {
-        QStringList codes;
-        TQuery* q = window->qryHtText;
-        for (int row = 0; row < q->RecordCount(); ++row)
-            codes << q->DisplayText(row, q->FieldByName(QStringLiteral("TxtCode")).Index());
-        return codes;
-    }
 
     UserSettingsDir settingsDir;
-    QPointer<TfrmHtText> window;
 };
 
 TEST_P(RealCompanionsTest, TheQueryDialogsConditionNarrowsTheListAcrossAnAdd) {

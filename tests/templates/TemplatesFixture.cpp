@@ -45,6 +45,8 @@ void TemplatesTest::SetUp() {
 }
 
 void TemplatesTest::TearDown() {
+    if (window)
+        window->Free();
     boxes.reset();
     DestroyDbConnections();
     connectionOwner_.reset();
@@ -91,6 +93,14 @@ QString TemplatesTest::ContentOf(const QString& code) {
     q.ParamByName(QStringLiteral("TxtCode")).SetAsString(code);
     q.Open();
     return q.IsEmpty() ? QStringLiteral("<none>") : q.FieldByName(QStringLiteral("TxtContent")).AsString();
+}
+
+QStringList TemplatesTest::Listed() const {
+    QStringList codes;
+    TQuery* q = window->qryHtText;
+    for (int row = 0; row < q->RecordCount(); ++row)
+        codes << q->DisplayText(row, q->FieldByName(QStringLiteral("TxtCode")).Index());
+    return codes;
 }
 
 QStringList TemplatesTest::LogRows() {

@@ -2,11 +2,15 @@
 // What the template window tests share: a test database on one backend, a login block that
 // names it, the module's connections with dbMain connected to it, users with the rights of
 // function "Ht01", a message recorder, and the scripted stand-in of the grid-dialog library.
+// A list window a test opens into window is freed at the end of the test.
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/TestDatabase.h"
 
+#include "templates/HtText.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -29,8 +33,11 @@ protected:
     QString ContentOf(const QString& code);
     // "position|content|type" of every operation-log row, in the order written.
     QStringList LogRows();
+    // The codes the list window shows, in order; the cursor is left where it was.
+    QStringList Listed() const;
 
     std::optional<MessageRecorder> boxes;
+    QPointer<TfrmHtText> window;
 
 private:
     std::optional<LoginBlockFixture> block_;
