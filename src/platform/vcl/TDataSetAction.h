@@ -18,6 +18,10 @@ public:
     // The data source's dataset when it is open, else nullptr.
     TDataSet* ActiveDataSet() const;
 
+protected:
+    // Moves the active dataset with move; false when there is none.
+    bool MoveActiveDataSet(void (TDataSet::*move)());
+
 private:
     QPointer<TDataSource> dataSource_;
 };

@@ -9,10 +9,5 @@ public:
     using TDataSetAction::TDataSetAction;
 
 protected:
-    bool ExecuteTarget() override {
-        TDataSet* dataSet = ActiveDataSet();
-        if (dataSet)
-            dataSet->Last();
-        return dataSet != nullptr;
-    }
+    bool ExecuteTarget() override { return MoveActiveDataSet(&TDataSet::Last); }
 };
