@@ -15,6 +15,7 @@
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
+#include "testkit/NamedChild.h"
 #include "testkit/UserSettingsDir.h"
 #include "text/Exception.h"
 #include "vcl/TAction.h"
@@ -44,13 +45,6 @@
 #include <memory>
 
 namespace {
-
-template <typename T>
-T* Child(const QObject* parent, const char* name) {
-    T* child = parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
-    EXPECT_NE(child, nullptr) << "no " << name;
-    return child;
-}
 
 void Trigger(const QObject* window, const char* action) {
     QAction* entry = Child<QAction>(window, action);

@@ -4,6 +4,7 @@
 
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/ModalDriver.h"
+#include "testkit/NamedChild.h"
 #include "testkit/TestDatabase.h"
 #include "text/Exception.h"
 
@@ -33,12 +34,6 @@ protected:
     }
     void TearDown() override { qputenv("NIVORAL_ALIASES", previousAliases); }
 
-    template <typename T>
-    static T* Child(const QWidget& dialog, const char* name) {
-        T* child = dialog.findChild<T*>(QLatin1String(name));
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
     static void SignIn(LoginDialog& dialog, const QString& code, const QString& password) {
         Child<QLineEdit>(dialog, "edtOperator")->setText(code);
         Child<QLineEdit>(dialog, "edtPassword")->setText(password);

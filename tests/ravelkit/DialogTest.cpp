@@ -4,6 +4,7 @@
 #include "TestGrid.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
+#include "testkit/NamedChild.h"
 #include "testkit/UserSettingsDir.h"
 #include "testkit/TestDatabase.h"
 #include "win/Application.h"
@@ -22,14 +23,6 @@ using QueryFn = const char* const*(TApplication*, const char*);
 using GridFn = const char* const*(TApplication*, TDBGridEh*);
 using ColumnFn = void(TApplication*, TDBGridEh*, const char*);
 using LayoutFn = void(TDBGridEh*, const char*);
-
-template <class T>
-T* Child(QWidget* dialog, const char* name)
-{
-    T* child = dialog->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
 
 void Click(QWidget* dialog, const char* name)
 {

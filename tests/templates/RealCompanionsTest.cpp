@@ -2,6 +2,7 @@
 // builds the condition the list runs, its pick-a-row dialog offers the remarks.
 #include "TemplatesFixture.h"
 #include "testkit/ModalDriver.h"
+#include "testkit/NamedChild.h"
 #include "testkit/UserSettingsDir.h"
 
 #include "db/TQuery.h"
@@ -22,13 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class W>
-W* Child(QWidget* dialog, const char* name) {
-    auto* w = dialog->findChild<W*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 class RealCompanionsTest : public TemplatesTest {
 protected:
