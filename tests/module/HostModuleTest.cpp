@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 #include "ModuleLoader.h"
 
+#include "testkit/DeferredDeletes.h"
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/TestDatabase.h"
@@ -18,8 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 TForm* TopLevelWindow(const QString& caption) {
     for (QWidget* w : QApplication::topLevelWidgets())

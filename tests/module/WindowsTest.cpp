@@ -2,6 +2,7 @@
 #include "services/DbConnections.h"
 #include "services/ModuleEntry.h"
 #include "templates/HtText.h"
+#include "testkit/DeferredDeletes.h"
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/TestDatabase.h"
@@ -34,8 +35,6 @@ void ScopeClosed() {
     ++scopeCalls;
     scopeClearedFirst = frmHtManaItem.isNull();
 }
-
-void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // The module attached to a test database, and a host application object with an MDI frame,
 // made current by the exports' steps. The host's boxes are recorded.

@@ -1,5 +1,6 @@
 // The template editor on its own, shown as a plain window, driven by keys and clicks.
 #include "TemplatesFixture.h"
+#include "testkit/DeferredDeletes.h"
 
 #include "StandinScript.h"
 
@@ -22,8 +23,6 @@ constexpr int Plain = mb::OK;
 constexpr int Stop = mb::ICONSTOP;
 constexpr int Exclamation = mb::ICONEXCLAMATION;
 constexpr int Information = mb::ICONINFORMATION;
-
-void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 class HtTextSetTest : public TemplatesTest {
 protected:

@@ -1,5 +1,6 @@
 // The template list window as the host opens it, with the editor driven while it is modal.
 #include "TemplatesFixture.h"
+#include "testkit/DeferredDeletes.h"
 #include "testkit/ModalDriver.h"
 
 #include "StandinScript.h"
@@ -37,8 +38,6 @@ namespace {
 
 int closeCalls = 0;
 void HostClosed() { ++closeCalls; }
-
-void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 const QString Entry = QStringLiteral("合同范本设置|进入。|P");
 const QString Exit = QStringLiteral("合同范本设置|退出。|P");
