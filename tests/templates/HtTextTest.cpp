@@ -165,9 +165,9 @@ TEST_P(HtTextTest, TheWindowAsTheHostGetsIt) {
         EXPECT_EQ(grid->Columns(i)->Title(), columns[i].title);
         if (columns[i].width > 0)
             EXPECT_EQ(grid->Columns(i)->Width(), columns[i].width);
-        else
-            EXPECT_FALSE(grid->Columns(i)->WidthAssigned());
     }
+    // The remark has no width of its own: as the last column it takes the rest of the grid.
+    EXPECT_TRUE(grid->ResizeWholeRightPart());
     EXPECT_TRUE(grid->ReadOnly());
     EXPECT_EQ(grid->PopupMenu(), window->popBaseB);
 }
