@@ -9,8 +9,6 @@ class ReconnectTest : public BackendTest {};
 
 TEST_P(ReconnectTest, TheNextStatementAfterADroppedConnectionWorks)
 {
-    if (BackendName() != QLatin1String("postgresql"))
-        GTEST_SKIP() << "a local SQLite file has no server to drop the connection";
     Db().Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('R1','kept')"));
     const QString pid = Db().Column(QStringLiteral("select pg_backend_pid()")).value(0);
     ASSERT_FALSE(pid.isEmpty());
@@ -28,6 +26,7 @@ TEST_P(ReconnectTest, TheNextStatementAfterADroppedConnectionWorks)
     EXPECT_EQ(Db().Exec(QStringLiteral("update tHtText set TxtName='again' where TxtCode='R1'")), 1);
 }
 
-NV_INSTANTIATE_BACKENDS(ReconnectTest);
+// A local SQLite file has no server that could drop the connection.
+NV_INSTANTIATE_POSTGRES(ReconnectTest);
 
 }  // namespace
