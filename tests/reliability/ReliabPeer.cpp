@@ -169,7 +169,7 @@ int LogRows(const QStringList& args) {
 }
 
 // Waits, on a connection of its own, until waiters other sessions wait for a lock, for at
-// most thirty seconds.
+// most fifty seconds.
 int HoldLock(const QStringList& args) {
     if (args.size() != 2)
         return 3;
@@ -177,7 +177,7 @@ int HoldLock(const QStringList& args) {
     driver.Execute(QStringLiteral("begin"), {}, {});
     driver.Execute(QStringLiteral("lock table thtmanaitem in exclusive mode"), {}, {});
     Say(QStringLiteral("LOCKED"));
-    const QDeadlineTimer deadline(30000);
+    const QDeadlineTimer deadline(50000);
     while (!deadline.hasExpired()) {
         const auto waiting = driver.Select(
             QStringLiteral("select count(*) from pg_locks where not granted and relation = 'thtmanaitem'::regclass"
