@@ -2,41 +2,99 @@
 
 #include "text/Exception.h"
 
-DbResult::DbResult(QVector<DbColumn> columns) : columns_(std::move(columns)), stores_(columns_.size()) {}
+#include <algorithm>
+#include <cstring>
+
+DbResult::DbResult(QVector<DbColumn> columns) : columns_(std::move(columns)) {}
 
 void DbResult::Reserve(int rows)
 {
-    for (auto& store : stores_)
-        store.ends.reserve(std::size_t(rows));
+    rows_.reserve(std::size_t(std::max(rows, 0)));
+}
+
+void DbResult::Room(std::size_t bytes)
+{
+    if (row_ != nullptr && std::size_t(limit_ - write_) >= bytes)
+        return;
+    if (row_ == nullptr && write_ && std::size_t(limit_ - write_) >= HeaderSize() + bytes) {
+        // A new row starts in the current block with its cell ends (read unaligned, by memcpy).
+        row_ = write_;
+        std::memset(row_, 0, HeaderSize());
+        write_ = row_ + HeaderSize();
+        return;
+    }
+    // A row never spans two blocks: what is written of it moves along to the new one.
+    const std::size_t started = row_ ? std::size_t(write_ - row_) : HeaderSize();
+    const std::size_t needed = started + bytes;
+    const std::size_t size = std::max(nextBlock_, needed);
+    nextBlock_ = std::min(nextBlock_ * 2, LargestBlock);
+    auto block = std::make_unique_for_overwrite<char[]>(size);
+    char* start = block.get();
+    if (row_)
+        std::memcpy(start, row_, started);
+    else
+        std::memset(start, 0, HeaderSize());
+    blocks_.push_back(std::move(block));
+    row_ = start;
+    write_ = start + started;
+    limit_ = start + size;
+}
+
+std::uint32_t DbResult::End(const char* row, int column) const
+{
+    std::uint32_t end;
+    std::memcpy(&end, row + std::size_t(column) * sizeof end, sizeof end);
+    return end;
+}
+
+void DbResult::SetEnd(int column, std::uint32_t end)
+{
+    std::memcpy(row_ + std::size_t(column) * sizeof end, &end, sizeof end);
 }
 
 void DbResult::AddCell(int column, const char* utf8, std::size_t length)
 {
-    Store& store = stores_[std::size_t(column)];
     if (columns_[column].FixedWidth)
         while (length > 0 && utf8[length - 1] == ' ')
             --length;
-    if (store.data.size() + length >= NullBit)
+    const std::size_t started = row_ ? std::size_t(write_ - row_) : HeaderSize();
+    if (started + length >= NullBit)
         throw EDatabaseError(QStringLiteral("The result of the statement is too large"));
-    store.data.append(utf8, length);
-    store.ends.push_back(std::uint32_t(store.data.size()));
+    Room(length);
+    if (length > 0)
+        std::memcpy(write_, utf8, length);
+    write_ += length;
+    SetEnd(column, std::uint32_t(write_ - row_));
 }
 
 void DbResult::AddNull(int column)
 {
-    Store& store = stores_[std::size_t(column)];
-    store.ends.push_back(std::uint32_t(store.data.size()) | NullBit);
+    Room(0);
+    SetEnd(column, std::uint32_t(write_ - row_) | NullBit);
+}
+
+void DbResult::EndRow()
+{
+    Room(0);
+    rows_.push_back(row_);
+    row_ = nullptr;
+}
+
+std::string_view DbResult::Utf8(int row, int column) const
+{
+    const char* start = rows_[std::size_t(row)];
+    const std::uint32_t end = End(start, column) & ~NullBit;
+    const std::uint32_t begin = column == 0 ? std::uint32_t(HeaderSize()) : End(start, column - 1) & ~NullBit;
+    return {start + begin, std::size_t(end - begin)};
 }
 
 QString DbResult::Text(int row, int column) const
 {
-    const Store& store = stores_[std::size_t(column)];
-    const std::uint32_t end = store.ends[std::size_t(row)] & ~NullBit;
-    const std::uint32_t begin = row == 0 ? 0 : store.ends[std::size_t(row) - 1] & ~NullBit;
-    return QString::fromUtf8(store.data.data() + begin, qsizetype(end - begin));
+    const std::string_view text = Utf8(row, column);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 bool DbResult::IsNull(int row, int column) const
 {
-    return (stores_[std::size_t(column)].ends[std::size_t(row)] & NullBit) != 0;
+    return (End(rows_[std::size_t(row)], column) & NullBit) != 0;
 }

@@ -1,13 +1,15 @@
 #pragma once
-// The rows of one result, column by column: each column keeps its values as UTF-8 in one
-// buffer with an end offset per row, so a million rows cost little more than their text.
-// Filled once by a driver, then read only.
+// The rows of one result, kept as UTF-8 the way the backend sent it. Each row is one run of
+// bytes in a large block: the end offset of every cell, then the cells' text. Blocks never
+// move once written, so a million rows cost little more than their text, both while the
+// result is read and after. Filled once by a driver, then read only.
 #include "db/DbTypes.h"
 
 #include <QString>
 #include <QVector>
 #include <cstdint>
-#include <string>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 struct DbColumn {
@@ -24,25 +26,35 @@ public:
 
     const QVector<DbColumn>& Columns() const { return columns_; }
     int ColumnCount() const { return int(columns_.size()); }
-    int RowCount() const { return rows_; }
+    int RowCount() const { return int(rows_.size()); }
 
     void Reserve(int rows);
     // Cells arrive row by row, column by column; call EndRow after each row's last cell.
     void AddCell(int column, const char* utf8, std::size_t length);
     void AddNull(int column);
-    void EndRow() { ++rows_; }
+    void EndRow();
 
     QString Text(int row, int column) const;
+    // The cell's bytes, valid as long as the result; empty for NULL.
+    std::string_view Utf8(int row, int column) const;
     bool IsNull(int row, int column) const;
 
 private:
-    struct Store {
-        std::string data;
-        std::vector<std::uint32_t> ends;  // high bit set: NULL
-    };
     static constexpr std::uint32_t NullBit = 0x80000000u;
+    static constexpr std::size_t FirstBlock = 4096;
+    static constexpr std::size_t LargestBlock = std::size_t(1) << 20;
+
+    std::size_t HeaderSize() const { return std::size_t(columns_.size()) * sizeof(std::uint32_t); }
+    std::uint32_t End(const char* row, int column) const;
+    void SetEnd(int column, std::uint32_t end);
+    // Makes room for bytes more of the row being added, moving the row to a new block if needed.
+    void Room(std::size_t bytes);
 
     QVector<DbColumn> columns_;
-    std::vector<Store> stores_;
-    int rows_ = 0;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<const char*> rows_;  // where each finished row starts
+    std::size_t nextBlock_ = FirstBlock;
+    char* row_ = nullptr;    // the row being added
+    char* write_ = nullptr;  // where its next byte goes
+    char* limit_ = nullptr;  // end of the current block
 };
