@@ -130,6 +130,34 @@ TEST_P(EditingTest, TheModelSignalsDescribeEachChange)
     EXPECT_EQ(query.RecordCount(), 2);
 }
 
+TEST_P(EditingTest, CalculatedFieldsOfALongListFollowTheirRowsWhereverTheCursorWent)
+{
+    // Far more rows than the dataset keeps calculated values for.
+    Db().Exec(QStringLiteral("with recursive n(i) as (select 3 union all select i + 1 from n where i < 2000) "
+                             "insert into tHtText(TxtCode,TxtName) select '' || i, 'name' || i from n"));
+    query.Open();
+    const int caption = query.FieldByName(QStringLiteral("Caption")).Index();
+    QStringList names;
+    for (query.First(); !query.Eof(); query.Next()) {
+        names.append(Name().AsString());
+        ASSERT_EQ(query.FieldByName(QStringLiteral("Caption")).AsString(), QStringLiteral("[%1]").arg(names.last()));
+    }
+    ASSERT_EQ(names.size(), 2000);
+    for (const int row : {0, 1, 1999, 512, 1024, 0})
+        EXPECT_EQ(query.DisplayText(row, caption), QStringLiteral("[%1]").arg(names[row])) << row;
+
+    query.SetRecNo(701);
+    query.Edit();
+    Name().SetAsString(QStringLiteral("changed"));
+    query.Post();
+    for (const int row : {700 + 512, 700 - 512, 700}) {
+        query.SetCurrentRow(row);
+        EXPECT_EQ(query.FieldByName(QStringLiteral("Caption")).AsString(),
+                  row == 700 ? QStringLiteral("[changed]") : QStringLiteral("[%1]").arg(names[row]))
+            << row;
+    }
+}
+
 NV_INSTANTIATE_BACKENDS(EditingTest);
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -47,7 +48,14 @@ struct TDataSet::Private {
     int nextRecord = 0;
     QHash<int, Values> changed;    // records whose values differ from the result (or new ones)
     QHash<int, Values> originals;  // records whose original values differ from the result
-    mutable QHash<int, QStringList> calcCache;
+    // Calculated values of recently shown records, computed again when asked after they left:
+    // a slot per record number modulo the size, so a long pass keeps no more than a grid's page.
+    struct CalcSlot {
+        int record = -1;
+        QStringList values;
+    };
+    static constexpr std::size_t CalcSlots = 512;
+    mutable std::vector<CalcSlot> calcCache = std::vector<CalcSlot>(CalcSlots);
     std::vector<int> all;      // live records in order
     std::vector<int> visible;  // the filtered view, when filtering
     int current = -1;          // visible row
@@ -61,10 +69,11 @@ struct TDataSet::Private {
     bool appended = false;
     int rowBeforeAppend = -1;
 
-    // Row being calculated: its data values and the calculated values being set.
+    // Row being calculated: the edit buffer (calcSource) or a record of the rows (calcRecord),
+    // and the calculated values being set.
     const Values* calcSource = nullptr;
-    std::optional<int> calcRecord;
-    QStringList calcValues;
+    int calcRecord = -1;
+    QStringList* calcValues = nullptr;
     bool calculating = false;
 
     QString filterText;
@@ -124,35 +133,47 @@ struct TDataSet::Private {
         return Read(record);
     }
 
-    QStringList Calculate(const Values& source, std::optional<int> record) const
+    // Runs OnCalcFields for the buffer (source) or a record into values, which it clears first.
+    void Calculate(const Values* source, int record, QStringList& values) const
     {
-        auto* self = const_cast<Private*>(this);
-        QStringList values;
-        for (int i = 0; i < calcCount; ++i)
-            values.append(QString());
+        values.resize(calcCount);
+        for (QString& value : values)
+            value.clear();
         if (!q.OnCalcFields)
-            return values;
-        self->calcSource = &source;
+            return;
+        auto* self = const_cast<Private*>(this);
+        const auto outer = std::tuple(calcSource, calcRecord, calcValues, calculating);
+        self->calcSource = source;
         self->calcRecord = record;
-        self->calcValues = values;
+        self->calcValues = &values;
         self->calculating = true;
+        const auto restore = [&] { std::tie(self->calcSource, self->calcRecord, self->calcValues, self->calculating) = outer; };
         try {
             q.OnCalcFields(&q);
         } catch (...) {
-            self->calculating = false;
-            self->calcSource = nullptr;
+            restore();
             throw;
         }
-        self->calculating = false;
-        self->calcSource = nullptr;
-        return std::move(self->calcValues);
+        restore();
     }
-    QString CalcText(int record, int calc) const
+    const QString& CalcText(int record, int calc) const
     {
-        auto found = calcCache.constFind(record);
-        if (found == calcCache.constEnd())
-            found = calcCache.insert(record, Calculate(Read(record), record));
-        return (*found)[calc];
+        CalcSlot& slot = calcCache[std::size_t(record) % CalcSlots];
+        if (slot.record != record) {
+            // Taken out while calculating: OnCalcFields may ask for another record of this slot.
+            QStringList values = std::move(slot.values);
+            slot.record = -1;
+            Calculate(nullptr, record, values);
+            slot.values = std::move(values);
+            slot.record = record;
+        }
+        return slot.values[calc];
+    }
+    void ForgetCalculated(int record)
+    {
+        CalcSlot& slot = calcCache[std::size_t(record) % CalcSlots];
+        if (slot.record == record)
+            slot.record = -1;
     }
 
     bool Editing() const { return state == TDataSetState::dsEdit || state == TDataSetState::dsInsert; }
@@ -165,7 +186,7 @@ struct TDataSet::Private {
         emit q.stateChanged(next);
     }
 
-    void RecalcBuffer() { bufferCalc = Calculate(buffer, std::nullopt); }
+    void RecalcBuffer() { Calculate(&buffer, -1, bufferCalc); }
 
     void RequireActive() const
     {
@@ -267,7 +288,8 @@ struct TDataSet::Private {
         result.reset();
         changed.clear();
         originals.clear();
-        calcCache.clear();
+        for (CalcSlot& slot : calcCache)
+            slot = CalcSlot();
         all.clear();
         visible.clear();
         pending.clear();
@@ -287,8 +309,8 @@ QString TDataSet::FieldText(const TField& field, bool old) const
         return {};
     if (d->calculating) {
         if (data < 0)
-            return d->calcValues.value(d->calcIndex[f]);
-        return d->calcSource->text[data];
+            return d->calcValues->value(d->calcIndex[f]);
+        return d->calcSource ? d->calcSource->text[data] : d->Text(d->calcRecord, data);
     }
     if (old && data >= 0) {
         if (d->editRecord >= 0 && d->appended)
@@ -310,7 +332,7 @@ bool TDataSet::FieldNull(const TField& field) const
         return FieldText(field, false).isEmpty();
     const int data = d->dataIndex[f];
     if (d->calculating)
-        return d->calcSource->null[data];
+        return d->calcSource ? d->calcSource->null[data] : d->Null(d->calcRecord, data);
     if (d->Editing())
         return d->buffer.null[data];
     return d->current < 0 || d->Null(d->RecordAt(d->current), data);
@@ -325,7 +347,7 @@ void TDataSet::SetFieldValue(TField& field, const QString& value, bool null)
     if (d->calculating) {
         if (data >= 0)
             throw EDatabaseError(QStringLiteral("Field \"%1\" cannot be set while calculating").arg(field.FieldName()));
-        d->calcValues[d->calcIndex[f]] = value;
+        (*d->calcValues)[d->calcIndex[f]] = value;
         return;
     }
     if (!d->Editing())
@@ -342,14 +364,6 @@ void TDataSet::SetFieldValue(TField& field, const QString& value, bool null)
     emit dataChanged(&field);
     if (field.OnChange)
         field.OnChange(&field);
-}
-
-int TDataSet::IndexOfField(const TField& field) const
-{
-    for (std::size_t i = 0; i < d->fields.size(); ++i)
-        if (d->fields[i].get() == &field)
-            return int(i);
-    return -1;
 }
 
 TDataSet::TDataSet(QObject* owner) : QObject(owner), d(std::make_unique<Private>(*this)) {}
@@ -382,6 +396,7 @@ void TDataSet::Open()
         d->fields.clear();
         for (const DbColumn& c : columns) {
             d->fields.push_back(std::make_unique<TField>(*this, c.Name, TFieldKind::fkData, c.Type, c.Size));
+            d->fields.back()->index_ = int(d->fields.size()) - 1;
         }
     }
     std::vector<int> dataIndex, calcIndex, column;
@@ -493,6 +508,7 @@ TField& TDataSet::AddField(const QString& fieldName, TFieldKind kind, int size, 
     if (FindField(fieldName))
         throw EDatabaseError(QStringLiteral("Duplicate field name \"%1\"").arg(fieldName));
     d->fields.push_back(std::make_unique<TField>(*this, fieldName, kind, type, size));
+    d->fields.back()->index_ = int(d->fields.size()) - 1;
     d->fields.back()->SetDisplayLabel(displayLabel);
     d->definedFields = true;
     return *d->fields.back();
@@ -834,7 +850,7 @@ void TDataSet::Post()
             d->pending[std::size_t(index)].old = d->buffer;
     }
     d->changed.insert(record, d->buffer);
-    d->calcCache.remove(record);
+    d->ForgetCalculated(record);
     d->editRecord = -1;
     d->appended = false;
     d->SetState(TDataSetState::dsBrowse);
@@ -899,7 +915,7 @@ void TDataSet::Delete()
     d->all.erase(std::find(d->all.begin(), d->all.end(), record));
     if (d->Filtering())
         d->visible.erase(std::find(d->visible.begin(), d->visible.end(), record));
-    d->calcCache.remove(record);
+    d->ForgetCalculated(record);
     emit rowsRemoved(row, row);
     d->current = -1;
     if (!d->MoveTo(row, false, row >= d->Count()))
@@ -995,7 +1011,7 @@ void TDataSet::CancelUpdates()
             d->changed.insert(record, it->old);
             break;
         }
-        d->calcCache.remove(record);
+        d->ForgetCalculated(record);
     }
     d->pending.clear();
     d->RebuildVisible();

@@ -134,7 +134,6 @@ private:
     QString FieldText(const TField& field, bool old) const;
     bool FieldNull(const TField& field) const;
     void SetFieldValue(TField& field, const QString& value, bool null);
-    int IndexOfField(const TField& field) const;
 
     friend class TUpdateSQL;
     struct Private;

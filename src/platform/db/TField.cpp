@@ -7,11 +7,6 @@ TField::TField(TDataSet& dataSet, QString fieldName, TFieldKind kind, TFieldType
 {
 }
 
-int TField::Index() const
-{
-    return dataSet_.IndexOfField(*this);
-}
-
 QString TField::AsString() const
 {
     return dataSet_.FieldText(*this, false);

@@ -17,7 +17,7 @@ public:
     TFieldKind FieldKind() const { return kind_; }
     TFieldType DataType() const { return type_; }
     // Position among the dataset's fields.
-    int Index() const;
+    int Index() const { return index_; }
 
     // The caption a grid shows; the field name when none was set.
     QString DisplayLabel() const { return displayLabel_.isEmpty() ? fieldName_ : displayLabel_; }
@@ -51,6 +51,8 @@ public:
     std::function<void(TField*)> OnChange;
 
 private:
+    friend class TDataSet;  // gives the field its position
+
     TDataSet& dataSet_;
     QString fieldName_;
     TFieldKind kind_;
@@ -60,4 +62,5 @@ private:
     int displayWidth_ = 0;
     bool visible_ = true;
     bool readOnly_ = false;
+    int index_ = -1;
 };
