@@ -64,7 +64,9 @@ void SqliteDriver::Connect(const DbAlias& alias, const QString&)
     if (!QFileInfo::exists(alias.Database))
         throw EDatabaseError(QStringLiteral("the database file %1 does not exist").arg(alias.Database));
     sqlite3* db = nullptr;
-    const int code = sqlite3_open_v2(alias.Database.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection serves the thread that opened it, so SQLite need not lock around each call.
+    const int code = sqlite3_open_v2(alias.Database.toUtf8().constData(), &db,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const QString cause = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
         sqlite3_close(db);
@@ -142,12 +144,13 @@ std::unique_ptr<DbResult> SqliteDriver::Select(const QString& sql, const QString
     auto result = std::make_unique<DbResult>(std::move(columns));
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
         for (int i = 0; i < columnCount; ++i) {
-            if (sqlite3_column_type(raw, i) == SQLITE_NULL) {
-                result->AddNull(i);
-            } else {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+            // No text is NULL, or a value SQLite had no memory to convert.
+            if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i)))
                 result->AddCell(i, text, std::size_t(sqlite3_column_bytes(raw, i)));
-            }
+            else if (sqlite3_errcode(db_) == SQLITE_NOMEM)
+                Raise(SQLITE_NOMEM);
+            else
+                result->AddNull(i);
         }
         result->EndRow();
     }
