@@ -8,8 +8,10 @@
 #include "testkit/TestDatabase.h"
 #include "win/Application.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -72,6 +74,40 @@ TEST_F(GridExportTest, ExcelIsAWorkbookUnderAnXlsxName)
     EXPECT_TRUE(sheet.contains(QStringLiteral("<t>购销合同</t>")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<t>O'Brien 合同</t>")) || sheet.contains(QStringLiteral("<t>O&apos;Brien 合同</t>")));
     EXPECT_EQ(ProposedExportName(QStringLiteral("合同经营范围.Htm"), ExportFormat::Html), QStringLiteral("合同经营范围.Htm"));
+}
+
+// The save dialog opens in the documents folder, or in the home folder where there is none,
+// with the bare proposed name in its name box.
+TEST_F(GridExportTest, SaveDialogOpensInAFolderThatExists)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray previousHome = qgetenv("HOME"), previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    TestGrid grid(db_.Database().DatabaseName());
+    for (const QString& documents : {QString(), QStringLiteral("Documents")}) {
+        if (!documents.isEmpty())
+            ASSERT_TRUE(QDir(home.path()).mkpath(documents));
+        const QString folder = QDir(home.path()).filePath(documents);
+        ModalDriver driver;
+        QString directory, nameBox, chosen;
+        driver.Expect("QFileDialog", [&](QWidget* w) {
+            auto* dialog = static_cast<QFileDialog*>(w);
+            directory = dialog->directory().absolutePath();
+            if (auto* edit = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                nameBox = edit->text();
+            chosen = dialog->selectedFiles().value(0);
+            dialog->reject();
+        });
+        library_.Get<ExportFn>("DbToTxt")(Application(), &grid.Grid(), "合同经营范围.txt");
+        EXPECT_TRUE(driver.Done());
+        EXPECT_EQ(directory.toStdString(), QDir(folder).absolutePath().toStdString());
+        EXPECT_EQ(nameBox.toStdString(), "合同经营范围.txt");
+        EXPECT_EQ(chosen.toStdString(), QDir(folder).absoluteFilePath(QStringLiteral("合同经营范围.txt")).toStdString());
+    }
+    qputenv("HOME", previousHome);
+    qputenv("XDG_CONFIG_HOME", previousConfig);
 }
 
 TEST_F(GridExportTest, HtmlPageAndFaultsAreReported)

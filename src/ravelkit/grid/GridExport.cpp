@@ -42,15 +42,16 @@ QString FilterFor(ExportFormat format)
 
 QString ChooseFile(const QString& proposed, ExportFormat format)
 {
+    // A documents folder that was never made would leave the dialog in the current
+    // directory with a half path in its name box.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("导出到文件"), QDir(folder).filePath(proposed),
-                       FilterFor(format));
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("导出到文件"), folder, FilterFor(format));
     dialog.setObjectName(QStringLiteral("ExportFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.selectFile(QDir(folder).filePath(proposed));
+    dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
