@@ -183,6 +183,19 @@ TEST_F(QuilletExports, PrintGoesThroughThePrintDialogToPdf)
     EXPECT_TRUE(messages_.Last().text.startsWith(QStringLiteral("已打印到")));
 }
 
+TEST_F(QuilletExports, WithoutADocumentsFolderThePdfGoesHome)
+{
+    ASSERT_TRUE(QDir(home_.filePath(QStringLiteral("Documents"))).removeRecursively());
+    TestGrid grid(db_.Database().DatabaseName());
+    TDBGridEh* gridField = &grid.Grid();
+    ModalDriver driver;
+    driver.Expect("QPrintDialog", [](QWidget* dialog) { static_cast<QDialog*>(dialog)->accept(); });
+    Export("DbGridEhPrnBySelf")(Application(), &gridField, &grid.Query(), "合同范本", &lines_, 5, 5, 5, 5, 1);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(QFile::exists(home_.filePath(QStringLiteral("合同范本.pdf")))) << messages_.Texts().join('\n').toStdString();
+    EXPECT_TRUE(messages_.Last().text.startsWith(QStringLiteral("已打印到")));
+}
+
 TEST_F(QuilletExports, PreviewShowsThePages)
 {
     TestGrid grid(db_.Database().DatabaseName());

@@ -71,8 +71,9 @@ void OfferPdfWithoutPrinter(QPrinter& printer, const QString& title)
 {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         return;
+    // A documents folder that was never made could not take the file.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QDir(folder).filePath((title.isEmpty() ? QStringLiteral("表格") : title) + QLatin1String(".pdf")));
