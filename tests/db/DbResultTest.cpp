@@ -65,4 +65,30 @@ TEST(DbResultTest, ARowOfNullsAndAResultWithoutRowsOrColumns)
     EXPECT_EQ(none.RowCount(), 1);
 }
 
+TEST(DbResultTest, TextIntoAStringReadsAsQtReadsUtf8AndNeverChangesACopyHeldElsewhere)
+{
+    const std::vector<std::string> cells{
+        "", "plain", "合同范本", "mixed 名称 2", "\xF0\x9F\x98\x80 emoji", "\xC3\xA9t\xC3\xA9",
+        std::string("nul\0inside", 11), "\xEF\xBB\xBF" "bom", "bad \xFF byte", "cut \xE5\x90", "\xC0\xAF overlong",
+        "\xED\xA0\x80 surrogate", "\xF4\x90\x80\x80 too high", "\xE0\x80\xAF overlong 3", "lone \x80 tail", "a"};
+    QVector<DbColumn> columns(1);
+    DbResult result(columns);
+    for (const std::string& cell : cells) {
+        result.AddCell(0, cell.data(), cell.size());
+        result.EndRow();
+    }
+    QString text;
+    QStringList held;
+    for (int r = 0; r < int(cells.size()); ++r) {
+        result.Text(r, 0, text);
+        const QString expected = QString::fromUtf8(cells[std::size_t(r)].data(), qsizetype(cells[std::size_t(r)].size()));
+        EXPECT_EQ(text, expected) << r;
+        EXPECT_EQ(result.Text(r, 0), expected) << r;
+        if (r % 2 == 0)
+            held.append(text);
+    }
+    for (int i = 0; i < held.size(); ++i)
+        EXPECT_EQ(held[i], QString::fromUtf8(cells[std::size_t(i) * 2].data(), qsizetype(cells[std::size_t(i) * 2].size())));
+}
+
 }  // namespace

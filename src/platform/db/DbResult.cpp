@@ -94,6 +94,58 @@ QString DbResult::Text(int row, int column) const
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+namespace {
+
+// Decodes well-formed UTF-8 into text's own buffer; false for anything else (invalid bytes,
+// a byte order mark), which QString::fromUtf8 then converts its usual way.
+bool DecodeInPlace(std::string_view utf8, QString& text)
+{
+    const qsizetype size = qsizetype(utf8.size());  // UTF-16 never takes more units than UTF-8 bytes
+    if (!text.isDetached() || text.capacity() < size)
+        text = QString(size, Qt::Uninitialized);
+    else
+        text.resize(size);
+    char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
+    char16_t* out = begin;
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = in + utf8.size();
+    const auto tail = [&](std::ptrdiff_t at) { return (in[at] & 0xC0) == 0x80; };
+    while (in < end) {
+        const unsigned lead = *in;
+        if (lead < 0x80) {
+            *out++ = char16_t(lead);
+            ++in;
+        } else if (lead >= 0xC2 && lead < 0xE0 && end - in >= 2 && tail(1)) {
+            *out++ = char16_t((lead & 0x1F) << 6 | (in[1] & 0x3F));
+            in += 2;
+        } else if (lead >= 0xE0 && lead < 0xF0 && end - in >= 3 && tail(1) && tail(2)
+                   && !(lead == 0xE0 && in[1] < 0xA0) && !(lead == 0xED && in[1] >= 0xA0)
+                   && !(lead == 0xEF && in[1] == 0xBB && in[2] == 0xBF)) {
+            *out++ = char16_t((lead & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
+            in += 3;
+        } else if (lead >= 0xF0 && lead < 0xF5 && end - in >= 4 && tail(1) && tail(2) && tail(3)
+                   && !(lead == 0xF0 && in[1] < 0x90) && !(lead == 0xF4 && in[1] >= 0x90)) {
+            const char32_t point = (lead & 0x07) << 18 | (in[1] & 0x3F) << 12 | (in[2] & 0x3F) << 6 | (in[3] & 0x3F);
+            *out++ = QChar::highSurrogate(point);
+            *out++ = QChar::lowSurrogate(point);
+            in += 4;
+        } else {
+            return false;
+        }
+    }
+    text.resize(out - begin);
+    return true;
+}
+
+}  // namespace
+
+void DbResult::Text(int row, int column, QString& text) const
+{
+    const std::string_view utf8 = Utf8(row, column);
+    if (!DecodeInPlace(utf8, text))
+        text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
 bool DbResult::IsNull(int row, int column) const
 {
     return (End(rows_[std::size_t(row)], column) & NullBit) != 0;

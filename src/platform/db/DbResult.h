@@ -35,6 +35,9 @@ public:
     void EndRow();
 
     QString Text(int row, int column) const;
+    // Sets text to the cell's value, writing into text's buffer when nothing else shares it
+    // and it is large enough: reading a long result field by field allocates little.
+    void Text(int row, int column, QString& text) const;
     // The cell's bytes, valid as long as the result; empty for NULL.
     std::string_view Utf8(int row, int column) const;
     bool IsNull(int row, int column) const;

@@ -56,6 +56,10 @@ struct TDataSet::Private {
     };
     static constexpr std::size_t CalcSlots = 512;
     mutable std::vector<CalcSlot> calcCache = std::vector<CalcSlot>(CalcSlots);
+    // The last value read of each data field and its record: a pass over a long list reuses
+    // one buffer per field instead of allocating a string for every value.
+    mutable std::vector<QString> recent;
+    mutable std::vector<int> recentRecord;
     std::vector<int> all;      // live records in order
     std::vector<int> visible;  // the filtered view, when filtering
     int current = -1;          // visible row
@@ -94,7 +98,12 @@ struct TDataSet::Private {
     {
         if (auto found = changed.constFind(record); found != changed.constEnd())
             return found->text[data];
-        return result->Text(record, column[std::size_t(data)]);
+        QString& text = recent[std::size_t(data)];
+        if (recentRecord[std::size_t(data)] != record) {
+            result->Text(record, column[std::size_t(data)], text);
+            recentRecord[std::size_t(data)] = record;
+        }
+        return text;
     }
     bool Null(int record, int data) const
     {
@@ -290,6 +299,8 @@ struct TDataSet::Private {
         originals.clear();
         for (CalcSlot& slot : calcCache)
             slot = CalcSlot();
+        recent.clear();
+        recentRecord.clear();
         all.clear();
         visible.clear();
         pending.clear();
@@ -422,6 +433,8 @@ void TDataSet::Open()
     d->dataCount = dataCount;
     d->calcCount = calcCount;
     d->result = std::move(result);
+    d->recent.assign(std::size_t(dataCount), QString());
+    d->recentRecord.assign(std::size_t(dataCount), -1);
     d->nextRecord = d->result->RowCount();
     d->all.resize(std::size_t(d->nextRecord));
     for (int i = 0; i < d->nextRecord; ++i)
