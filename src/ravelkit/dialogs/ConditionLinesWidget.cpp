@@ -17,7 +17,11 @@ void ConditionLinesWidget::AddLine()
     auto* join = new QComboBox(this);
     join->setObjectName(QStringLiteral("cboJoin%1").arg(i));
     join->addItems({QStringLiteral("并且"), QStringLiteral("或者")});
-    join->setEnabled(i > 0);
+    // The first line joins nothing: its join stays out of sight but keeps the columns aligned.
+    QSizePolicy keepPlace = join->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    join->setSizePolicy(keepPlace);
+    join->setVisible(i > 0);
     auto* field = new QComboBox(this);
     field->setObjectName(QStringLiteral("cboField%1").arg(i));
     field->addItems(fields_);
@@ -35,7 +39,25 @@ void ConditionLinesWidget::AddLine()
     grid_->addWidget(op, i, 2);
     grid_->addWidget(value, i, 3);
     rows_.append({join, field, op, value});
+    OrderTabs();
     value->setFocus();
+}
+
+void ConditionLinesWidget::SetTabFollowers(QList<QWidget*> followers)
+{
+    followers_ = std::move(followers);
+    OrderTabs();
+}
+
+void ConditionLinesWidget::OrderTabs()
+{
+    // Lines added later would otherwise come after the dialog's buttons.
+    QList<QWidget*> chain;
+    for (const Row& row : rows_)
+        chain << row.join << row.field << row.op << row.value;
+    chain << followers_;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void ConditionLinesWidget::RemoveLastLine()

@@ -1,6 +1,6 @@
 #pragma once
-// The lines of a condition being composed: per line a join (并且 / 或者, from the second
-// line on), a field, a comparison and a value. Children of line i are named cboJoin<i>,
+// The lines of a condition being composed: per line a join (并且 / 或者, shown from the
+// second line on), a field, a comparison and a value. Children of line i are named cboJoin<i>,
 // cboField<i>, cboOperator<i> and edtValue<i>.
 #include "core/ConditionLine.h"
 
@@ -24,6 +24,8 @@ public:
     QList<ConditionLine> Lines() const;
     // Lines whose field or comparison this widget does not offer are left out.
     void SetLines(const QList<ConditionLine>& lines);
+    // The widgets that Tab reaches after the last line, in order.
+    void SetTabFollowers(QList<QWidget*> followers);
 
 private:
     struct Row {
@@ -35,5 +37,8 @@ private:
     QStringList fields_;
     QList<CompareOperator> operators_;
     QGridLayout* grid_;
+    void OrderTabs();
+
     QList<Row> rows_;
+    QList<QWidget*> followers_;
 };

@@ -7,6 +7,7 @@
 #include "text/Exception.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 FilterDialog::FilterDialog(TApplication* app, QList<GridField> fields, QWidget* parent)
@@ -31,6 +32,10 @@ FilterDialog::FilterDialog(TApplication* app, QList<GridField> fields, QWidget* 
     layout->addWidget(lines_, 1);
     layout->addLayout(edit);
     layout->addLayout(OkCancelRow(this));
+    QList<QWidget*> followers;
+    for (const char* name : {"btnAdd", "btnRemove", "btnClearFilter", "btnOk", "btnCancel"})
+        followers.append(findChild<QPushButton*>(QString::fromLatin1(name)));
+    lines_->SetTabFollowers(followers);
     resize(520, 260);
 }
 

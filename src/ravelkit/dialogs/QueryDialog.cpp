@@ -35,6 +35,10 @@ QueryDialog::QueryDialog(TApplication* app, const QueryDefinition& definition, Q
     layout->addWidget(lines_, 1);
     layout->addLayout(edit);
     layout->addLayout(OkCancelRow(this));
+    QList<QWidget*> followers;
+    for (const char* name : {"btnAdd", "btnRemove", "btnClear", "btnOk", "btnCancel"})
+        followers.append(findChild<QPushButton*>(QString::fromLatin1(name)));
+    lines_->SetTabFollowers(followers);
     resize(560, 300);
 }
 
