@@ -103,4 +103,26 @@ TEST_F(DialogLookTest, ConditionLinesAreTabbedInTheirOrderBeforeTheButtons)
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char(',')).toStdString();
 }
 
+TEST_F(DialogLookTest, SortTabsFromLeftToRightUnderCaptionsOfItsLists)
+{
+    TestGrid grid(db_.Database().DatabaseName());
+    auto* sort = library_.Get<GridFn>("xtShowSort");
+    ModalDriver driver;
+    QStringList chain, clipped, captions;
+    driver.Expect("SortDialog", [&](QWidget* dialog) {
+        QApplication::processEvents();
+        chain = TabChain(Child<QWidget>(dialog, "lstFields"));
+        clipped = Clipped(dialog);
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            captions.append(label->text());
+        Click(dialog, "btnCancel");
+    });
+    EXPECT_EQ(Answer(sort, Application(), &grid.Grid()), QStringLiteral("0"));
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(chain, (QStringList {"lstFields", "btnAdd", "btnRemove", "btnDirection", "btnUp", "btnDown", "btnStandard",
+                                   "lstOrder", "btnOk", "btnCancel"}));
+    EXPECT_EQ(captions, (QStringList {"可选字段(&F)：", "排序顺序(&O)："}));
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char(',')).toStdString();
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 #include "dialogs/DialogButtons.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,13 +44,27 @@ SortDialog::SortDialog(QList<GridField> fields, QWidget* parent) : QDialog(paren
         QDialog::accept();
     }));
     buttons->addStretch();
+    auto* fieldsCaption = new QLabel(QStringLiteral("可选字段(&F)："), this);
+    fieldsCaption->setBuddy(available_);
+    auto* orderCaption = new QLabel(QStringLiteral("排序顺序(&O)："), this);
+    orderCaption->setBuddy(order_);
     auto* lists = new QGridLayout;
-    lists->addWidget(available_, 0, 0);
-    lists->addLayout(buttons, 0, 1);
-    lists->addWidget(order_, 0, 2);
+    lists->addWidget(fieldsCaption, 0, 0);
+    lists->addWidget(orderCaption, 0, 2);
+    lists->addWidget(available_, 1, 0);
+    lists->addLayout(buttons, 1, 1);
+    lists->addWidget(order_, 1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
     layout->addLayout(OkCancelRow(this));
+    // Tab reads the dialog from left to right.
+    QList<QWidget*> chain {available_};
+    for (const char* name : {"btnAdd", "btnRemove", "btnDirection", "btnUp", "btnDown", "btnStandard"})
+        chain.append(findChild<QPushButton*>(QString::fromLatin1(name)));
+    chain << order_ << findChild<QPushButton*>(QStringLiteral("btnOk")) << findChild<QPushButton*>(QStringLiteral("btnCancel"));
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    available_->setFocus();
 }
 
 void SortDialog::AddChosen()
