@@ -125,4 +125,28 @@ TEST_F(DialogLookTest, SortTabsFromLeftToRightUnderCaptionsOfItsLists)
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char(',')).toStdString();
 }
 
+TEST_F(DialogLookTest, LocateHasRoomForANameAndStartsInTheValue)
+{
+    TestGrid grid(db_.Database().DatabaseName());
+    auto* locate = library_.Get<GridFn>("xtShowLocate");
+    ModalDriver driver;
+    QStringList chain, clipped;
+    int valueWidth = 0, twentyCharacters = 0;
+    driver.Expect("LocateDialog", [&](QWidget* dialog) {
+        QApplication::processEvents();
+        auto* value = Child<QWidget>(dialog, "edtValue");
+        chain = TabChain(Child<QWidget>(dialog, "cboField"));
+        clipped = Clipped(dialog);
+        valueWidth = value->width();
+        twentyCharacters = value->fontMetrics().horizontalAdvance(QString(20, QChar(0x540D)));
+        EXPECT_EQ(dialog->focusWidget(), value);
+        Click(dialog, "btnCancel");
+    });
+    EXPECT_EQ(Answer(locate, Application(), &grid.Grid()), QStringLiteral("0"));
+    EXPECT_TRUE(driver.Done());
+    EXPECT_GE(valueWidth, twentyCharacters);
+    EXPECT_EQ(chain, (QStringList {"cboField", "edtValue", "chkCase", "chkPartial", "btnOk", "btnCancel"}));
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char(',')).toStdString();
+}
+
 }  // namespace

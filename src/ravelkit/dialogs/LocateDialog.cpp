@@ -20,6 +20,8 @@ LocateDialog::LocateDialog(TApplication* app, QList<GridField> fields, QWidget* 
         field_->addItem(f.Title);
     value_ = new QLineEdit(this);
     value_->setObjectName(QStringLiteral("edtValue"));
+    // Room for a contract name as typed, not just a code.
+    value_->setMinimumWidth(value_->fontMetrics().horizontalAdvance(QStringLiteral("合同名称")) * 5);
     matchCase_ = new QCheckBox(QStringLiteral("区分大小写"), this);
     matchCase_->setObjectName(QStringLiteral("chkCase"));
     partial_ = new QCheckBox(QStringLiteral("部分匹配"), this);
