@@ -70,7 +70,8 @@ TEST(DbResultTest, TextIntoAStringReadsAsQtReadsUtf8AndNeverChangesACopyHeldElse
     const std::vector<std::string> cells{
         "", "plain", "合同范本", "mixed 名称 2", "\xF0\x9F\x98\x80 emoji", "\xC3\xA9t\xC3\xA9",
         std::string("nul\0inside", 11), "\xEF\xBB\xBF" "bom", "bad \xFF byte", "cut \xE5\x90", "\xC0\xAF overlong",
-        "\xED\xA0\x80 surrogate", "\xF4\x90\x80\x80 too high", "\xE0\x80\xAF overlong 3", "lone \x80 tail", "a"};
+        "\xED\xA0\x80 surrogate", "\xF4\x90\x80\x80 too high", "\xE0\x80\xAF overlong 3", "lone \x80 tail", "a",
+        "sixteen ascii by名称", "eight by\xFF", "exactly sixteen!"};
     QVector<DbColumn> columns(1);
     DbResult result(columns);
     for (const std::string& cell : cells) {

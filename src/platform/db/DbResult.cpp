@@ -103,12 +103,19 @@ bool DecodeInPlace(std::string_view utf8, QString& text)
     const qsizetype size = qsizetype(utf8.size());  // UTF-16 never takes more units than UTF-8 bytes
     if (!text.isDetached() || text.capacity() < size)
         text = QString(size, Qt::Uninitialized);
-    else
+    else if (text.size() != size)
         text.resize(size);
     char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
     char16_t* out = begin;
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* const end = in + utf8.size();
+    // Codes and names are mostly ASCII: widen eight bytes at a time while they are.
+    for (std::uint64_t word; end - in >= 8 && (std::memcpy(&word, in, 8), (word & 0x8080808080808080u) == 0);) {
+        for (int i = 0; i < 8; ++i)
+            out[i] = char16_t(in[i]);
+        in += 8;
+        out += 8;
+    }
     const auto tail = [&](std::ptrdiff_t at) { return (in[at] & 0xC0) == 0x80; };
     while (in < end) {
         const unsigned lead = *in;
@@ -133,7 +140,8 @@ bool DecodeInPlace(std::string_view utf8, QString& text)
             return false;
         }
     }
-    text.resize(out - begin);
+    if (out - begin != size)
+        text.resize(out - begin);
     return true;
 }
 
