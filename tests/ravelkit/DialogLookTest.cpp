@@ -149,4 +149,24 @@ TEST_F(DialogLookTest, LocateHasRoomForANameAndStartsInTheValue)
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char(',')).toStdString();
 }
 
+TEST_F(DialogLookTest, ColumnChoiceTabsAsItIsLaidOut)
+{
+    TestGrid grid(db_.Database().DatabaseName());
+    auto* columns = library_.Get<void(TApplication*, TDBGridEh*, const char*)>("xtShowColumn");
+    ModalDriver driver;
+    QStringList chain, clipped;
+    driver.Expect("ColumnDialog", [&](QWidget* dialog) {
+        QApplication::processEvents();
+        chain = TabChain(Child<QWidget>(dialog, "lstColumns"));
+        clipped = Clipped(dialog);
+        Click(dialog, "btnCancel");
+    });
+    columns(Application(), &grid.Grid(), "HtText");
+    EXPECT_TRUE(driver.Done());
+    // The width box hands Tab on to its own editor.
+    chain.removeAll(QStringLiteral("qt_spinbox_lineedit"));
+    EXPECT_EQ(chain, (QStringList {"lstColumns", "btnUp", "btnDown", "btnDefault", "spnWidth", "btnOk", "btnCancel"}));
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char(',')).toStdString();
+}
+
 }  // namespace

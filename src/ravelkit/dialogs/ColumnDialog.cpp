@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -54,6 +55,13 @@ ColumnDialog::ColumnDialog(TDBGridEh& grid, QString key, QWidget* parent)
     layout->addLayout(body, 1);
     layout->addLayout(form);
     layout->addLayout(OkCancelRow(this));
+    // Tab reads the dialog as it is laid out: the list, its buttons, the width, OK / Cancel.
+    QList<QWidget*> chain {list_};
+    for (const char* name : {"btnUp", "btnDown", "btnDefault"})
+        chain.append(findChild<QPushButton*>(QString::fromLatin1(name)));
+    chain << width_ << findChild<QPushButton*>(QStringLiteral("btnOk")) << findChild<QPushButton*>(QStringLiteral("btnCancel"));
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
     Fill();
 }
 
