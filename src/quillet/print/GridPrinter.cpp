@@ -78,6 +78,8 @@ bool GridPrinter::Print(QPrinter& printer, const std::function<bool(int done, in
     QFont titleFont = boldFont;
     titleFont.setPointSizeF(bodyFont.pointSizeF() * 1.5);
     const QFontMetricsF metrics(bodyFont, painter.device());
+    // Column titles are bold and so wider: they are shortened by their own measure.
+    const QFontMetricsF boldMetrics(boldFont, painter.device());
     const double pad = metrics.averageCharWidth() / 2;
     const QString date = QStringLiteral("打印日期：") + date_.toString(QStringLiteral("yyyy-MM-dd"));
     const int total = rows_.RowCount();
@@ -108,7 +110,7 @@ bool GridPrinter::Print(QPrinter& printer, const std::function<bool(int done, in
             painter.fillRect(cell, QColor(242, 249, 253));
             painter.drawRect(cell);
             painter.drawText(cell.adjusted(pad, 0, -pad, 0), Qt::AlignCenter,
-                             metrics.elidedText(rows_.Title(c), Qt::ElideRight, cell.width() - 2 * pad));
+                             boldMetrics.elidedText(rows_.Title(c), Qt::ElideRight, cell.width() - 2 * pad));
             x += m.widths[c];
         }
         y += m.headerHeight;
