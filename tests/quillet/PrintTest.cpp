@@ -14,6 +14,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -202,15 +203,23 @@ TEST_F(QuilletExports, PreviewShowsThePages)
     TDBGridEh* gridField = &grid.Grid();
     ModalDriver driver;
     int pages = 0;
-    driver.Expect("QPrintPreviewDialog", [&pages](QWidget* dialog) {
+    QSize room, size;
+    driver.Expect("QPrintPreviewDialog", [&](QWidget* dialog) {
         auto* preview = dialog->findChild<QPrintPreviewWidget*>();
         ASSERT_NE(preview, nullptr);
         pages = preview->pageCount();
+        room = dialog->screen()->availableGeometry().size();
+        size = dialog->size();
         static_cast<QDialog*>(dialog)->reject();
     });
     Export("DbGridEhPreview")(Application(), &gridField, &grid.Query(), "合同范本", &lines_, 5, 5, 5, 5, 0);
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(pages, 1);
+    // Big enough to read a page, never bigger than the screen.
+    EXPECT_GE(size.width(), room.width() * 3 / 4);
+    EXPECT_GE(size.height(), room.height() * 3 / 4);
+    EXPECT_LE(size.width(), room.width());
+    EXPECT_LE(size.height(), room.height());
     EXPECT_TRUE(messages_.Messages().isEmpty());
 }
 

@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QStandardPaths>
 
 #include <functional>
@@ -99,6 +100,11 @@ void RunGridPrint(TApplication* app, TDBGridEh* grid, TDataSet* rows, const Prin
         QPrintPreviewDialog preview(&printer, Parent(app));
         preview.setObjectName(QStringLiteral("PrintPreview"));
         preview.setWindowTitle(QStringLiteral("打印预览") + (settings.Title.isEmpty() ? QString() : QStringLiteral(" - ") + settings.Title));
+        // At its own small size a whole page is too small to read.
+        if (const QScreen* screen = preview.screen()) {
+            const QSize room = screen->availableGeometry().size();
+            preview.resize(preview.sizeHint().expandedTo(room * 0.8).boundedTo(room));
+        }
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&layout, &preview](QPrinter* target) {
             PageProgress progress(&preview);
             layout.Print(*target, progress.Step());
