@@ -12,7 +12,10 @@
 #include "win/QtMessageBox.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -68,6 +71,11 @@ std::optional<HostLogin> SignInWithDialog(TApplication& app, const HostOptions& 
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
+    // Qt's own dialogs (files, print preview) speak the suite's language.
+    QTranslator qtChinese;
+    if (qtChinese.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        qapp.installTranslator(&qtChinese);
     QApplication::setApplicationName(QStringLiteral("nivoral-contract"));
     TApplication app;
     app.Title = kSuiteName;
