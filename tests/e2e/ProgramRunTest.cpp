@@ -68,7 +68,7 @@ protected:
 };
 
 TEST_F(ProgramRunTest, TheDemoOperatorOpensEachWindowAndTheFrameIsSaved) {
-    for (const QString window : {QStringLiteral("templates"), QStringLiteral("scope")}) {
+    for (const QString& window : {QStringLiteral("templates"), QStringLiteral("scope")}) {
         const QString picture = home.filePath(window + QStringLiteral(".png"));
         const ProgramRun run = Start(Demo(window, picture), DemoDatabase::OperatorPassword(QStringLiteral("0001")));
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();

@@ -144,8 +144,9 @@ TEST_P(LocateTest, BuildsTheOptionsFromTheFlags) {
 
     EXPECT_EQ(data.RecNo(), c.recNo);
     EXPECT_EQ(boxes.Texts(), c.messages);
-    if (!c.messages.isEmpty())
+    if (!c.messages.isEmpty()) {
         EXPECT_EQ(boxes.Last().flags & mb::ICONMASK, mb::ICONINFORMATION);
+    }
     EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowLocate")), (QStringList{app(), gridArg()}));
     EXPECT_EQ(StandinScript::LoadDepth(QStringLiteral("ravelkit")), 0);
 }

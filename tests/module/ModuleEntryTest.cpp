@@ -100,8 +100,9 @@ TEST_P(ModuleEntryTest, AFailingAttachRefusesTheLoadAndUndoesWhatItDid) {
         const std::optional<QString> refused = Attach();
         ASSERT_TRUE(refused.has_value());
         EXPECT_FALSE(refused->isEmpty());
-        if (!c.password.isEmpty())
+        if (!c.password.isEmpty()) {
             EXPECT_FALSE(refused->contains(c.password)) << "the password never shows";
+        }
         EXPECT_EQ(LoginBlock(), nullptr);
         EXPECT_EQ(GetSysName(QStringLiteral("HT")), QString());
         EXPECT_EQ(dbMain(), nullptr);

@@ -87,8 +87,9 @@ TEST_F(GridExportTest, SaveDialogOpensInAFolderThatExists)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
     TestGrid grid(db_.Database().DatabaseName());
     for (const QString& documents : {QString(), QStringLiteral("Documents")}) {
-        if (!documents.isEmpty())
+        if (!documents.isEmpty()) {
             ASSERT_TRUE(QDir(home.path()).mkpath(documents));
+        }
         const QString folder = QDir(home.path()).filePath(documents);
         ModalDriver driver;
         QString directory, nameBox, chosen;

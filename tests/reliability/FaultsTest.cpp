@@ -97,8 +97,9 @@ TEST(LoginBlockFaultTest, AMissingOrShortBlockRefusesTheAttachAndIsLeftAlone) {
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_TRUE(result.Has(QStringLiteral("ATTACH\t") + QLatin1String(c.error))) << result.lines.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(block.Contents().size(), c.sizeAfter);
-        if (!c.contents.isEmpty())
+        if (!c.contents.isEmpty()) {
             EXPECT_EQ(block.Contents(), c.contents);
+        }
     }
 }
 

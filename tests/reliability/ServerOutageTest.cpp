@@ -47,8 +47,9 @@ protected:
         ReliabilityTest::SetUp();
     }
     void TearDown() override {
-        if (cluster_ && !cluster_->Running())
+        if (cluster_ && !cluster_->Running()) {
             EXPECT_TRUE(cluster_->Start()) << cluster_->Error().toStdString();
+        }
         ReliabilityTest::TearDown();
         cluster_.reset();
     }

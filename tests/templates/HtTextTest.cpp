@@ -163,8 +163,9 @@ TEST_P(HtTextTest, TheWindowAsTheHostGetsIt) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(grid->Columns(i)->FieldName(), QLatin1String(columns[i].field));
         EXPECT_EQ(grid->Columns(i)->Title(), columns[i].title);
-        if (columns[i].width > 0)
+        if (columns[i].width > 0) {
             EXPECT_EQ(grid->Columns(i)->Width(), columns[i].width);
+        }
     }
     // The remark has no width of its own: as the last column it takes the rest of the grid.
     EXPECT_TRUE(grid->ResizeWholeRightPart());
