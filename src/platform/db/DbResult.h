@@ -33,6 +33,8 @@ public:
     void AddCell(int column, const char* utf8, std::size_t length);
     void AddNull(int column);
     void EndRow();
+    // For drivers that learn the key only after the rows (their connection was busy reading them).
+    void SetPrimaryKey(int column, bool primaryKey) { columns_[column].PrimaryKey = primaryKey; }
 
     QString Text(int row, int column) const;
     // Sets text to the cell's value, writing into text's buffer when nothing else shares it

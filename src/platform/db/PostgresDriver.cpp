@@ -127,28 +127,36 @@ bool PostgresDriver::ConnectionLost()
     return PQstatus(conn_) != CONNECTION_OK;
 }
 
-PostgresDriver::Result PostgresDriver::Run(const QString& sql, const QStringList& values, const QVector<bool>& nulls)
+PostgresDriver::Parameters::Parameters(const QStringList& values, const QVector<bool>& nulls)
 {
-    const QByteArray text = sql.toUtf8();
-    std::vector<QByteArray> buffers;
     buffers.reserve(std::size_t(values.size()));
-    std::vector<const char*> pointers;
     pointers.reserve(std::size_t(values.size()));
     for (int i = 0; i < values.size(); ++i) {
         buffers.push_back(values[i].toUtf8());
         pointers.push_back(nulls.value(i) ? nullptr : buffers.back().constData());
     }
-    Result result(PQexecParams(conn_, text.constData(), int(values.size()), nullptr, pointers.data(), nullptr,
-                               nullptr, 0));
-    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-    if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
-        return result;
-    const QString sqlState = result ? QString::fromLatin1(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE)) : QString();
-    QString message = result ? QString::fromUtf8(PQresultErrorMessage(result.get())).trimmed() : QString();
+}
+
+void PostgresDriver::Raise(const pg_result* result)
+{
+    const QString sqlState = result ? QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
+    QString message = result ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed() : QString();
     if (message.isEmpty())
         message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
     const DbErrorKind kind = PQstatus(conn_) != CONNECTION_OK ? DbErrorKind::ConnectionLost : Classify(sqlState);
     throw EDbEngineError(message, kind, sqlState);
+}
+
+PostgresDriver::Result PostgresDriver::Run(const QString& sql, const QStringList& values, const QVector<bool>& nulls)
+{
+    const QByteArray text = sql.toUtf8();
+    const Parameters parameters(values, nulls);
+    Result result(PQexecParams(conn_, text.constData(), int(values.size()), nullptr, parameters.pointers.data(),
+                               nullptr, nullptr, 0));
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
+        return result;
+    Raise(result.get());
 }
 
 const QSet<int>& PostgresDriver::PrimaryKeyColumns(unsigned tableOid)
@@ -170,28 +178,55 @@ const QSet<int>& PostgresDriver::PrimaryKeyColumns(unsigned tableOid)
 std::unique_ptr<DbResult> PostgresDriver::Select(const QString& sql, const QStringList& values,
                                                  const QVector<bool>& nulls)
 {
-    Result result = Run(sql, values, nulls);
-    PGresult* raw = result.get();
-    const int columnCount = PQnfields(raw);
-    const int rowCount = PQntuples(raw);
-    QVector<DbColumn> columns(columnCount);
-    for (int i = 0; i < columnCount; ++i) {
-        columns[i].Name = QString::fromUtf8(PQfname(raw, i));
-        Describe(raw, i, columns[i]);
-        const Oid table = PQftable(raw, i);
-        if (table != InvalidOid)
-            columns[i].PrimaryKey = PrimaryKeyColumns(table).contains(PQftablecol(raw, i));
-    }
-    auto rows = std::make_unique<DbResult>(std::move(columns));
-    rows->Reserve(rowCount);
-    for (int row = 0; row < rowCount; ++row) {
-        for (int i = 0; i < columnCount; ++i) {
-            if (PQgetisnull(raw, row, i))
-                rows->AddNull(i);
-            else
-                rows->AddCell(i, PQgetvalue(raw, row, i), std::size_t(PQgetlength(raw, row, i)));
+    // Row by row: libpq hands over each row as it arrives and it is copied and freed at once,
+    // so a long result is never held twice.
+    const QByteArray text = sql.toUtf8();
+    const Parameters parameters(values, nulls);
+    if (!PQsendQueryParams(conn_, text.constData(), int(values.size()), nullptr, parameters.pointers.data(), nullptr,
+                           nullptr, 0))
+        Raise(nullptr);
+    PQsetSingleRowMode(conn_);
+    std::unique_ptr<DbResult> rows;
+    std::vector<std::pair<Oid, int>> sources;  // table and attribute number of each column
+    Result failure;
+    // The connection is busy until every result is taken, so a failure is raised only then.
+    while (Result result{PQgetResult(conn_)}) {
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (failure || (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)) {
+            if (!failure)
+                failure = std::move(result);
+            rows.reset();
+            continue;
         }
-        rows->EndRow();
+        const PGresult* raw = result.get();
+        const int columnCount = PQnfields(raw);
+        if (!rows) {
+            QVector<DbColumn> columns(columnCount);
+            sources.reserve(std::size_t(columnCount));
+            for (int i = 0; i < columnCount; ++i) {
+                columns[i].Name = QString::fromUtf8(PQfname(raw, i));
+                Describe(raw, i, columns[i]);
+                sources.emplace_back(PQftable(raw, i), PQftablecol(raw, i));
+            }
+            rows = std::make_unique<DbResult>(std::move(columns));
+        }
+        const int rowCount = PQntuples(raw);
+        for (int row = 0; row < rowCount; ++row) {
+            for (int i = 0; i < columnCount; ++i) {
+                if (PQgetisnull(raw, row, i))
+                    rows->AddNull(i);
+                else
+                    rows->AddCell(i, PQgetvalue(raw, row, i), std::size_t(PQgetlength(raw, row, i)));
+            }
+            rows->EndRow();
+        }
+    }
+    if (failure || !rows)
+        Raise(failure.get());
+    for (int i = 0; i < int(sources.size()); ++i) {
+        const auto& [table, attribute] = sources[std::size_t(i)];
+        if (table != InvalidOid)
+            rows->SetPrimaryKey(i, PrimaryKeyColumns(table).contains(attribute));
     }
     return rows;
 }

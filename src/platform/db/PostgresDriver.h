@@ -1,9 +1,11 @@
 #pragma once
-// PostgreSQL through libpq: one statement per round trip (PQexecParams, text results).
+// PostgreSQL through libpq: one statement per round trip, text results; a select's rows are
+// taken one at a time as they arrive.
 #include "db/DbDriver.h"
 
 #include <QHash>
 #include <QSet>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -28,7 +30,16 @@ private:
     };
     using Result = std::unique_ptr<pg_result, ResultDeleter>;
 
+    // The statement's values as libpq takes them: UTF-8, a null pointer for NULL.
+    struct Parameters {
+        Parameters(const QStringList& values, const QVector<bool>& nulls);
+        std::vector<QByteArray> buffers;
+        std::vector<const char*> pointers;
+    };
+
     Result Run(const QString& sql, const QStringList& values, const QVector<bool>& nulls);
+    // Throws the failure of result (or of the connection when there is none) with its SQLSTATE.
+    [[noreturn]] void Raise(const pg_result* result);
     const QSet<int>& PrimaryKeyColumns(unsigned tableOid);
 
     pg_conn* conn_ = nullptr;
