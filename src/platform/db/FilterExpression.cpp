@@ -1,8 +1,10 @@
 #include "db/FilterExpression.h"
 
+#include "db/Utf8Key.h"
 #include "text/Exception.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 struct FilterExpression::Node {
@@ -10,9 +12,11 @@ struct FilterExpression::Node {
     std::unique_ptr<Node> left, right;
     int field = -1;
     QString op;
+    enum class Op { Equal, Unequal, Less, Greater, LessOrEqual, GreaterOrEqual } relation = Op::Equal;
     QString value;
     bool prefix = false;
     bool numeric = false;
+    std::optional<Utf8Key> key;  // for comparing as text on stored bytes
     int depth = 1;  // levels of the tree below and including this node
 };
 
@@ -148,6 +152,22 @@ private:
         Parser& parser_;
     };
 
+    static FilterExpression::Node::Op Relation(const QString& op)
+    {
+        using Op = FilterExpression::Node::Op;
+        if (op == QLatin1String("="))
+            return Op::Equal;
+        if (op == QLatin1String("<>"))
+            return Op::Unequal;
+        if (op == QLatin1String("<"))
+            return Op::Less;
+        if (op == QLatin1String(">"))
+            return Op::Greater;
+        if (op == QLatin1String("<="))
+            return Op::LessOrEqual;
+        return Op::GreaterOrEqual;
+    }
+
     NodePtr ParseOr()
     {
         NodePtr node = ParseAnd();
@@ -199,6 +219,7 @@ private:
         if (Peek().kind != Token::Kind::Op)
             Malformed(text_, QStringLiteral("a comparison is missing after \"%1\"").arg(name));
         node->op = tokens_[pos_++].text;
+        node->relation = Relation(node->op);
         if (Peek().kind != Token::Kind::Text && Peek().kind != Token::Kind::Number)
             Malformed(text_, QStringLiteral("a value is missing after \"%1\"").arg(node->op));
         node->value = tokens_[pos_++].text;
@@ -212,6 +233,8 @@ private:
             if (!ok)
                 Malformed(text_, QStringLiteral("\"%1\" is not a number").arg(node->value));
         }
+        if (node->prefix || !node->numeric)
+            node->key.emplace(node->value);
         return node;
     }
 
@@ -223,46 +246,95 @@ private:
     int nesting_ = 0;
 };
 
-bool Evaluate(const FilterExpression::Node& node, const std::function<QString(int)>& value,
-              const std::function<bool(int)>& isNull)
+bool Holds(FilterExpression::Node::Op op, int order)
+{
+    using Op = FilterExpression::Node::Op;
+    switch (op) {
+    case Op::Equal:
+        return order == 0;
+    case Op::Unequal:
+        return order != 0;
+    case Op::Less:
+        return order < 0;
+    case Op::Greater:
+        return order > 0;
+    case Op::LessOrEqual:
+        return order <= 0;
+    case Op::GreaterOrEqual:
+        break;
+    }
+    return order >= 0;
+}
+
+// The comparison decided on the stored bytes, or nothing when it takes the text.
+std::optional<bool> OnBytes(const FilterExpression::Node& node, const FilterExpression::Row& row)
+{
+    std::string_view bytes;
+    if (!node.key || !row.Utf8(node.field, bytes))
+        return std::nullopt;
+    if (node.prefix) {
+        const std::optional<bool> starts = node.key->StartsWith(bytes);
+        if (!starts)
+            return std::nullopt;
+        return node.relation == FilterExpression::Node::Op::Equal ? *starts : !*starts;
+    }
+    if (node.relation == FilterExpression::Node::Op::Equal || node.relation == FilterExpression::Node::Op::Unequal) {
+        const std::optional<bool> equal = node.key->Equals(bytes);
+        if (!equal)
+            return std::nullopt;
+        return node.relation == FilterExpression::Node::Op::Equal ? *equal : !*equal;
+    }
+    const std::optional<int> order = node.key->Compare(bytes);
+    if (!order)
+        return std::nullopt;
+    return Holds(node.relation, *order);
+}
+
+bool Evaluate(const FilterExpression::Node& node, const FilterExpression::Row& row)
 {
     using Kind = FilterExpression::Node::Kind;
     switch (node.kind) {
     case Kind::And:
-        return Evaluate(*node.left, value, isNull) && Evaluate(*node.right, value, isNull);
+        return Evaluate(*node.left, row) && Evaluate(*node.right, row);
     case Kind::Or:
-        return Evaluate(*node.left, value, isNull) || Evaluate(*node.right, value, isNull);
+        return Evaluate(*node.left, row) || Evaluate(*node.right, row);
     case Kind::Not:
-        return !Evaluate(*node.left, value, isNull);
+        return !Evaluate(*node.left, row);
     case Kind::Compare:
         break;
     }
-    const QString text = value(node.field);
+    if (const std::optional<bool> decided = OnBytes(node, row))
+        return *decided;
+    const QString text = row.Text(node.field);
     if (node.prefix) {
         const bool starts = text.startsWith(node.value);
-        return node.op == QLatin1String("=") ? starts : !starts;
+        return node.relation == FilterExpression::Node::Op::Equal ? starts : !starts;
     }
     int order;
     if (node.numeric) {
-        if (isNull(node.field))
-            return node.op == QLatin1String("<>");
+        if (row.IsNull(node.field))
+            return node.relation == FilterExpression::Node::Op::Unequal;
         const double left = text.toDouble(), right = node.value.toDouble();
         order = left < right ? -1 : (left > right ? 1 : 0);
     } else {
         order = text.compare(node.value);
     }
-    if (node.op == QLatin1String("="))
-        return order == 0;
-    if (node.op == QLatin1String("<>"))
-        return order != 0;
-    if (node.op == QLatin1String("<"))
-        return order < 0;
-    if (node.op == QLatin1String(">"))
-        return order > 0;
-    if (node.op == QLatin1String("<="))
-        return order <= 0;
-    return order >= 0;
+    return Holds(node.relation, order);
 }
+
+// A row known only by its text.
+class TextRow final : public FilterExpression::Row {
+public:
+    TextRow(const std::function<QString(int)>& value, const std::function<bool(int)>& isNull)
+        : value_(value), isNull_(isNull) {}
+    bool Utf8(int, std::string_view&) const override { return false; }
+    QString Text(int field) const override { return value_(field); }
+    bool IsNull(int field) const override { return isNull_(field); }
+
+private:
+    const std::function<QString(int)>& value_;
+    const std::function<bool(int)>& isNull_;
+};
 
 }  // namespace
 
@@ -277,5 +349,10 @@ FilterExpression& FilterExpression::operator=(FilterExpression&&) noexcept = def
 
 bool FilterExpression::Matches(const std::function<QString(int)>& value, const std::function<bool(int)>& isNull) const
 {
-    return Evaluate(*root_, value, isNull);
+    return Evaluate(*root_, TextRow(value, isNull));
+}
+
+bool FilterExpression::Matches(const Row& row) const
+{
+    return Evaluate(*root_, row);
 }

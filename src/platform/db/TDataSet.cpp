@@ -2,6 +2,7 @@
 
 #include "db/DbResult.h"
 #include "db/FilterExpression.h"
+#include "db/Utf8Key.h"
 #include "db/TUpdateSQL.h"
 #include "text/Exception.h"
 
@@ -105,6 +106,8 @@ struct TDataSet::Private {
         }
         return text;
     }
+    // The record's values differ from the result's stored ones.
+    bool Changed(int record) const { return !changed.isEmpty() && changed.contains(record); }
     bool Null(int record, int data) const
     {
         if (auto found = changed.constFind(record); found != changed.constEnd())
@@ -214,20 +217,39 @@ struct TDataSet::Private {
     void RebuildVisible()
     {
         visible.clear();
-        if (!filter)
+        if (!Filtering())
             return;
-        // Only the fields the filter names are read: a long list is filtered in one pass.
-        for (int record : all) {
-            const auto value = [&](int field) {
-                return dataIndex[std::size_t(field)] >= 0 ? Text(record, dataIndex[std::size_t(field)])
-                                                          : CalcText(record, calcIndex[std::size_t(field)]);
-            };
-            const auto isNull = [&](int field) {
-                return dataIndex[std::size_t(field)] >= 0 ? Null(record, dataIndex[std::size_t(field)]) : false;
-            };
-            if (filter->Matches(value, isNull))
+        // Only the fields the filter names are read, text fields of unchanged records as their
+        // stored bytes: a long list is filtered in one pass.
+        class RecordRow final : public FilterExpression::Row {
+        public:
+            RecordRow(const Private& data, int record) : d_(data), record_(record) {}
+            bool Utf8(int field, std::string_view& bytes) const override
+            {
+                const int data = d_.dataIndex[std::size_t(field)];
+                if (data < 0 || d_.Changed(record_))
+                    return false;
+                bytes = d_.result->Utf8(record_, d_.column[std::size_t(data)]);
+                return true;
+            }
+            QString Text(int field) const override
+            {
+                const int data = d_.dataIndex[std::size_t(field)];
+                return data >= 0 ? d_.Text(record_, data) : d_.CalcText(record_, d_.calcIndex[std::size_t(field)]);
+            }
+            bool IsNull(int field) const override
+            {
+                const int data = d_.dataIndex[std::size_t(field)];
+                return data >= 0 ? d_.Null(record_, data) : false;
+            }
+
+        private:
+            const Private& d_;
+            int record_;
+        };
+        for (int record : all)
+            if (filter->Matches(RecordRow(*this, record)))
                 visible.push_back(record);
-        }
     }
 
     // Returns whether the cursor moved (and the move was told).
@@ -644,9 +666,11 @@ bool TDataSet::Locate(const QString& keyFields, const QStringList& keyValues, TL
     if (names.isEmpty() || names.size() != keyValues.size())
         throw EDatabaseError(QStringLiteral("Locate needs one value for each of the fields \"%1\"").arg(keyFields));
     std::vector<int> fields;
+    std::vector<bool> numeric;
     for (int i = 0; i < names.size(); ++i) {
         const TField& field = FieldByName(names[i].trimmed());
-        if (IsNumeric(field.DataType())) {
+        numeric.push_back(IsNumeric(field.DataType()));
+        if (numeric.back()) {
             bool ok = false;
             keyValues[i].toDouble(&ok);
             if (!ok)
@@ -655,18 +679,34 @@ bool TDataSet::Locate(const QString& keyFields, const QStringList& keyValues, TL
         }
         fields.push_back(field.Index());
     }
-    const Qt::CaseSensitivity cs = options.testFlag(TLocateOption::loCaseInsensitive) ? Qt::CaseInsensitive
-                                                                                      : Qt::CaseSensitive;
+    const bool caseInsensitive = options.testFlag(TLocateOption::loCaseInsensitive);
+    const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const bool partial = options.testFlag(TLocateOption::loPartialKey);
+    std::vector<Utf8Key> keys;
+    for (const QString& value : keyValues)
+        keys.emplace_back(value);
+    // A text field of an unchanged record is compared on its stored bytes where they can tell.
+    const auto onBytes = [&](int record, std::size_t i) -> std::optional<bool> {
+        const int data = d->dataIndex[std::size_t(fields[i])];
+        if (data < 0 || d->Changed(record))
+            return std::nullopt;
+        const std::string_view cell = d->result->Utf8(record, d->column[std::size_t(data)]);
+        if (partial)
+            return caseInsensitive ? keys[i].StartsWithIgnoringCase(cell) : keys[i].StartsWith(cell);
+        return caseInsensitive ? keys[i].EqualsIgnoringCase(cell) : keys[i].Equals(cell);
+    };
     for (int row = 0; row < d->Count(); ++row) {
+        const int record = d->RecordAt(row);
         bool match = true;
         for (std::size_t i = 0; i < fields.size() && match; ++i) {
-            const QString value = DisplayText(row, fields[i]);
-            const TField& field = *d->fields[std::size_t(fields[i])];
-            if (IsNumeric(field.DataType()))
-                match = !IsNullAt(row, fields[i]) && value.toDouble() == keyValues[int(i)].toDouble();
-            else
+            if (numeric[i]) {
+                match = !IsNullAt(row, fields[i]) && DisplayText(row, fields[i]).toDouble() == keyValues[int(i)].toDouble();
+            } else if (const std::optional<bool> decided = onBytes(record, i)) {
+                match = *decided;
+            } else {
+                const QString value = DisplayText(row, fields[i]);
                 match = partial ? value.startsWith(keyValues[int(i)], cs) : value.compare(keyValues[int(i)], cs) == 0;
+            }
         }
         if (match) {
             d->MoveTo(row, false, false);
