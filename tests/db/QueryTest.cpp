@@ -126,4 +126,26 @@ TEST_P(QueryTest, ABadStatementRaisesTheDatabasesMessageAndLeavesTheQueryClosed)
 
 NV_INSTANTIATE_BACKENDS(QueryTest);
 
+// A server sends a select's rows as they come; one can fail after the first rows arrived.
+class StreamedQueryTest : public QueryTest {};
+
+TEST_P(StreamedQueryTest, AStatementThatFailsAfterItsFirstRowsRaisesAndLeavesTheConnectionUsable)
+{
+    TQuery query;
+    Prepare(query, {QStringLiteral("select 1/(3-g) as V from generate_series(1,5) g")});
+    try {
+        query.Open();
+        FAIL() << "opened";
+    } catch (const EDatabaseError& error) {
+        EXPECT_TRUE(error.Message.contains(QStringLiteral("division by zero"), Qt::CaseInsensitive)) << error.what();
+    }
+    EXPECT_FALSE(query.Active());
+
+    Prepare(query, {QStringLiteral("select g as V from generate_series(1,3) g")});
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), 3);
+}
+
+NV_INSTANTIATE_POSTGRES(StreamedQueryTest);
+
 }  // namespace
