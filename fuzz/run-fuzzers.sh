@@ -18,8 +18,13 @@ if ! command -v clang++ >/dev/null; then
   echo "clang++ is missing: apt-get install clang libclang-rt-dev" >&2
   exit 1
 fi
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" --parallel "$(nproc)" >/dev/null
+# Quiet when it works; the whole output when configuring or building fails.
+if ! out=$(cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ 2>&1 &&
+           cmake --build "$build" --parallel "$(nproc)" 2>&1); then
+  printf '%s\n' "$out" >&2
+  echo "fuzzers: the fuzz build failed" >&2
+  exit 1
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/nivoral-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
