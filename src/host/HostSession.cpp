@@ -1,5 +1,6 @@
 #include "HostSession.h"
 
+#include "FrameScreenshot.h"
 #include "MainFrame.h"
 #include "ModuleLoader.h"
 
@@ -8,9 +9,11 @@
 #include "win/Application.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 HostSession::HostSession(TApplication& app, const HostLogin& login, const QString& moduleFile)
     : app_(app), block_(std::make_unique<HostLoginBlock>(login)), frame_(std::make_unique<MainFrame>()) {
@@ -46,6 +49,25 @@ bool HostSession::RefreshActiveWindow() {
         return false;
     refresh->trigger();
     return true;
+}
+
+void HostSession::QueueStart(const HostOptions& options, std::function<void(const QString& failure)> done) {
+    if (options.open != HostOptions::Window::None)
+        QTimer::singleShot(0, frame_.get(), [this, options] {
+            if (Open(options.open) && options.refresh)
+                RefreshActiveWindow();
+        });
+    if (!options.screenshot.isEmpty())
+        QTimer::singleShot(0, frame_.get(), [this, options, done] {
+            QCoreApplication::processEvents();
+            QString failure;
+            try {
+                FrameScreenshot::Save(*frame_, options.screenshot);
+            } catch (const Exception& e) {
+                failure = e.Message;
+            }
+            done(failure);
+        });
 }
 
 QString HostSession::BackendText(const QString& alias) {
