@@ -52,22 +52,23 @@ bool HostSession::RefreshActiveWindow() {
 }
 
 void HostSession::QueueStart(const HostOptions& options, std::function<void(const QString& failure)> done) {
-    if (options.open != HostOptions::Window::None)
-        QTimer::singleShot(0, frame_.get(), [this, options] {
-            if (Open(options.open) && options.refresh)
-                RefreshActiveWindow();
-        });
-    if (!options.screenshot.isEmpty())
-        QTimer::singleShot(0, frame_.get(), [this, options, done] {
-            QCoreApplication::processEvents();
-            QString failure;
-            try {
-                FrameScreenshot::Save(*frame_, options.screenshot);
-            } catch (const Exception& e) {
-                failure = e.Message;
-            }
-            done(failure);
-        });
+    // One handler for every step: the picture is taken once the window is open and its
+    // rows are listed, never by a handler of its own that could run first.
+    QTimer::singleShot(0, frame_.get(), [this, options, done = std::move(done)] {
+        if (Open(options.open) && options.refresh)
+            RefreshActiveWindow();
+        if (options.screenshot.isEmpty())
+            return;
+        // What the steps left pending (layouts, the grid's rows) settles before the picture.
+        QCoreApplication::processEvents();
+        QString failure;
+        try {
+            FrameScreenshot::Save(*frame_, options.screenshot);
+        } catch (const Exception& e) {
+            failure = e.Message;
+        }
+        done(failure);
+    });
 }
 
 QString HostSession::BackendText(const QString& alias) {

@@ -31,9 +31,9 @@ public:
     // it has one that is enabled.
     bool RefreshActiveWindow();
     // Queues what the options ask for at start behind the module's load, which the frame
-    // queued when it was built: open the window, list its rows, then save the frame into
-    // the picture and call done with the failure's text (empty when the picture, if one
-    // was asked for, is written).
+    // queued when it was built: open the window, list its rows, then, when they name a
+    // picture, save the frame into it and call done with the failure's text (empty when
+    // the picture is written).
     void QueueStart(const HostOptions& options, std::function<void(const QString& failure)> done);
 
     // "SQLite demo.db" or "PostgreSQL nivoral@host:5432/suite", for the status bar.
