@@ -1,5 +1,6 @@
 #include "HostSession.h"
 
+#include "FrameScreenshot.h"
 #include "MainFrame.h"
 #include "ModuleLoader.h"
 
@@ -8,9 +9,11 @@
 #include "win/Application.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 HostSession::HostSession(TApplication& app, const HostLogin& login, const QString& moduleFile)
     : app_(app), block_(std::make_unique<HostLoginBlock>(login)), frame_(std::make_unique<MainFrame>()) {
@@ -46,6 +49,26 @@ bool HostSession::RefreshActiveWindow() {
         return false;
     refresh->trigger();
     return true;
+}
+
+void HostSession::QueueStart(const HostOptions& options, std::function<void(const QString& failure)> done) {
+    // One handler for every step: the picture is taken once the window is open and its
+    // rows are listed, never by a handler of its own that could run first.
+    QTimer::singleShot(0, frame_.get(), [this, options, done = std::move(done)] {
+        if (Open(options.open) && options.refresh)
+            RefreshActiveWindow();
+        if (options.screenshot.isEmpty())
+            return;
+        // What the steps left pending (layouts, the grid's rows) settles before the picture.
+        QCoreApplication::processEvents();
+        QString failure;
+        try {
+            FrameScreenshot::Save(*frame_, options.screenshot);
+        } catch (const Exception& e) {
+            failure = e.Message;
+        }
+        done(failure);
+    });
 }
 
 QString HostSession::BackendText(const QString& alias) {

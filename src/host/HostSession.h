@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class MainFrame;
@@ -29,6 +30,11 @@ public:
     // Runs the Refresh command (action ActRefresh) of the active window in the frame, when
     // it has one that is enabled.
     bool RefreshActiveWindow();
+    // Queues what the options ask for at start behind the module's load, which the frame
+    // queued when it was built: open the window, list its rows, then, when they name a
+    // picture, save the frame into it and call done with the failure's text (empty when
+    // the picture is written).
+    void QueueStart(const HostOptions& options, std::function<void(const QString& failure)> done);
 
     // "SQLite demo.db" or "PostgreSQL nivoral@host:5432/suite", for the status bar.
     static QString BackendText(const QString& alias);

@@ -1,6 +1,5 @@
 // nivoral-contract: signs the operator in, writes the login block, loads the contract
 // module and offers its two windows in an MDI frame.
-#include "FrameScreenshot.h"
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "LoginDialog.h"
@@ -14,7 +13,6 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -110,19 +108,10 @@ int main(int argc, char** argv) {
     }
 
     QObject::connect(&session->Frame(), &MainFrame::Closed, &qapp, &QCoreApplication::quit);
-    // Both run after the module's load, which the frame queued first.
-    if (options.open != HostOptions::Window::None)
-        QTimer::singleShot(0, &session->Frame(), [&] {
-            if (session->Open(options.open) && options.refresh)
-                session->RefreshActiveWindow();
-        });
-    if (scripted)
-        QTimer::singleShot(0, &session->Frame(), [&] {
-            QCoreApplication::processEvents();
-            try {
-                FrameScreenshot::Save(session->Frame(), options.screenshot);
-            } catch (const Exception& e) {
-                PrintError(e.Message);
+    if (options.open != HostOptions::Window::None || scripted)
+        session->QueueStart(options, [&](const QString& failure) {
+            if (!failure.isEmpty()) {
+                PrintError(failure);
                 failed = true;
             }
             QCoreApplication::exit(failed ? 1 : 0);

@@ -68,9 +68,15 @@ protected:
 };
 
 TEST_F(ProgramRunTest, TheDemoOperatorOpensEachWindowAndTheFrameIsSaved) {
-    for (const QString& window : {QStringLiteral("templates"), QStringLiteral("scope")}) {
+    // The README's commands: the scope window with its rows listed.
+    const struct {
+        QString window;
+        QStringList more;
+    } commands[] = {{QStringLiteral("templates"), {}}, {QStringLiteral("scope"), {QStringLiteral("--refresh")}}};
+    for (const auto& [window, more] : commands) {
         const QString picture = home.filePath(window + QStringLiteral(".png"));
-        const ProgramRun run = Start(Demo(window, picture), DemoDatabase::OperatorPassword(QStringLiteral("0001")));
+        const ProgramRun run =
+            Start(Demo(window, picture) + more, DemoDatabase::OperatorPassword(QStringLiteral("0001")));
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
         const QImage image(picture);
         EXPECT_GE(image.width(), 800) << window.toStdString();

@@ -4,6 +4,7 @@
 // widgets and actions by object name, as the user clicks them.
 #include "DemoDatabase.h"
 
+#include "FrameScreenshot.h"
 #include "HostSession.h"
 #include "LoginDialog.h"
 #include "MainFrame.h"
@@ -38,11 +39,15 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -326,6 +331,53 @@ TEST_P(UserSessionTest, SignInWorkInBothWindowsAndFindTheRowsAndTheLog) {
         EXPECT_TRUE(log.contains(QString::fromUtf8(row))) << row << "\n" << log.join(u'\n').toStdString();
     EXPECT_EQ(Data().Column(QStringLiteral("select LogContent from tXtSysLog where LogType = 'E'")), QStringList())
         << "no failure was logged";
+}
+
+// The README's picture of the business-scope window, made as the program makes it for
+// --open scope --refresh --screenshot: taken once the window is open and its rows listed.
+TEST_P(UserSessionTest, TheScopePictureShowsTheListedRowsAndTheirCount) {
+    session = std::make_unique<HostSession>(
+        *app, SignIn::Check({Data().AliasName(), QStringLiteral("0001"),
+                             DemoDatabase::OperatorPassword(QStringLiteral("0001")), Data().Password(), {}}));
+    HostOptions options;
+    options.open = HostOptions::Window::Scope;
+    options.refresh = true;
+    options.screenshot = files.filePath(QStringLiteral("scope.png"));
+    struct Pictured {
+        QString failure;
+        QString count;
+        int rows = -1;
+        bool waiting = true;
+        QImage frame;
+    };
+    std::optional<Pictured> pictured;
+    session->QueueStart(options, [&](const QString& failure) {
+        Pictured seen;
+        seen.failure = failure;
+        QMdiSubWindow* child = session->Frame().MdiArea()->currentSubWindow();
+        if (auto* count = Child<QLabel>(child, "lblRecordCount"))
+            seen.count = count->text();
+        if (auto* grid = Child<QTableView>(child, "dgrdHead"))
+            seen.rows = grid->model()->rowCount();
+        seen.waiting = std::ranges::any_of(QApplication::topLevelWidgets(), [](QWidget* w) {
+            return w->objectName() == QLatin1String("FrmWaiting") && w->isVisible();
+        });
+        seen.frame = FrameScreenshot::Render(session->Frame());
+        pictured = seen;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pictured.has_value(); }));
+    ASSERT_TRUE(pictured);
+    EXPECT_EQ(pictured->failure.toStdString(), "");
+    const QString rows =
+        One(QStringLiteral("select count(*) from tHtManaItem i, tHtContract c where i.HtCode = c.HtCode"));
+    ASSERT_NE(rows.toInt(), 0);
+    EXPECT_EQ(pictured->count.toStdString(), (QStringLiteral("记录数：") + rows).toStdString());
+    EXPECT_EQ(pictured->rows, rows.toInt());
+    EXPECT_FALSE(pictured->waiting) << "the waiting window has gone before the picture";
+    EXPECT_EQ(QImage(options.screenshot).convertToFormat(QImage::Format_RGB32),
+              pictured->frame.convertToFormat(QImage::Format_RGB32))
+        << "the saved picture is the frame as it was then";
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
 }
 
 NV_INSTANTIATE_BACKENDS(UserSessionTest);

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,34 @@ TEST_F(WaitingTest, DisplayPaintsBeforeReturningAndTheAnimationRunsOnlyWhileActi
     ASSERT_FALSE(FrmWaiting.isNull());
     EXPECT_EQ(FrmWaiting->LblWait->Caption(), QStringLiteral("新的文字"));
     EXPECT_FALSE(FrmWaiting->isVisible());
+}
+
+// The window is on screen before the caller goes into the database, and showing it runs
+// nothing of the program's: no timer, queued call or deferred delete that was pending.
+TEST_F(WaitingTest, DisplayPaintsTheScreenWithoutRunningPendingEvents) {
+    ShowWaiting(QStringLiteral("正在查询,请稍候..."));
+    QObject context;
+    QStringList ran;
+    QTimer::singleShot(0, &context, [&] { ran << QStringLiteral("timer"); });
+    QMetaObject::invokeMethod(&context, [&] { ran << QStringLiteral("queued call"); }, Qt::QueuedConnection);
+    QPointer<QObject> doomed = new QObject;
+    doomed->deleteLater();
+
+    DisplayWaiting();
+    EXPECT_TRUE(ran.isEmpty()) << ran.join(u',').toStdString() << " ran inside";
+    EXPECT_FALSE(doomed.isNull()) << "deferred delete ran inside";
+    const QImage onScreen = FrmWaiting->screen()->grabWindow(FrmWaiting->winId()).toImage();
+    EXPECT_EQ(onScreen.convertToFormat(QImage::Format_RGB32),
+              FrmWaiting->grab().toImage().convertToFormat(QImage::Format_RGB32));
+
+    ShowWaiting(QStringLiteral("第二段"));
+    EXPECT_TRUE(ran.isEmpty()) << ran.join(u',').toStdString() << " ran inside";
+    EXPECT_EQ(FrmWaiting->screen()->grabWindow(FrmWaiting->winId()).toImage().convertToFormat(QImage::Format_RGB32),
+              FrmWaiting->grab().toImage().convertToFormat(QImage::Format_RGB32))
+        << "the new text is on screen at once";
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran.size() == 2 && doomed.isNull(); }))
+        << "all three run once events are processed";
 }
 
 }  // namespace

@@ -6,54 +6,29 @@
 #include "vcl/TLabel.h"
 #include "vcl/TPanel.h"
 
-#include <QEventLoop>
+#include <QBackingStore>
 #include <QPalette>
-#include <QTimer>
-#include <QWindow>
+#include <QRegion>
 
 QPointer<TFrmWaiting> FrmWaiting;
 
 namespace {
-// The window system shows a new window asynchronously, and nothing can be painted before it
-// is exposed. Let it expose the window (window-system and timer events only, no user
-// input, at most half a second), then paint at once. The timers are the waiter's own: a
-// pending QTimer::singleShot would outlive this library when the host unloads it.
-class ExposeWaiter final : public QObject {
-public:
-    explicit ExposeWaiter(QWindow* window) : window_(window) {
-        for (QTimer* timer : {&deadline_, &exposed_}) {
-            timer->setSingleShot(true);
-            connect(timer, &QTimer::timeout, &loop_, &QEventLoop::quit);
-        }
-    }
-
-    void Wait() {
-        if (!window_ || window_->isExposed())
-            return;
-        window_->installEventFilter(this);
-        deadline_.start(500);
-        loop_.exec(QEventLoop::ExcludeUserInputEvents);
-        window_->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Expose)
-            exposed_.start(0);
-        return false;
-    }
-
-private:
-    QWindow* window_;
-    QEventLoop loop_;
-    QTimer deadline_;
-    QTimer exposed_;
-};
-
+// Paints a shown window into its backing store and hands the pixels to the window system
+// before returning, without an event loop: a loop here would also run the program's
+// timers, queued calls and deferred deletes inside the caller's operation. A window that
+// was only just shown is not exposed yet (its expose event is still queued), and
+// repaint() skips it; the window system repaints it the usual way once events run again.
 void paintNow(TFrmWaiting* window) {
-    if (window->isVisible())
-        ExposeWaiter(window->windowHandle()).Wait();
-    window->repaint();
+    if (!window->isVisible())
+        return;
+    QBackingStore* store = window->backingStore();
+    const QRect area = window->rect();
+    if (store->size() != area.size())
+        store->resize(area.size());
+    store->beginPaint(area);
+    window->render(store->paintDevice(), QPoint(), QRegion(area));
+    store->endPaint();
+    store->flush(area, window->windowHandle());
 }
 }  // namespace
 

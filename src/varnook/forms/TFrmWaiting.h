@@ -9,9 +9,11 @@
 //     HideWaiting(); CloseWaiting();      // also when the operation raised
 //
 // Show and Display paint the window before they return, so it is on screen with its text
-// before the caller blocks. The animation runs while the window is active; its frames
-// advance on the UI thread's timer, so while that thread is blocked in the database the
-// animation stands on its current frame and moves again when the thread comes back.
+// before the caller blocks; they run no event loop, so nothing else of the program (timers,
+// queued calls, deferred deletes) runs inside the caller's operation. The animation runs
+// while the window is active; its frames advance on the UI thread's timer, so while that
+// thread is blocked in the database the animation stands on its current frame and moves
+// again when the thread comes back.
 #include "vcl/TForm.h"
 
 #include <QPointer>
