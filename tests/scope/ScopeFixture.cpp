@@ -134,9 +134,11 @@ void ScopeTest::Choose(TComboBox* box, int index) {
     emit box->activated(index);
 }
 
-QStringList ScopeTest::ListedKeys() const {
+QStringList ScopeTest::ListedKeys() const { return ListedKeys(*frmHtManaItem); }
+
+QStringList ScopeTest::ListedKeys(const TfrmHtManaItem& window) {
     QStringList keys;
-    TQuery* rows = frmHtManaItem->qryManaItem;
+    TQuery* rows = window.qryManaItem;
     if (!rows->Active())
         return keys;
     const int ht = rows->FieldByName(QStringLiteral("HtCode")).Index();

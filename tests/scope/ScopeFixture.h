@@ -43,8 +43,10 @@ protected:
     // What a user choosing an item of the combo box does.
     static void Choose(TComboBox* box, int index);
 
-    // The listed rows as "HtCode/ManaType/ManaCode", in list order.
+    // The listed rows as "HtCode/ManaType/ManaCode", in list order: of frmHtManaItem, or of
+    // the given window.
     QStringList ListedKeys() const;
+    static QStringList ListedKeys(const TfrmHtManaItem& window);
     // The stored rows of tHtManaItem as "HtCode/ManaType/ManaCode", sorted.
     QStringList StoredKeys();
     MessageRecorder& Boxes() { return *boxes_; }

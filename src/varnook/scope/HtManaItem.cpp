@@ -233,15 +233,18 @@ void TfrmHtManaItem::OpenManaItemQuery() {
     }
 }
 
+// Every opening makes a new editor on this window's rows; an editor that frmHtSetManaItem
+// names may belong to another window and is left alone.
 void TfrmHtManaItem::ShowManaItemDialog(bool IsAdd) {
-    if (!frmHtSetManaItem)
-        frmHtSetManaItem = TForm::Create<TfrmHtSetManaItem>(Application());
-    const auto release = qScopeGuard([] {
-        if (frmHtSetManaItem)
-            frmHtSetManaItem->Free();
-        frmHtSetManaItem = nullptr;
+    const QPointer<TfrmHtSetManaItem> outer = frmHtSetManaItem;
+    FEditor = TForm::Create<TfrmHtSetManaItem>(this, Application());
+    frmHtSetManaItem = FEditor;
+    const auto release = qScopeGuard([this, outer] {
+        if (FEditor)
+            FEditor->Free();
+        frmHtSetManaItem = outer;
     });
-    TfrmHtSetManaItem* dialog = frmHtSetManaItem;
+    TfrmHtSetManaItem* dialog = FEditor;
     dialog->SetCaption((IsAdd ? QStringLiteral("增加") : QStringLiteral("修改")) + dialog->Caption());
     dialog->dedtHtCode->SetEnabled(IsAdd);
     dialog->bbtnHtCode->SetEnabled(IsAdd);

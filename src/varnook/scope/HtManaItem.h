@@ -17,6 +17,7 @@ class TLabel;
 class TPanel;
 class TQuery;
 class TUpdateSQL;
+class TfrmHtSetManaItem;
 
 class TfrmHtManaItem : public TfrmBaseB {
     Q_OBJECT
@@ -72,7 +73,7 @@ protected:
 
     void dsManaItemDataChange(TField* Field);
     // The coded columns' captions and the checks of an entered contract number and scope
-    // code; they act on the open editor (ManaItemChecks.cpp).
+    // code; they act on this window's open editor (ManaItemChecks.cpp).
     void qryManaItemCalcFields(TDataSet* DataSet);
     void qryManaItemHtCodeChange(TField* Sender);
     void qryManaItemManaCodeChange(TField* Sender);
@@ -82,6 +83,9 @@ private:
     void defineColumns();
     void defineUpdateSQL();
     bool isRowBeingEdited(const TQuery& Found) const;
+
+    // The editor this window has open, or null: its own, whichever window is the latest.
+    QPointer<TfrmHtSetManaItem> FEditor;
 };
 
 // The open business-scope window of the latest SetHtManaItem, or null.

@@ -33,8 +33,6 @@ constexpr int FirstTop = 22;
 
 int RowTop(int row) { return FirstTop + row * RowHeight; }
 
-TQuery& ManaItems() { return *frmHtManaItem->qryManaItem; }
-
 void PlaceLabel(TLabel* label, int top) {
     label->setGeometry(LabelLeft, top + 3, LabelWidth, 16);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -42,7 +40,7 @@ void PlaceLabel(TLabel* label, int top) {
 
 }  // namespace
 
-TfrmHtSetManaItem::TfrmHtSetManaItem(QObject* owner) : TForm(owner) {
+TfrmHtSetManaItem::TfrmHtSetManaItem(TfrmHtManaItem* list, QObject* owner) : TForm(owner), FList(list) {
     SetName(QStringLiteral("frmHtSetManaItem"));
     SetCaption(QStringLiteral("合同经营范围"));
     SetBorderStyle(TFormBorderStyle::bsSingle);
@@ -101,12 +99,11 @@ TfrmHtSetManaItem::TfrmHtSetManaItem(QObject* owner) : TForm(owner) {
 
     // A box of a calculated field follows every value given to the row, since any of them may
     // change what it shows; the data source names only the field that was set.
-    if (frmHtManaItem)
-        connect(frmHtManaItem->dsManaItem, &TDataSource::DataChange, this, [this](TField* field) {
-            if (field)
-                for (TDBEdit* box : {dedtJyModeD, dedtJsCodeD})
-                    box->SetDataField(box->DataField());
-        });
+    connect(FList->dsManaItem, &TDataSource::DataChange, this, [this](TField* field) {
+        if (field)
+            for (TDBEdit* box : {dedtJyModeD, dedtJsCodeD})
+                box->SetDataField(box->DataField());
+    });
 
     setTabOrder(dedtHtCode, cboManaType);
     setTabOrder(cboManaType, dedtCode);
@@ -122,8 +119,7 @@ TDBEdit* TfrmHtSetManaItem::addDbEdit(const char* name, const char* field, const
     PlaceLabel(caption, top);
     auto* box = new TDBEdit(GroupBox1, edit);
     box->setGeometry(BoxLeft, top, BoxWidth, 21);
-    if (frmHtManaItem)
-        box->SetDataSource(frmHtManaItem->dsManaItem);
+    box->SetDataSource(FList->dsManaItem);
     box->SetDataField(QLatin1String(field));
     if (!open) {
         box->SetEnabled(false);
@@ -138,8 +134,10 @@ void TfrmHtSetManaItem::AskToClose() {
         this, [this] { SetModalResult(mrCancel); }, Qt::QueuedConnection);
 }
 
+TQuery& TfrmHtSetManaItem::ManaItems() const { return *FList->qryManaItem; }
+
 void TfrmHtSetManaItem::FormCreate() {
-    if (!frmHtManaItem || !ManaItems().Active())
+    if (!ManaItems().Active())
         return;
     TQuery& rows = ManaItems();
     FOldHtCode = rows.FieldByName(QStringLiteral("HtCode")).AsString();
@@ -159,8 +157,7 @@ void TfrmHtSetManaItem::FormShow() {
 
 void TfrmHtSetManaItem::FormClose(TCloseAction&) {
     // A row that was not saved goes: a new one disappears, an edited one gets its values back.
-    if (frmHtManaItem)
-        ManaItems().CancelUpdates();
+    ManaItems().CancelUpdates();
 }
 
 void TfrmHtSetManaItem::FormKeyPress(QChar& Key) {

@@ -1,8 +1,9 @@
 #pragma once
 // The business-scope editor "增加合同经营范围" / "修改合同经营范围": a modal dialog without
-// data of its own. Its data-aware boxes edit the current row of frmHtManaItem's
-// qryManaItem through dsManaItem, so the list window must be open while the dialog lives.
-// TfrmHtManaItem::ShowManaItemDialog creates it for each opening and frees it afterwards.
+// data of its own. Its data-aware boxes edit the current row of the list window that opened
+// it (that window's qryManaItem through its dsManaItem), whichever window is the latest.
+// TfrmHtManaItem::ShowManaItemDialog creates it for each opening and frees it afterwards, so
+// the list window outlives it.
 #include "vcl/TForm.h"
 
 #include <QPointer>
@@ -14,11 +15,14 @@ class TDBEdit;
 class TEdit;
 class TGroupBox;
 class TLabel;
+class TQuery;
+class TfrmHtManaItem;
 
 class TfrmHtSetManaItem : public TForm {
     Q_OBJECT
 public:
-    explicit TfrmHtSetManaItem(QObject* owner = nullptr);
+    // list: the business-scope window whose current row the editor changes.
+    TfrmHtSetManaItem(TfrmHtManaItem* list, QObject* owner);
 
     // Marks the dialog for closing: it closes once the running handler has returned and
     // control is back in its modal run. Used by the checks that reject a contract.
@@ -73,9 +77,12 @@ private:
     bool duplicateKey() const;
     QString chosenType() const;
     bool addMode() const;
+    TQuery& ManaItems() const;
 
+    TfrmHtManaItem* const FList;
     bool FCloseAsked = false;
 };
 
-// The open editor, or null: the checks of the list reach its boxes through it.
+// The open editor, or null, for callers that read it; the module's own code reaches an editor
+// through the list window that opened it.
 extern QPointer<TfrmHtSetManaItem> frmHtSetManaItem;

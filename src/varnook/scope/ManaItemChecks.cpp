@@ -1,6 +1,6 @@
 // The rules of the business-scope rows: the captions of the coded columns, the scope types'
 // lookup tables, and the checks that run whenever a row's contract number or scope code is
-// given a value. The checks act on the open editor through frmHtSetManaItem.
+// given a value. The checks act on the editor that their own window has open.
 #include "scope/HtManaItem.h"
 
 #include "db/TDatabase.h"
@@ -50,13 +50,13 @@ QString ClosedContractMessage(const QString& status) {
                               {"5", "您录入的合同号已被注销，不能修改。"}});
 }
 
-void FocusBox(TDBEdit* TfrmHtSetManaItem::*box) {
-    if (TfrmHtSetManaItem* dialog = frmHtSetManaItem)
+void FocusBox(TfrmHtSetManaItem* dialog, TDBEdit* TfrmHtSetManaItem::*box) {
+    if (dialog)
         (dialog->*box)->setFocus();
 }
 
-void AskDialogToClose() {
-    if (TfrmHtSetManaItem* dialog = frmHtSetManaItem)
+void AskDialogToClose(TfrmHtSetManaItem* dialog) {
+    if (dialog)
         dialog->AskToClose();
 }
 
@@ -108,7 +108,7 @@ void TfrmHtManaItem::qryManaItemCalcFields(TDataSet* DataSet) {
 void TfrmHtManaItem::qryManaItemHtCodeChange(TField* Sender) {
     const QString htCode = Sender->AsString();
     if (htCode.isEmpty()) {
-        FocusBox(&TfrmHtSetManaItem::dedtHtCode);
+        FocusBox(FEditor, &TfrmHtSetManaItem::dedtHtCode);
         qryManaItem->FieldByName(QStringLiteral("HtName")).SetAsString(QString());
         return;
     }
@@ -125,26 +125,26 @@ void TfrmHtManaItem::qryManaItemHtCodeChange(TField* Sender) {
         const auto contract = [&query](const char* name) { return query->FieldByName(QLatin1String(name)).AsString(); };
         if (query->IsEmpty()) {
             ShowNotice(QStringLiteral("此合同号不存在，请重新录入或选择"));
-            FocusBox(&TfrmHtSetManaItem::dedtHtCode);
+            FocusBox(FEditor, &TfrmHtSetManaItem::dedtHtCode);
             return;
         }
         // The dialog closes only after this handler has returned, so the box comes first either way.
         if (!HasDeptRight(RightsUserCode(), contract("DepCode"))) {
-            FocusBox(&TfrmHtSetManaItem::dedtHtCode);
+            FocusBox(FEditor, &TfrmHtSetManaItem::dedtHtCode);
             ShowNotice(QStringLiteral("您对此合同没有部门权限，请重新录入或选择。"));
-            AskDialogToClose();
+            AskDialogToClose(FEditor);
             return;
         }
         if (const QString closed = ClosedContractMessage(contract("HtStatus")); !closed.isEmpty()) {
-            FocusBox(&TfrmHtSetManaItem::dedtHtCode);
+            FocusBox(FEditor, &TfrmHtSetManaItem::dedtHtCode);
             ShowWarning(closed);
-            AskDialogToClose();
+            AskDialogToClose(FEditor);
             return;
         }
         qryManaItem->FieldByName(QStringLiteral("HtName")).SetAsString(contract("HtName"));
         qryManaItem->FieldByName(QStringLiteral("SupCode")).SetAsString(contract("SupCode"));
-        if (TfrmHtSetManaItem* dialog = frmHtSetManaItem)
-            dialog->edtSupCode->SetText(contract("SupCode") + QLatin1Char('-') + contract("SupName"));
+        if (FEditor)
+            FEditor->edtSupCode->SetText(contract("SupCode") + QLatin1Char('-') + contract("SupName"));
         qryManaItem->FieldByName(QStringLiteral("JyMode")).SetAsString(contract("JyMode"));
         qryManaItem->FieldByName(QStringLiteral("JsCode")).SetAsString(contract("JsCode"));
     } catch (const Exception& e) {
@@ -171,7 +171,7 @@ void TfrmHtManaItem::qryManaItemManaCodeChange(TField*) {
         if (query->IsEmpty()) {
             ShowError(QStringLiteral("编码不存在!"));
             qryManaItem->FieldByName(QStringLiteral("ManaCode")).SetAsString(QString());
-            FocusBox(&TfrmHtSetManaItem::dedtCode);
+            FocusBox(FEditor, &TfrmHtSetManaItem::dedtCode);
             return;
         }
         const QString manaName = query->FieldByName(QStringLiteral("ManaName")).AsString();
@@ -194,17 +194,17 @@ void TfrmHtManaItem::qryManaItemManaCodeChange(TField*) {
         }
         ShowError(QStringLiteral("类型编码录入重复!"));
         qryManaItem->FieldByName(QStringLiteral("ManaCode")).SetAsString(QString());
-        FocusBox(&TfrmHtSetManaItem::dedtCode);
+        FocusBox(FEditor, &TfrmHtSetManaItem::dedtCode);
     } catch (const Exception& e) {
         LogFailure(QStringLiteral("HT"), Caption(), e.Message);
         ShowError(QStringLiteral("查询出错，请查看错误日志"));
     }
 }
 
-// The stored row with the same key is the row the open editor changes: entering its own
+// The stored row with the same key is the row this window's editor changes: entering its own
 // code again is no duplicate, as OK's test agrees.
 bool TfrmHtManaItem::isRowBeingEdited(const TQuery& Found) const {
-    const TfrmHtSetManaItem* dialog = frmHtSetManaItem;
+    const TfrmHtSetManaItem* dialog = FEditor;
     if (!dialog || dialog->FOldHtCode.isEmpty())
         return false;
     const auto stored = [&Found](const char* name) { return Found.FieldByName(QLatin1String(name)).AsString(); };

@@ -45,25 +45,26 @@ const QString DeletePosition = QStringLiteral("删除合同范例");
 
 QString MainDatabaseName() { return dbMain() ? dbMain()->DatabaseName() : QString(); }
 
-// The editor of one add or edit: created into frmHtTextSet unless one is there, and freed
-// when the run is over, also when an error ends it.
+// The editor of one add or edit: always a new one, owned by the window that runs it (an
+// editor that frmHtTextSet names may be another window's), and freed when the run is over,
+// also when an error ends it. frmHtTextSet names it meanwhile and then names again the
+// editor it named before.
 class EditorRun final {
 public:
-    explicit EditorRun(TfrmHtText* owner) {
-        if (!frmHtTextSet)
-            frmHtTextSet = TForm::Create<TfrmHtTextSet>(owner);
-        editor_ = frmHtTextSet;
+    explicit EditorRun(TfrmHtText* owner) : outer_(frmHtTextSet), editor_(TForm::Create<TfrmHtTextSet>(owner)) {
+        frmHtTextSet = editor_;
     }
     ~EditorRun() {
         if (editor_)
             editor_->Free();
-        frmHtTextSet = nullptr;
+        frmHtTextSet = outer_;
     }
     EditorRun(const EditorRun&) = delete;
     EditorRun& operator=(const EditorRun&) = delete;
     TfrmHtTextSet* operator->() const { return editor_; }
 
 private:
+    QPointer<TfrmHtTextSet> outer_;
     QPointer<TfrmHtTextSet> editor_;
 };
 
