@@ -69,6 +69,7 @@ protected:
     void actPreviewExecute(QObject* Sender) override;
     void actPrintExecute(QObject* Sender) override;
     void ActRefreshExecute(QObject* Sender);
+    void dgrdHeadSortMarkingChanged(QObject* Sender);
 
     void dsManaItemDataChange(TField* Field);
     // The coded columns' captions and the checks of an entered contract number and scope
@@ -82,6 +83,8 @@ private:
     void defineColumns();
     void defineUpdateSQL();
     bool isRowBeingEdited(const TQuery& Found) const;
+    // The title of FOrderBy's first column shows its direction; no mark for the standard order.
+    void markSortColumn();
 };
 
 // The open business-scope window of the latest SetHtManaItem, or null.
