@@ -83,9 +83,14 @@ QList<TForm*> ModuleLoader::Windows() const {
 
 void ModuleLoader::BringToFront(TForm* window) {
     QMdiSubWindow* child = window->MdiSubWindow();
+    // A minimised window comes back as it was made: the business-scope window maximised.
     QWidget* frame = child ? static_cast<QWidget*>(child) : window;
-    if (frame->isMinimized())
-        frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
+    if (frame->isMinimized()) {
+        if (window->WindowState() == TWindowState::wsMaximized)
+            frame->showMaximized();
+        else
+            frame->showNormal();
+    }
     if (child && frame_) {
         frame_->MdiArea()->setActiveSubWindow(child);
         frame_->activateWindow();

@@ -38,7 +38,7 @@ public:
 
     // The module's windows that are open, in the order they were made.
     QList<TForm*> Windows() const;
-    // Restores the window when it is minimised, raises it and makes it the active one.
+    // Restores a minimised window to the state it opened in, raises it and makes it the active one.
     void BringToFront(TForm* window);
 
 private:

@@ -244,10 +244,17 @@ TEST_P(FrameWindowsTest, TheFileAndOperateMenusOfferTheActiveWindowsCommands) {
 TEST_P(FrameWindowsTest, ChoosingAnOpenWindowAgainBringsItToTheFrontAndTheWindowMenuListsThem) {
     TForm* scope = OpenScope();
     ASSERT_NE(scope, nullptr);
+    Child<QAction>(scope, "ActRefresh")->trigger();
+    ASSERT_TRUE(Child<QAction>(scope, "actEdit")->isEnabled());
     scope->MdiSubWindow()->showMinimized();
     EXPECT_EQ(OpenScope(), scope) << "no second copy";
-    EXPECT_FALSE(scope->MdiSubWindow()->isMinimized());
+    EXPECT_TRUE(scope->MdiSubWindow()->isMaximized()) << "back as it opened";
     EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
+    // Coming back from the task bar is no new showing: the listed rows can still be edited.
+    EXPECT_TRUE(Child<QAction>(scope, "actEdit")->isEnabled());
+    EXPECT_EQ(Data().Column(QStringLiteral("select count(*) from tXtSysLog where LogPosition = '合同经营范围' "
+                                           "and LogContent = '进入'")),
+              QStringList{QStringLiteral("1")});
 
     TForm* templates = OpenTemplates();
     ASSERT_NE(templates, nullptr);
