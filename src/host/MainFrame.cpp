@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>

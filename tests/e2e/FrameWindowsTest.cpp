@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -221,7 +222,7 @@ TEST_P(FrameWindowsTest, TheFileAndOperateMenusOfferTheActiveWindowsCommands) {
     QAction* last = Child<QAction>(scope, "actLast");
     QAction* edit = Child<QAction>(scope, "actEdit");
     EXPECT_FALSE(edit->isEnabled());
-    operate->actions().at(operate->actions().indexOf(Child<QAction>(scope, "ActRefresh")))->trigger();
+    Child<QAction>(scope, "ActRefresh")->trigger();
     auto* items = Child<TQuery>(scope, "qryManaItem");
     ASSERT_TRUE(items->Active());
     ASSERT_GT(items->RecordCount(), 1);
@@ -361,11 +362,32 @@ TEST_P(FrameWindowsTest, AScopeTitleSortsTheListThroughItsStatementAndASecondCli
         EXPECT_EQ(SortMark(grid), std::make_pair(grid->FindColumn(QStringLiteral("SupCode"))->Index(), click.mark));
     }
 
+    // The sort dialog's order shows on its first column's title, and a click there turns it round.
+    ModalDriver sort;
+    sort.Expect(
+        "QDialog",
+        [&](QWidget* dialog) {
+            auto* fields = Child<QListWidget>(dialog, "lstFields");
+            fields->setCurrentItem(fields->findItems(QStringLiteral("合同号"), Qt::MatchExactly).value(0));
+            Child<QPushButton>(dialog, "btnAdd")->click();
+            Child<QPushButton>(dialog, "btnDirection")->click();
+            Child<QPushButton>(dialog, "btnOk")->click();
+        },
+        QStringLiteral("SortDialog"));
+    Child<QAction>(scope, "actSort")->trigger();
+    ASSERT_TRUE(sort.Done());
+    const int contracts = grid->FindColumn(QStringLiteral("HtCode"))->Index();
+    EXPECT_EQ(items->SQL().last(), QStringLiteral("order by HtCode desc"));
+    EXPECT_EQ(SortMark(grid), std::make_pair(contracts, Qt::DescendingOrder));
+    ClickTitle(grid, "HtCode");
+    EXPECT_EQ(items->SQL().last(), QStringLiteral("order by HtCode"));
+    EXPECT_EQ(SortMark(grid), std::make_pair(contracts, Qt::AscendingOrder));
+
     // A calculated column has no stored values to sort by: its title changes nothing.
     const QString statement = items->SQL().join(u'\n');
     ClickTitle(grid, "ManaTypeName");
     EXPECT_EQ(items->SQL().join(u'\n'), statement);
-    EXPECT_EQ(SortMark(grid).first, grid->FindColumn(QStringLiteral("SupCode"))->Index());
+    EXPECT_EQ(SortMark(grid), std::make_pair(contracts, Qt::AscendingOrder));
 }
 
 TEST_P(FrameWindowsTest, ATemplateTitleSortsTheListAndKeepsTheCurrentRowAcrossReloads) {

@@ -4,6 +4,7 @@
 #include "vcl/HandlerGuard.h"
 #include "vcl/TImageList.h"
 #include "win/Application.h"
+#include "win/OperationScope.h"
 
 #include <QWidget>
 

@@ -5,6 +5,7 @@
 #include "vcl/HandlerGuard.h"
 #include "vcl/DataSetModel.h"
 #include "win/Application.h"
+#include "win/OperationScope.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -26,7 +27,6 @@ TDBGridEh::TDBGridEh(QWidget* parent, const QString& name) : QTableView(parent),
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TDBGridEh::sectionResized);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGridEh::titleClicked);
-    horizontalHeader()->setSectionsClickable(false);
     connect(model_, &DataSetModel::fieldsReset, this, [this] {
         applyColumns();
         if (TDataSet* d = DataSet())

@@ -44,16 +44,6 @@ QWidget* TApplication::DialogOwner() const {
     return mainForm_;
 }
 
-OperationScope::OperationScope(QWidget* window) : app_(Application()) {
-    if (app_)
-        app_->operationWindows_.append(window);
-}
-
-OperationScope::~OperationScope() {
-    if (app_)
-        app_->operationWindows_.removeLast();
-}
-
 TApplication* Application() { return current; }
 
 void SetApplication(TApplication* app) { current = app; }

@@ -39,29 +39,18 @@ public:
 
     // The window whose command is running (the innermost one), or null. A box or dialog
     // that a command raises belongs to its window, whichever window the system has made
-    // active meanwhile.
+    // active meanwhile. Commands mark themselves through OperationScope.
     QWidget* OperationWindow() const;
+    void BeginOperation(QWidget* window) { operationWindows_.append(window); }
+    void EndOperation() { operationWindows_.removeLast(); }
     // The window a box or dialog shown now belongs to: the modal window that is up, else
     // the window whose command is running, else the active window, else the main window.
     QWidget* DialogOwner() const;
 
 private:
-    friend class OperationScope;
     QPointer<QMainWindow> mainForm_;
     MessagePresenter presenter_;
     QList<QPointer<QWidget>> operationWindows_;
-};
-
-// Marks a window's command as running, on the current application, for the scope's lifetime.
-class OperationScope final {
-public:
-    explicit OperationScope(QWidget* window);
-    ~OperationScope();
-    OperationScope(const OperationScope&) = delete;
-    OperationScope& operator=(const OperationScope&) = delete;
-
-private:
-    QPointer<TApplication> app_;
 };
 
 // The current application object (the VCL's global Application). Never owned here.
