@@ -251,7 +251,7 @@ TEST_P(FrameWindowsTest, ChoosingAnOpenWindowAgainBringsItToTheFrontAndTheWindow
     EXPECT_EQ(OpenScope(), scope) << "no second copy";
     EXPECT_TRUE(scope->MdiSubWindow()->isMaximized()) << "back as it opened";
     EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
-    // Coming back from the task bar is no new showing: the listed rows can still be edited.
+    // Coming back from minimised is no new showing: the listed rows can still be edited.
     EXPECT_TRUE(Child<QAction>(scope, "actEdit")->isEnabled());
     EXPECT_EQ(Data().Column(QStringLiteral("select count(*) from tXtSysLog where LogPosition = '合同经营范围' "
                                            "and LogContent = '进入'")),
