@@ -1,15 +1,19 @@
 #include "MainFrame.h"
 
+#include "CommandMenus.h"
 #include "ModuleLoader.h"
 
+#include "vcl/TForm.h"
 #include "win/Application.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -32,27 +36,39 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), mdiArea_(new QMdiAr
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdiArea_);
 
-    QMenu* contracts = menuBar()->addMenu(QStringLiteral("合同"));
+    QMenu* contracts = menuBar()->addMenu(QStringLiteral("合同(&C)"));
     contracts->setObjectName(QStringLiteral("mnuContract"));
-    actTemplates_ = contracts->addAction(QStringLiteral("合同范本设置"));
+    actTemplates_ = contracts->addAction(QStringLiteral("合同范本设置(&T)"));
     actTemplates_->setObjectName(QStringLiteral("actTemplates"));
     actTemplates_->setEnabled(false);
-    actScope_ = contracts->addAction(QStringLiteral("合同经营范围"));
+    actScope_ = contracts->addAction(QStringLiteral("合同经营范围(&S)"));
     actScope_->setObjectName(QStringLiteral("actScope"));
     actScope_->setEnabled(false);
+    contracts->addSeparator();
+    QAction* exit = contracts->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close);
+    exit->setObjectName(QStringLiteral("actExit"));
 
-    QMenu* windows = menuBar()->addMenu(QStringLiteral("窗口"));
-    windows->setObjectName(QStringLiteral("mnuWindow"));
-    QAction* cascade = windows->addAction(QStringLiteral("层叠"), mdiArea_, &QMdiArea::cascadeSubWindows);
+    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    QMenu* operate = menuBar()->addMenu(QStringLiteral("操作(&O)"));
+    operate->setObjectName(QStringLiteral("mnuOperate"));
+    commands_ = new CommandMenus(*file, *operate, *mdiArea_, this);
+
+    windows_ = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
+    windows_->setObjectName(QStringLiteral("mnuWindow"));
+    QAction* cascade = windows_->addAction(QStringLiteral("层叠(&C)"), mdiArea_, &QMdiArea::cascadeSubWindows);
     cascade->setObjectName(QStringLiteral("actCascade"));
-    QAction* tile = windows->addAction(QStringLiteral("平铺"), mdiArea_, &QMdiArea::tileSubWindows);
+    QAction* tile = windows_->addAction(QStringLiteral("平铺(&T)"), mdiArea_, &QMdiArea::tileSubWindows);
     tile->setObjectName(QStringLiteral("actTile"));
-    QAction* closeAll = windows->addAction(QStringLiteral("全部关闭"), mdiArea_, &QMdiArea::closeAllSubWindows);
+    QAction* closeAll =
+        windows_->addAction(QStringLiteral("全部关闭(&A)"), mdiArea_, &QMdiArea::closeAllSubWindows);
     closeAll->setObjectName(QStringLiteral("actCloseAll"));
+    windowsSeparator_ = windows_->addSeparator();
+    connect(windows_, &QMenu::aboutToShow, this, &MainFrame::ListWindows);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    QAction* about = help->addAction(QStringLiteral("关于..."), this, &MainFrame::About);
+    QAction* about = help->addAction(QStringLiteral("关于(&A)..."), this, &MainFrame::About);
     about->setObjectName(QStringLiteral("actAbout"));
 
     statusBar()->setObjectName(QStringLiteral("sbrMain"));
@@ -77,6 +93,27 @@ void MainFrame::ShowSession(const QString& operatorCode, const QString& operator
 
 QString MainFrame::SessionText() const {
     return QStringList{lblOperator_->text(), lblAlias_->text(), lblBackend_->text()}.join(QStringLiteral("  "));
+}
+
+void MainFrame::ListWindows() {
+    const QList<QAction*> entries = windows_->actions();
+    for (qsizetype i = entries.indexOf(windowsSeparator_) + 1; i < entries.size(); ++i)
+        delete entries[i];
+    const QList<TForm*> open = module_ ? module_->Windows() : QList<TForm*>();
+    windowsSeparator_->setVisible(!open.isEmpty());
+    for (qsizetype i = 0; i < open.size(); ++i) {
+        TForm* window = open[i];
+        QAction* entry = windows_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->Caption()));
+        entry->setObjectName(QStringLiteral("actWindow%1").arg(i + 1));
+        entry->setCheckable(true);
+        QMdiSubWindow* child = window->MdiSubWindow();
+        entry->setChecked(child ? child == mdiArea_->currentSubWindow() && isActiveWindow()
+                                : window->isActiveWindow());
+        connect(entry, &QAction::triggered, module_, [loader = module_, form = QPointer<TForm>(window)] {
+            if (form)
+                loader->BringToFront(form);
+        });
+    }
 }
 
 void MainFrame::About() {

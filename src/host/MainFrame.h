@@ -1,12 +1,17 @@
 #pragma once
 // The contract program's main window: an MDI frame titled with the suite's name, with the
-// menus "合同" (the module's two windows, once it is loaded), "窗口" (cascade, tile, close
-// all) and "帮助" (about), and a status bar with the operator, the alias and the backend.
+// menus "合同(&C)" (the module's two windows, once it is loaded, and 退出), "文件(&F)" and
+// "操作(&O)" (the commands of the active module window, see CommandMenus), "窗口(&W)"
+// (cascade, tile, close all, and the module's open windows to bring to the front) and
+// "帮助(&H)" (about), and a status bar with the operator, the alias and the backend. Every
+// entry has its letter, so the whole frame works from the keyboard.
 #include <QMainWindow>
 
+class CommandMenus;
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMenu;
 class ModuleLoader;
 
 class MainFrame final : public QMainWindow {
@@ -21,6 +26,8 @@ public:
     QAction* ScopeAction() const { return actScope_; }
     // The module's loader, a child of the frame; null without a current application.
     ModuleLoader* Module() const { return module_; }
+    // The menus that offer the active module window's commands.
+    CommandMenus* Commands() const { return commands_; }
 
     // The signed-in session in the status bar: "操作员：0001 管理员", "数据库：DEMO", "SQLite ...".
     void ShowSession(const QString& operatorCode, const QString& operatorName, const QString& alias,
@@ -38,7 +45,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The open module windows below the fixed entries of "窗口", the active one checked.
+    void ListWindows();
+
     QMdiArea* mdiArea_;
+    QMenu* windows_;
+    QAction* windowsSeparator_;
+    CommandMenus* commands_;
     QAction* actTemplates_;
     QAction* actScope_;
     ModuleLoader* module_ = nullptr;

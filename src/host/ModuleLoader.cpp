@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 
 namespace {
@@ -16,6 +18,14 @@ namespace {
 QPointer<ModuleLoader>& instance() {
     static QPointer<ModuleLoader> loader;
     return loader;
+}
+
+// Open until closed: a minimised MDI child is open too, though its widget is not visible.
+bool IsOpen(const TForm* window) {
+    if (!window)
+        return false;
+    const QWidget* frame = window->MdiSubWindow() ? static_cast<const QWidget*>(window->MdiSubWindow()) : window;
+    return !frame->isHidden();
 }
 
 }  // namespace
@@ -50,18 +60,54 @@ void ModuleLoader::Unload() {
     if (!module_)
         return;
     SetEntriesEnabled(false);
-    for (const QPointer<TForm>& window : windows_)
-        if (window)
-            window->Free();
+    for (const OpenWindow& open : windows_)
+        if (open.window)
+            open.window->Free();
     windows_.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FreeLibrary(module_);
     module_ = nullptr;
 }
 
-void ModuleLoader::OpenTemplates() { Call("callForm", &ModuleLoader::TemplatesClosed, true); }
+void ModuleLoader::OpenTemplates() { Open("callForm", &ModuleLoader::TemplatesClosed, true); }
 
-void ModuleLoader::OpenScope() { Call("SetHtManaItem", &ModuleLoader::ScopeClosed, false); }
+void ModuleLoader::OpenScope() { Open("SetHtManaItem", &ModuleLoader::ScopeClosed, false); }
+
+QList<TForm*> ModuleLoader::Windows() const {
+    QList<TForm*> open;
+    for (const OpenWindow& entry : windows_)
+        if (IsOpen(entry.window))
+            open.append(entry.window);
+    return open;
+}
+
+void ModuleLoader::BringToFront(TForm* window) {
+    QMdiSubWindow* child = window->MdiSubWindow();
+    // A minimised window comes back as it was made: the business-scope window maximised.
+    QWidget* frame = child ? static_cast<QWidget*>(child) : window;
+    if (frame->isMinimized()) {
+        if (window->WindowState() == TWindowState::wsMaximized)
+            frame->showMaximized();
+        else
+            frame->showNormal();
+    }
+    if (child && frame_) {
+        frame_->MdiArea()->setActiveSubWindow(child);
+        frame_->activateWindow();
+        return;
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+void ModuleLoader::Open(const char* exportName, void (*closeProc)(), bool show) {
+    for (auto it = windows_.crbegin(); it != windows_.crend(); ++it)
+        if (IsOpen(it->window) && qstrcmp(it->exportName, exportName) == 0) {
+            BringToFront(it->window);
+            return;
+        }
+    Call(exportName, closeProc, show);
+}
 
 void ModuleLoader::Call(const char* exportName, void (*closeProc)(), bool show) {
     auto proc = reinterpret_cast<ExportProc>(GetProcAddress(module_, exportName));
@@ -71,10 +117,14 @@ void ModuleLoader::Call(const char* exportName, void (*closeProc)(), bool show) 
     }
     try {
         TForm* window = proc(&app_, closeProc, 0);
-        windows_.removeAll(nullptr);
-        windows_.append(window);
-        if (show)
+        windows_.removeIf([](const OpenWindow& open) { return !open.window; });
+        windows_.append({exportName, window});
+        if (show) {
+            if (frame_ && window->isWindow())
+                window->setParent(frame_, window->windowFlags());
             window->Show();
+            window->activateWindow();
+        }
     } catch (const Exception& e) {
         ShowError(e.Message);
     }

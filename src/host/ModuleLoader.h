@@ -2,16 +2,20 @@
 // The contract module as the host uses it: loaded through the platform loader once the
 // event loop runs, its two exports behind the frame's menu entries, unloaded when the
 // program quits. The module's windows are freed before it goes, since their code goes with it.
+//
+// A menu entry whose window is open brings that window to the front rather than stacking a
+// copy on it; each export call itself still makes a new window. The template window, a
+// top-level window, is shown owned by the frame, so it stays above it.
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include "vcl/TForm.h"
 #include "win/Library.h"
 
 class MainFrame;
 class TApplication;
-class TForm;
 
 class ModuleLoader final : public QObject {
     Q_OBJECT
@@ -32,8 +36,18 @@ public:
     void OpenTemplates();
     void OpenScope();
 
+    // The module's windows that are open, in the order they were made.
+    QList<TForm*> Windows() const;
+    // Restores a minimised window to the state it opened in, raises it and makes it the active one.
+    void BringToFront(TForm* window);
+
 private:
     using ExportProc = TForm* (*)(TApplication*, void (*)(), intptr_t);
+    struct OpenWindow {
+        const char* exportName;
+        QPointer<TForm> window;
+    };
+    void Open(const char* exportName, void (*closeProc)(), bool show);
     void Call(const char* exportName, void (*closeProc)(), bool show);
     void SetEntriesEnabled(bool enabled);
     void ShowError(const QString& text);
@@ -46,5 +60,5 @@ private:
     QPointer<MainFrame> frame_;
     QString moduleFile_ = QStringLiteral("Varnook.dll");
     HMODULE module_ = nullptr;
-    QList<QPointer<TForm>> windows_;
+    QList<OpenWindow> windows_;
 };

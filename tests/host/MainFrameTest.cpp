@@ -49,12 +49,15 @@ TEST_F(MainFrameTest, MenusAndTitleAreTheSuites) {
     QStringList menus;
     for (QAction* entry : frame.menuBar()->actions())
         menus << entry->text();
-    EXPECT_EQ(menus, (QStringList{QStringLiteral("合同"), QStringLiteral("窗口"), QStringLiteral("帮助")}));
-    EXPECT_EQ(Action(frame, "actTemplates")->text(), QStringLiteral("合同范本设置"));
-    EXPECT_EQ(Action(frame, "actScope")->text(), QStringLiteral("合同经营范围"));
-    EXPECT_EQ(Action(frame, "actCascade")->text(), QStringLiteral("层叠"));
-    EXPECT_EQ(Action(frame, "actTile")->text(), QStringLiteral("平铺"));
-    EXPECT_EQ(Action(frame, "actCloseAll")->text(), QStringLiteral("全部关闭"));
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("合同(&C)"), QStringLiteral("文件(&F)"), QStringLiteral("操作(&O)"),
+                                  QStringLiteral("窗口(&W)"), QStringLiteral("帮助(&H)")}));
+    EXPECT_EQ(Action(frame, "actTemplates")->text(), QStringLiteral("合同范本设置(&T)"));
+    EXPECT_EQ(Action(frame, "actScope")->text(), QStringLiteral("合同经营范围(&S)"));
+    EXPECT_EQ(Action(frame, "actExit")->text(), QStringLiteral("退出(&X)"));
+    EXPECT_EQ(Action(frame, "actCascade")->text(), QStringLiteral("层叠(&C)"));
+    EXPECT_EQ(Action(frame, "actTile")->text(), QStringLiteral("平铺(&T)"));
+    EXPECT_EQ(Action(frame, "actCloseAll")->text(), QStringLiteral("全部关闭(&A)"));
+    EXPECT_EQ(Action(frame, "actAbout")->text(), QStringLiteral("关于(&A)..."));
 }
 
 TEST_F(MainFrameTest, AModuleThatCannotAttachIsShownAndItsEntriesStayOff) {
@@ -94,6 +97,13 @@ TEST_F(MainFrameTest, ClosingTheFrameIsSignalledOnce) {
     QSignalSpy closed(&frame, &MainFrame::Closed);
     EXPECT_TRUE(frame.close());
     EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(MainFrameTest, TheExitEntryClosesTheFrame) {
+    QSignalSpy closed(&frame, &MainFrame::Closed);
+    Action(frame, "actExit")->trigger();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(frame.isVisible());
 }
 
 TEST_F(MainFrameTest, TheStatusBarShowsTheSession) {

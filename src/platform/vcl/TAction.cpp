@@ -3,6 +3,10 @@
 #include "vcl/TActionList.h"
 #include "vcl/HandlerGuard.h"
 #include "vcl/TImageList.h"
+#include "win/Application.h"
+#include "win/OperationScope.h"
+
+#include <QWidget>
 
 TAction::TAction(TActionList* list, const QString& name) : QAction(list), list_(list) {
     setObjectName(name);
@@ -31,6 +35,8 @@ void TAction::UpdateImage() {
 bool TAction::Execute() {
     if (!isEnabled())
         return false;
+    // What the command shows belongs to the window that holds it.
+    const OperationScope operation(list_ ? qobject_cast<QWidget*>(list_->parent()) : nullptr);
     if (OnExecute) {
         OnExecute(this);
         return true;

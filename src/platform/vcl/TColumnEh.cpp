@@ -73,3 +73,11 @@ void TColumnEh::SetVisible(bool visible) {
     visible_ = visible;
     grid_.columnVisibilityChanged(this);
 }
+
+void TColumnEh::SetSortMarker(TSortMarker marker) {
+    if (marker != TSortMarker::smNone)
+        for (int i = 0; i < grid_.ColumnCount(); ++i)
+            grid_.Columns(i)->sortMarker_ = TSortMarker::smNone;
+    sortMarker_ = marker;
+    grid_.showSortMarks();
+}

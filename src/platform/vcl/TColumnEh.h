@@ -4,6 +4,9 @@
 #include <QString>
 #include <Qt>
 
+// The sort mark a column's title shows.
+enum class TSortMarker { smNone, smAscending, smDescending };
+
 class TDBGridEh;
 class TField;
 
@@ -44,6 +47,10 @@ public:
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
 
+    // A grid marks one column at a time: marking this one clears the others' marks.
+    TSortMarker SortMarker() const { return sortMarker_; }
+    void SetSortMarker(TSortMarker marker);
+
 private:
     friend class TDBGridEh;
     int bounded(int width) const;
@@ -58,4 +65,5 @@ private:
     int maxWidth_ = 0;
     bool visible_ = true;
     bool automatic_ = false;
+    TSortMarker sortMarker_ = TSortMarker::smNone;
 };

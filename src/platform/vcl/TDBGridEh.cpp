@@ -1,9 +1,11 @@
 #include "vcl/TDBGridEh.h"
 
+#include "db/TField.h"
 #include "text/Exception.h"
 #include "vcl/HandlerGuard.h"
 #include "vcl/DataSetModel.h"
 #include "win/Application.h"
+#include "win/OperationScope.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -24,6 +26,7 @@ TDBGridEh::TDBGridEh(QWidget* parent, const QString& name) : QTableView(parent),
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TDBGridEh::sectionResized);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGridEh::titleClicked);
     connect(model_, &DataSetModel::fieldsReset, this, [this] {
         applyColumns();
         if (TDataSet* d = DataSet())
@@ -208,6 +211,58 @@ void TDBGridEh::applyColumns() {
             setColumnWidth(i, Columns(i)->Width());
     }
     applying_ = false;
+    showSortMarks();
+}
+
+void TDBGridEh::SetAutoSortMarking(bool on) {
+    autoSortMarking_ = on;
+    horizontalHeader()->setSectionsClickable(on);
+}
+
+TColumnEh* TDBGridEh::SortMarkedColumn() const {
+    for (const auto& c : columns_)
+        if (c->SortMarker() != TSortMarker::smNone)
+            return c.get();
+    return nullptr;
+}
+
+void TDBGridEh::ClearSortMarks() {
+    for (auto& c : columns_)
+        c->sortMarker_ = TSortMarker::smNone;
+    showSortMarks();
+}
+
+void TDBGridEh::showSortMarks() {
+    QHeaderView* header = horizontalHeader();
+    const TColumnEh* marked = SortMarkedColumn();
+    const int section = marked ? IndexOfColumn(marked) : -1;
+    if (section < 0 || section >= model_->columnCount()) {
+        header->setSortIndicatorShown(false);
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+        return;
+    }
+    header->setSortIndicator(section, marked->SortMarker() == TSortMarker::smDescending ? Qt::DescendingOrder
+                                                                                         : Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
+}
+
+void TDBGridEh::titleClicked(int logicalIndex) {
+    if (!autoSortMarking_ || logicalIndex < 0 || logicalIndex >= ColumnCount())
+        return;
+    TColumnEh* column = Columns(logicalIndex);
+    const TField* field = column->Field();
+    if (!field || field->FieldKind() != TFieldKind::fkData) {
+        // The header turned its indicator on its own; it shows the marks again.
+        showSortMarks();
+        return;
+    }
+    column->SetSortMarker(column->SortMarker() == TSortMarker::smAscending ? TSortMarker::smDescending
+                                                                            : TSortMarker::smAscending);
+    if (OnSortMarkingChanged)
+        HandlerGuard::Run([this] {
+            const OperationScope operation(window());
+            OnSortMarkingChanged(this);
+        });
 }
 
 void TDBGridEh::sectionResized(int logicalIndex, int, int newSize) {

@@ -63,10 +63,21 @@ public:
     // The view column of the current cell (-1 when none).
     int SelectedIndex() const;
 
+    // With automatic sort marking, a click on the title of a column that shows a data field
+    // marks it ascending, the next click descending, and so on; the other columns lose their
+    // marks and OnSortMarkingChanged runs, whose handler puts the rows in that order. A
+    // calculated column takes no mark: its values come from no stored column to sort by.
+    bool AutoSortMarking() const { return autoSortMarking_; }
+    void SetAutoSortMarking(bool on);
+    // The column that carries a sort mark, or nullptr.
+    TColumnEh* SortMarkedColumn() const;
+    void ClearSortMarks();
+
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }
 
     TNotifyEvent OnDblClick;
+    TNotifyEvent OnSortMarkingChanged;
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -84,6 +95,8 @@ private:
     void followCursor(int row);
     void makeDefaultColumns();
     void sectionResized(int logicalIndex, int oldSize, int newSize);
+    void titleClicked(int logicalIndex);
+    void showSortMarks();
 
     QPointer<TDataSource> dataSource_;
     std::vector<std::unique_ptr<TColumnEh>> columns_;
@@ -96,5 +109,6 @@ private:
     bool indicator_ = false;
     bool applying_ = false;
     bool following_ = false;
+    bool autoSortMarking_ = false;
     int tag_ = 0;
 };

@@ -331,7 +331,9 @@ bool TForm::event(QEvent* event) {
 
 void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous() && !placing_)
+    // An MDI child's frame hides and shows it again around minimising; Show() runs its
+    // show handler itself.
+    if (!event->spontaneous() && !placing_ && !subWindow_)
         HandlerGuard::Run([this] { FormShow(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "win/QtMessageBox.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 
@@ -25,6 +26,23 @@ int TApplication::MessageBox(const QString& text, const QString& caption, int fl
 }
 
 void TApplication::SetMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
+
+QWidget* TApplication::OperationWindow() const {
+    for (auto it = operationWindows_.crbegin(); it != operationWindows_.crend(); ++it)
+        if (*it && (*it)->isVisible())
+            return *it;
+    return nullptr;
+}
+
+QWidget* TApplication::DialogOwner() const {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* window = OperationWindow())
+        return window;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return mainForm_;
+}
 
 TApplication* Application() { return current; }
 

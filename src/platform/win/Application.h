@@ -1,6 +1,7 @@
 #pragma once
 // TApplication: the program's application object. The host owns one; the module
 // makes the host's object current in each export and restores its own at detach.
+#include <QList>
 #include <QMainWindow>
 #include <QObject>
 #include <QPointer>
@@ -36,9 +37,20 @@ public:
     void SetMessagePresenter(MessagePresenter presenter);
     MessagePresenter messagePresenter() const { return presenter_; }
 
+    // The window whose command is running (the innermost one), or null. A box or dialog
+    // that a command raises belongs to its window, whichever window the system has made
+    // active meanwhile. Commands mark themselves through OperationScope.
+    QWidget* OperationWindow() const;
+    void BeginOperation(QWidget* window) { operationWindows_.append(window); }
+    void EndOperation() { operationWindows_.removeLast(); }
+    // The window a box or dialog shown now belongs to: the modal window that is up, else
+    // the window whose command is running, else the active window, else the main window.
+    QWidget* DialogOwner() const;
+
 private:
     QPointer<QMainWindow> mainForm_;
     MessagePresenter presenter_;
+    QList<QPointer<QWidget>> operationWindows_;
 };
 
 // The current application object (the VCL's global Application). Never owned here.

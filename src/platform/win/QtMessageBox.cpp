@@ -33,11 +33,7 @@ int ResultFor(QMessageBox::StandardButton button) {
 int Show(const QString& text, const QString& caption, int flags) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return 0;
-    QWidget* parent = QApplication::activeModalWidget();
-    if (!parent)
-        parent = QApplication::activeWindow();
-    if (!parent && Application())
-        parent = Application()->MainForm();
+    QWidget* parent = Application() ? Application()->DialogOwner() : QApplication::activeWindow();
     QMessageBox box(IconFor(flags), caption, text, ButtonsFor(flags), parent);
     box.setObjectName(QStringLiteral("NvMessageBox"));
     box.setWindowModality(Qt::ApplicationModal);

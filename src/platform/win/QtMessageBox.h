@@ -12,7 +12,8 @@ QMessageBox::Icon IconFor(int flags);
 QMessageBox::StandardButtons ButtonsFor(int flags);
 // IDOK 1, IDYES 6, IDNO 7; 0 for anything else.
 int ResultFor(QMessageBox::StandardButton button);
-// Shows the box modal over the active window and waits for the answer; 0 when no
+// Shows the box modal over the application's dialog owner (the window whose command raised
+// it, see TApplication::DialogOwner) and waits for the answer; 0 when no
 // QApplication exists to show it.
 int Show(const QString& text, const QString& caption, int flags);
 }

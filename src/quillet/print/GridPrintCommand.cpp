@@ -34,9 +34,7 @@ QString Problem(TDBGridEh* grid, TDataSet* rows)
 
 QWidget* Parent(TApplication* app)
 {
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    return app ? app->MainForm() : nullptr;
+    return app ? app->DialogOwner() : QApplication::activeWindow();
 }
 
 // The progress of a long print, page by page, with a button that stops it. It shows only

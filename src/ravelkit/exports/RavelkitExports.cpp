@@ -38,9 +38,7 @@ QString Text(const char* utf8)
 
 QWidget* DialogParent(TApplication* app)
 {
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    return app ? app->MainForm() : nullptr;
+    return app ? app->DialogOwner() : QApplication::activeWindow();
 }
 
 // Runs body; any error becomes a message box and the fallback answer.

@@ -100,6 +100,8 @@ TfrmHtManaItem::TfrmHtManaItem(QObject* owner) : TfrmBaseB(owner) {
         QStringLiteral("QHeaderView::section { background-color: rgb(242, 249, 253); border: 1px solid #c8d2dc;"
                        " border-top: none; border-left: none; padding: 2px; }"));
     popBaseB->AttachTo(dgrdHead);
+    dgrdHead->SetAutoSortMarking(true);
+    dgrdHead->OnSortMarkingChanged = [this](QObject* Sender) { dgrdHeadSortMarkingChanged(Sender); };
     defineColumns();
 }
 
@@ -316,14 +318,37 @@ void TfrmHtManaItem::actSortExecute(QObject*) {
     try {
         bool changed = false;
         RunSortDialog(dgrdHead, changed, FOrderBy);
-        if (changed)
-            OpenManaItemQuery();
+        if (!changed)
+            return;
+        markSortColumn();
+        OpenManaItemQuery();
     } catch (const Exception& e) {
         LogFailure(QStringLiteral("HT"), Caption() + QStringLiteral("查询"), e.Message);
     }
 }
 
 void TfrmHtManaItem::ActRefreshExecute(QObject*) { OpenManaItemQuery(); }
+
+// A title click sorts as the sort dialog does: by that one column, into FOrderBy and the statement.
+void TfrmHtManaItem::dgrdHeadSortMarkingChanged(QObject*) {
+    const TColumnEh* column = dgrdHead->SortMarkedColumn();
+    const TField* field = column ? column->Field() : nullptr;
+    FOrderBy = !field ? QString()
+                      : field->FieldName()
+            + (column->SortMarker() == TSortMarker::smDescending ? QStringLiteral(" desc") : QString());
+    OpenManaItemQuery();
+}
+
+void TfrmHtManaItem::markSortColumn() {
+    const QString first = FOrderBy.section(QLatin1Char(','), 0, 0).simplified();
+    TColumnEh* column = first.isEmpty() ? nullptr : dgrdHead->FindColumn(first.section(QLatin1Char(' '), 0, 0));
+    if (!column) {
+        dgrdHead->ClearSortMarks();
+        return;
+    }
+    const bool descending = first.section(QLatin1Char(' '), 1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    column->SetSortMarker(descending ? TSortMarker::smDescending : TSortMarker::smAscending);
+}
 
 void TfrmHtManaItem::actFiltExecute(QObject*) { RunFilterDialog(dgrdHead); }
 

@@ -70,6 +70,7 @@ protected:
     void actPreviewExecute(QObject* Sender) override;
     void actPrintExecute(QObject* Sender) override;
     void ActRefreshExecute(QObject* Sender);
+    void dgrdHeadSortMarkingChanged(QObject* Sender);
 
     void dsManaItemDataChange(TField* Field);
     // The coded columns' captions and the checks of an entered contract number and scope
@@ -83,6 +84,8 @@ private:
     void defineColumns();
     void defineUpdateSQL();
     bool isRowBeingEdited(const TQuery& Found) const;
+    // The title of FOrderBy's first column shows its direction; no mark for the standard order.
+    void markSortColumn();
 
     // The editor this window has open, or null: its own, whichever window is the latest.
     QPointer<TfrmHtSetManaItem> FEditor;

@@ -183,6 +183,8 @@ void TfrmHtText::CreatePages() {
             column->SetWidth(c.width);
     }
     DBGridEh1->OnDblClick = [this](QObject* Sender) { DBGridEh1DblClick(Sender); };
+    DBGridEh1->SetAutoSortMarking(true);
+    DBGridEh1->OnSortMarkingChanged = [this](QObject* Sender) { DBGridEh1SortMarkingChanged(Sender); };
 
     Panel2 = new TPanel(TabSheet2, QStringLiteral("Panel2"));
     Panel2->SetBevelOuter(TBevelCut::bvLowered);
@@ -211,6 +213,7 @@ void TfrmHtText::FormShow() {
     actAdd->SetEnabled(FCanAdd);
     actQuery->SetEnabled(true);
     try {
+        DBGridEh1->ClearSortMarks();
         SetListStatement({});
         qryHtText->Open();
     } catch (const Exception& e) {
@@ -238,7 +241,16 @@ void TfrmHtText::SetListStatement(const QString& Condition) {
     sql << QStringLiteral("select * from tHtText ");
     if (!Condition.isEmpty())
         sql << QStringLiteral("where ") + Condition;
-    sql << QStringLiteral("order by TxtCode ");
+    sql << OrderLine();
+}
+
+QString TfrmHtText::OrderLine() const {
+    const TColumnEh* column = DBGridEh1->SortMarkedColumn();
+    const TField* field = column ? column->Field() : nullptr;
+    if (!field)
+        return QStringLiteral("order by TxtCode ");
+    return QStringLiteral("order by ") + field->FieldName()
+        + (column->SortMarker() == TSortMarker::smDescending ? QStringLiteral(" desc ") : QStringLiteral(" "));
 }
 
 void TfrmHtText::ReloadList() {
@@ -291,6 +303,16 @@ void TfrmHtText::DBGridEh1DblClick(QObject*) {
         return;
     PageControl1->SetActivePage(TabSheet2);
     ShowTemplateText();
+}
+
+// The rows come back in the marked order with the condition in force, on the row that was current.
+void TfrmHtText::DBGridEh1SortMarkingChanged(QObject*) {
+    const QString code = qryHtText->IsEmpty() ? QString() : qryHtText->FieldByName(QStringLiteral("TxtCode")).AsString();
+    qryHtText->Close();
+    qryHtText->SQL().last() = OrderLine();
+    qryHtText->Open();
+    if (!code.isEmpty())
+        qryHtText->Locate(QStringLiteral("TxtCode"), code, {});
 }
 
 void TfrmHtText::actAddExecute(QObject*) {

@@ -59,6 +59,7 @@ protected:
 
     void PageControl1Change(QObject* Sender);
     void DBGridEh1DblClick(QObject* Sender);
+    void DBGridEh1SortMarkingChanged(QObject* Sender);
     void dsHtTextDataChange(QObject* Sender, TField* Field);
     void qryHtTextAfterOpen(TDataSet* DataSet);
     void qryHtTextAfterScroll(TDataSet* DataSet);
@@ -70,6 +71,8 @@ private:
     void CreatePages();
     // Closes the list and gives it the list statement, with "where Condition" when one is given.
     void SetListStatement(const QString& Condition);
+    // The statement's last line: the order of the grid's sort mark, else the code order.
+    QString OrderLine() const;
     // Closes and reopens the list with its current statement.
     void ReloadList();
     // Edit and delete by the user's rights, exactly when the list has rows.

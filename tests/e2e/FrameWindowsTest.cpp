@@ -1,0 +1,431 @@
+// The frame as a user works in it for a day: its menus from the keyboard, the commands of the
+// active window in 文件 and 操作, a window chosen again coming to the front, the window order
+// with the template window and its boxes, and the grid titles that sort. The real frame,
+// module and companion libraries on a demo database of each backend.
+#include "DemoDatabase.h"
+
+#include "CommandMenus.h"
+#include "HostSession.h"
+#include "MainFrame.h"
+#include "ModuleLoader.h"
+#include "SignIn.h"
+
+#include "db/TField.h"
+#include "db/TQuery.h"
+#include "testkit/LoginBlockFixture.h"
+#include "testkit/MessageRecorder.h"
+#include "testkit/ModalDriver.h"
+#include "testkit/NamedChild.h"
+#include "testkit/UserSettingsDir.h"
+#include "text/Exception.h"
+#include "vcl/TDBGridEh.h"
+#include "vcl/TForm.h"
+#include "vcl/TLabel.h"
+#include "win/Application.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// What a menu shows: the visible entries' texts, "-" for a separator between two of them, a
+// sub-menu as its text with its entries in braces.
+QStringList Entries(const QMenu* menu) {
+    QStringList shown;
+    bool separator = false;
+    for (const QAction* entry : menu->actions()) {
+        if (!entry->isVisible())
+            continue;
+        if (entry->isSeparator()) {
+            separator = !shown.isEmpty();
+            continue;
+        }
+        if (separator)
+            shown << QStringLiteral("-");
+        separator = false;
+        shown << (entry->menu() ? entry->text() + u'{' + Entries(entry->menu()).join(u',') + u'}' : entry->text());
+    }
+    return shown;
+}
+
+// A column of the listed rows, in their order; the cursor stays where it is.
+QStringList Column(TQuery* list, const char* field) {
+    QStringList values;
+    const int index = list->FieldByName(QLatin1String(field)).Index();
+    for (int row = 0; row < list->RecordCount(); ++row)
+        values << list->DisplayText(row, index).trimmed();
+    return values;
+}
+
+// A click on a grid title, as the mouse gives it.
+void ClickTitle(TDBGridEh* grid, const char* field) {
+    ASSERT_NE(grid, nullptr);
+    TColumnEh* column = grid->FindColumn(QLatin1String(field));
+    ASSERT_NE(column, nullptr) << field;
+    QHeaderView* header = grid->horizontalHeader();
+    const int section = column->Index();
+    const QPoint inside(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, inside);
+}
+
+// The sort mark a grid's title row shows: the marked section and its order, or -1.
+std::pair<int, Qt::SortOrder> SortMark(TDBGridEh* grid) {
+    QHeaderView* header = grid->horizontalHeader();
+    if (!header->isSortIndicatorShown())
+        return {-1, Qt::AscendingOrder};
+    return {header->sortIndicatorSection(), header->sortIndicatorOrder()};
+}
+
+class FrameWindowsTest : public ::testing::TestWithParam<std::string> {
+protected:
+    QString BackendName() const { return QString::fromStdString(GetParam()); }
+
+    void SetUp() override {
+        ASSERT_TRUE(settings.isValid());
+        if (BackendName() == QLatin1String("postgresql") && !Backend::PostgresConfigured()) {
+            if (Backend::InCi())
+                FAIL() << "no PostgreSQL server";
+            GTEST_SKIP() << "no PostgreSQL server";
+        }
+        try {
+            demo = std::make_unique<DemoDatabase>(BackendName());
+            const HostLogin login = SignIn::Check({Data().AliasName(), QStringLiteral("0001"),
+                                                   DemoDatabase::OperatorPassword(QStringLiteral("0001")),
+                                                   Data().Password(), QString()});
+            session = std::make_unique<HostSession>(*app, login);
+        } catch (const Exception& e) {
+            FAIL() << e.what();
+        }
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Frame().Module()->Loaded()) << boxes->Texts().join(u'\n').toStdString();
+    }
+    void TearDown() override {
+        session.reset();
+        for (TDatabase* d : app->findChildren<TDatabase*>(Qt::FindDirectChildrenOnly))
+            delete d;
+        demo.reset();
+    }
+
+    MainFrame& Frame() { return session->Frame(); }
+    TestDatabase& Data() { return demo->Db(); }
+    QMenu* Menu(const char* name) { return Child<QMenu>(Frame(), name); }
+
+    QList<TForm*> Windows(const char* name) {
+        QList<TForm*> found;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String(name) && w->isVisible())
+                if (auto* form = qobject_cast<TForm*>(w))
+                    found << form;
+        return found;
+    }
+    TForm* Choose(QAction* entry, const char* window) {
+        entry->trigger();
+        QCoreApplication::processEvents();
+        const QList<TForm*> open = Windows(window);
+        EXPECT_EQ(open.size(), 1) << window;
+        return open.isEmpty() ? nullptr : open.first();
+    }
+    TForm* OpenScope() { return Choose(Frame().ScopeAction(), "frmHtManaItem"); }
+    TForm* OpenTemplates() { return Choose(Frame().TemplateAction(), "frmHtText"); }
+
+    TApplication* const app = Application();
+    UserSettingsDir settings;
+    LoginBlockFixture block;
+    std::optional<MessageRecorder> boxes{std::in_place};
+    std::unique_ptr<DemoDatabase> demo;
+    std::unique_ptr<HostSession> session;
+};
+
+TEST_P(FrameWindowsTest, EveryMenuAndEntryHasItsLetterAndTheKeyboardOpensBothWindows) {
+    QStringList letters;
+    for (QAction* menu : Frame().menuBar()->actions()) {
+        const QKeySequence letter = QKeySequence::mnemonic(menu->text());
+        EXPECT_FALSE(letter.isEmpty()) << menu->text().toStdString();
+        EXPECT_FALSE(letters.contains(letter.toString())) << menu->text().toStdString();
+        letters << letter.toString();
+    }
+    for (const char* name : {"mnuContract", "mnuWindow", "mnuHelp"}) {
+        QStringList inMenu;
+        for (QAction* entry : Menu(name)->actions()) {
+            if (entry->isSeparator())
+                continue;
+            const QKeySequence letter = QKeySequence::mnemonic(entry->text());
+            EXPECT_FALSE(letter.isEmpty()) << name << " " << entry->text().toStdString();
+            EXPECT_FALSE(inMenu.contains(letter.toString())) << name << " " << entry->text().toStdString();
+            inMenu << letter.toString();
+        }
+    }
+
+    Frame().activateWindow();
+    QCoreApplication::processEvents();
+    for (const auto& [key, window] : {std::pair{Qt::Key_S, "frmHtManaItem"}, std::pair{Qt::Key_T, "frmHtText"}}) {
+        QTest::keyClick(&Frame(), Qt::Key_C, Qt::AltModifier);
+        QMenu* contracts = Menu("mnuContract");
+        ASSERT_TRUE(contracts->isVisible()) << "Alt+C opens 合同";
+        QTest::keyClick(contracts, key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Windows(window).size(), 1) << window;
+        Frame().activateWindow();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_P(FrameWindowsTest, TheFileAndOperateMenusOfferTheActiveWindowsCommands) {
+    QMenu* file = Menu("mnuFile");
+    QMenu* operate = Menu("mnuOperate");
+    EXPECT_TRUE(Entries(operate).isEmpty());
+    EXPECT_FALSE(operate->menuAction()->isEnabled()) << "nothing to offer without a window";
+
+    TForm* scope = OpenScope();
+    ASSERT_NE(scope, nullptr);
+    EXPECT_EQ(Frame().Commands()->Window(), scope);
+    EXPECT_EQ(Entries(file), (QStringList{QStringLiteral("数据格式转化{Excel文件格式(&E),文本格式(&T),HTML格式(&P)}"),
+                                          QStringLiteral("打印预览(&V)"), QStringLiteral("打印(&P)"),
+                                          QStringLiteral("-"), QStringLiteral("关闭")}));
+    EXPECT_EQ(Entries(operate),
+              (QStringList{QStringLiteral("增加(&A) "), QStringLiteral("修改(&E) "), QStringLiteral("删除(&D) "),
+                           QStringLiteral("-"), QStringLiteral("首条(&F)"), QStringLiteral("上条(&P) "),
+                           QStringLiteral("下条(&N) "), QStringLiteral("末条(&L) "), QStringLiteral("-"),
+                           QStringLiteral("选择列(&C) "), QStringLiteral("排序(&O) "), QStringLiteral("查询条件(&Q) "),
+                           QStringLiteral("过滤(&F) "), QStringLiteral("定位(&G)"), QStringLiteral("刷新")}));
+    // The entries are the window's own commands: state, caption and shortcut are the tool bar's.
+    const QList<QAction*> offered = file->actions() + Child<QMenu>(file, "mnuConvert")->actions() + operate->actions();
+    for (const char* name : {"actConvertToExcel", "actConvertToText", "actConvertToHtml", "actPreview", "actPrint",
+                             "actClose", "actAdd", "actEdit", "actDelete", "actFirst", "actPrior", "actNext",
+                             "actLast", "actColumn", "actSort", "actQuery", "actFilt", "actFind", "ActRefresh"})
+        EXPECT_TRUE(offered.contains(Child<QAction>(scope, name))) << name;
+    for (const char* name : {"actConvertToOther", "actCheck", "actApply", "actAssess", "actAccount", "ActOther",
+                             "ActAssistant", "actPrnDesign"})
+        EXPECT_FALSE(offered.contains(Child<QAction>(scope, name))) << name << " does nothing here";
+    EXPECT_EQ(Child<QAction>(scope, "actPrint")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    QAction* last = Child<QAction>(scope, "actLast");
+    QAction* edit = Child<QAction>(scope, "actEdit");
+    EXPECT_FALSE(edit->isEnabled());
+    Child<QAction>(scope, "ActRefresh")->trigger();
+    auto* items = Child<TQuery>(scope, "qryManaItem");
+    ASSERT_TRUE(items->Active());
+    ASSERT_GT(items->RecordCount(), 1);
+    EXPECT_TRUE(edit->isEnabled() && last->isEnabled());
+    last->trigger();
+    EXPECT_EQ(items->RecNo(), items->RecordCount()) << "末条 from the menu moves the list";
+
+    // A top-level window does not take the frame's menus; closing the child empties them.
+    ASSERT_NE(OpenTemplates(), nullptr);
+    EXPECT_EQ(Frame().Commands()->Window(), scope);
+    Child<QAction>(scope, "actClose")->trigger();
+    for (int round = 0; round < 2; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Frame().Commands()->Window(), nullptr);
+    EXPECT_TRUE(Entries(file).isEmpty());
+    EXPECT_TRUE(Entries(operate).isEmpty());
+    EXPECT_FALSE(operate->menuAction()->isEnabled());
+}
+
+TEST_P(FrameWindowsTest, ChoosingAnOpenWindowAgainBringsItToTheFrontAndTheWindowMenuListsThem) {
+    TForm* scope = OpenScope();
+    ASSERT_NE(scope, nullptr);
+    Child<QAction>(scope, "ActRefresh")->trigger();
+    ASSERT_TRUE(Child<QAction>(scope, "actEdit")->isEnabled());
+    scope->MdiSubWindow()->showMinimized();
+    EXPECT_EQ(OpenScope(), scope) << "no second copy";
+    EXPECT_TRUE(scope->MdiSubWindow()->isMaximized()) << "back as it opened";
+    EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
+    // Coming back from minimised is no new showing: the listed rows can still be edited.
+    EXPECT_TRUE(Child<QAction>(scope, "actEdit")->isEnabled());
+    EXPECT_EQ(Data().Column(QStringLiteral("select count(*) from tXtSysLog where LogPosition = '合同经营范围' "
+                                           "and LogContent = '进入'")),
+              QStringList{QStringLiteral("1")});
+
+    TForm* templates = OpenTemplates();
+    ASSERT_NE(templates, nullptr);
+    // The template window stays above the frame that owns it.
+    EXPECT_EQ(templates->parentWidget(), &Frame());
+    EXPECT_TRUE(templates->isWindow());
+    ASSERT_NE(templates->windowHandle(), nullptr);
+    EXPECT_EQ(templates->windowHandle()->transientParent(), Frame().windowHandle());
+
+    QMenu* windows = Menu("mnuWindow");
+    emit windows->aboutToShow();
+    QStringList listed;
+    for (QAction* entry : windows->actions())
+        if (entry->objectName().startsWith(QLatin1String("actWindow")))
+            listed << entry->text();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("&1 合同经营范围"), QStringLiteral("&2 合同范本设置")}));
+    Child<QAction>(windows, "actWindow1")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &Frame());
+    EXPECT_EQ(Frame().MdiArea()->currentSubWindow(), scope->MdiSubWindow());
+
+    EXPECT_EQ(OpenTemplates(), templates) << "no second copy";
+    EXPECT_EQ(QApplication::activeWindow(), templates);
+    emit windows->aboutToShow();
+    EXPECT_TRUE(Child<QAction>(windows, "actWindow2")->isChecked());
+    EXPECT_FALSE(Child<QAction>(windows, "actWindow1")->isChecked());
+}
+
+TEST_P(FrameWindowsTest, TheTemplateWindowsBoxesBelongToItWhicheverWindowIsActive) {
+    TForm* templates = OpenTemplates();
+    ASSERT_NE(templates, nullptr);
+    auto* list = Child<TQuery>(templates, "qryHtText");
+    ASSERT_TRUE(list && list->RecordCount() > 0);
+    const QString code = list->FieldByName(QStringLiteral("TxtCode")).AsString().trimmed();
+    boxes.reset();
+    QList<QWidget*> owners;
+    QStringList texts;
+    const auto answer = [&](QMessageBox::StandardButton button) {
+        return [&, button](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            owners << box->parentWidget();
+            texts << box->text();
+            // The system hands the focus elsewhere meanwhile, as a window manager may.
+            Frame().activateWindow();
+            QCoreApplication::processEvents();
+            box->button(button)->click();
+        };
+    };
+    ModalDriver driver;
+    driver.Expect("QMessageBox", answer(QMessageBox::Yes)).Expect("QMessageBox", answer(QMessageBox::Ok));
+    Child<QAction>(templates, "actDelete")->trigger();
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("确定要删除吗？"), QStringLiteral("删除成功！")}));
+    EXPECT_EQ(owners, (QList<QWidget*>{templates, templates}));
+    EXPECT_EQ(Data().Column(QStringLiteral("select count(*) from tHtText where TxtCode = '%1'").arg(code)),
+              QStringList{QStringLiteral("0")});
+}
+
+TEST_P(FrameWindowsTest, AScopeTitleSortsTheListThroughItsStatementAndASecondClickReverses) {
+    TForm* scope = OpenScope();
+    ASSERT_NE(scope, nullptr);
+    auto* items = Child<TQuery>(scope, "qryManaItem");
+    auto* grid = Child<TDBGridEh>(scope, "dgrdHead");
+    auto* count = Child<TLabel>(scope, "lblRecordCount");
+    const QString contract = Data().Column(QStringLiteral("select min(HtCode) from tHtManaItem")).value(0).trimmed();
+    // A condition from the query dialog, which the sorted lists keep.
+    ModalDriver query;
+    query.Expect(
+        "QDialog",
+        [&](QWidget* dialog) {
+            auto* field = Child<QComboBox>(dialog, "cboField0");
+            field->setCurrentIndex(field->findText(QStringLiteral("合同号")));
+            auto* op = Child<QComboBox>(dialog, "cboOperator0");
+            op->setCurrentIndex(op->findText(QStringLiteral("不等于")));
+            Child<QLineEdit>(dialog, "edtValue0")->setText(contract);
+            Child<QPushButton>(dialog, "btnOk")->click();
+        },
+        QStringLiteral("QueryDialog"));
+    Child<QAction>(scope, "actQuery")->trigger();
+    ASSERT_TRUE(query.Done());
+    ASSERT_TRUE(items->Active());
+    const QString condition = items->SQL().filter(QRegularExpression(QStringLiteral("^and "))).value(0);
+    ASSERT_FALSE(condition.isEmpty());
+    const struct {
+        const char* order;
+        Qt::SortOrder mark;
+    } clicks[] = {{"", Qt::AscendingOrder}, {"desc", Qt::DescendingOrder}};
+    for (const auto& click : clicks) {
+        ClickTitle(grid, "SupCode");
+        ASSERT_TRUE(items->Active());
+        EXPECT_EQ(items->SQL().last(), QStringLiteral("order by SupCode") + QLatin1String(*click.order ? " desc" : ""));
+        EXPECT_TRUE(items->SQL().contains(condition)) << items->SQL().join(u'\n').toStdString();
+        const QStringList suppliers = Column(items, "SupCode");
+        const QStringList expected =
+            Data().Column(QStringLiteral("select N.SupCode from tHtManaItem H, tHtContract N "
+                                         "where H.HtCode = N.HtCode and H.HtCode <> '%1' order by N.SupCode %2")
+                              .arg(contract, QLatin1String(click.order)));
+        ASSERT_GT(expected.size(), 1);
+        EXPECT_EQ(suppliers.size(), expected.size());
+        for (qsizetype i = 0; i < std::min(suppliers.size(), expected.size()); ++i)
+            EXPECT_EQ(suppliers[i], expected[i].trimmed()) << i;
+        EXPECT_FALSE(Column(items, "HtCode").contains(contract));
+        EXPECT_EQ(count->Caption(), QStringLiteral("记录数：%1").arg(expected.size()));
+        EXPECT_EQ(SortMark(grid), std::make_pair(grid->FindColumn(QStringLiteral("SupCode"))->Index(), click.mark));
+    }
+
+    // The sort dialog's order shows on its first column's title, and a click there turns it round.
+    ModalDriver sort;
+    sort.Expect(
+        "QDialog",
+        [&](QWidget* dialog) {
+            auto* fields = Child<QListWidget>(dialog, "lstFields");
+            fields->setCurrentItem(fields->findItems(QStringLiteral("合同号"), Qt::MatchExactly).value(0));
+            Child<QPushButton>(dialog, "btnAdd")->click();
+            Child<QPushButton>(dialog, "btnDirection")->click();
+            Child<QPushButton>(dialog, "btnOk")->click();
+        },
+        QStringLiteral("SortDialog"));
+    Child<QAction>(scope, "actSort")->trigger();
+    ASSERT_TRUE(sort.Done());
+    const int contracts = grid->FindColumn(QStringLiteral("HtCode"))->Index();
+    EXPECT_EQ(items->SQL().last(), QStringLiteral("order by HtCode desc"));
+    EXPECT_EQ(SortMark(grid), std::make_pair(contracts, Qt::DescendingOrder));
+    ClickTitle(grid, "HtCode");
+    EXPECT_EQ(items->SQL().last(), QStringLiteral("order by HtCode"));
+    EXPECT_EQ(SortMark(grid), std::make_pair(contracts, Qt::AscendingOrder));
+
+    // A calculated column has no stored values to sort by: its title changes nothing.
+    const QString statement = items->SQL().join(u'\n');
+    ClickTitle(grid, "ManaTypeName");
+    EXPECT_EQ(items->SQL().join(u'\n'), statement);
+    EXPECT_EQ(SortMark(grid), std::make_pair(contracts, Qt::AscendingOrder));
+}
+
+TEST_P(FrameWindowsTest, ATemplateTitleSortsTheListAndKeepsTheCurrentRowAcrossReloads) {
+    TForm* templates = OpenTemplates();
+    ASSERT_NE(templates, nullptr);
+    auto* list = Child<TQuery>(templates, "qryHtText");
+    auto* grid = Child<TDBGridEh>(templates, "DBGridEh1");
+    ASSERT_TRUE(list->Active());
+    list->Last();
+    list->Prior();
+    const QString current = list->FieldByName(QStringLiteral("TxtCode")).AsString().trimmed();
+    const struct {
+        const char* order;
+        Qt::SortOrder mark;
+    } clicks[] = {{"", Qt::AscendingOrder}, {"desc", Qt::DescendingOrder}};
+    for (const auto& click : clicks) {
+        ClickTitle(grid, "TxtName");
+        ASSERT_TRUE(list->Active());
+        EXPECT_EQ(list->FieldByName(QStringLiteral("TxtCode")).AsString().trimmed(), current) << "the row stays current";
+        EXPECT_EQ(SortMark(grid), std::make_pair(grid->FindColumn(QStringLiteral("TxtName"))->Index(), click.mark));
+        const QStringList expected =
+            Data().Column(QStringLiteral("select TxtName from tHtText order by TxtName %1").arg(QLatin1String(click.order)));
+        QStringList names = Column(list, "TxtName");
+        EXPECT_EQ(names.size(), expected.size());
+        for (qsizetype i = 0; i < std::min(names.size(), expected.size()); ++i)
+            EXPECT_EQ(names[i], expected[i].trimmed()) << i;
+    }
+    // A delete reloads with the same statement: the order stays.
+    list->First();
+    Child<QAction>(templates, "actDelete")->trigger();
+    ASSERT_EQ(boxes->Texts(), (QStringList{QStringLiteral("确定要删除吗？"), QStringLiteral("删除成功！")}));
+    const QStringList expected = Data().Column(QStringLiteral("select TxtName from tHtText order by TxtName desc"));
+    const QStringList names = Column(list, "TxtName");
+    ASSERT_EQ(names.size(), expected.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        EXPECT_EQ(names[i], expected[i].trimmed()) << i;
+}
+
+NV_INSTANTIATE_BACKENDS(FrameWindowsTest);
+
+}  // namespace
