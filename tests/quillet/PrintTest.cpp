@@ -14,6 +14,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -26,15 +27,74 @@ using PrintFn = void(TApplication*, TDBGridEh**, TDataSet*, const char*, QString
 
 // The text of one page (0: all pages) of a PDF, without blanks (pdftotext keeps some of
 // the blanks between characters and drops others).
-QString PdfText(const QString& path, int page = 0)
+QString PdfText(const QString& path, int page = 0, const char* mode = "-layout")
 {
-    QStringList args {QStringLiteral("-layout")};
+    QStringList args {QLatin1String(mode)};
     if (page > 0)
         args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     QProcess process;
     process.start(QStringLiteral("pdftotext"), args << path << QStringLiteral("-"));
     EXPECT_TRUE(process.waitForFinished(30000)) << "pdftotext (poppler-utils) is needed";
     return QString::fromUtf8(process.readAllStandardOutput()).remove(QLatin1Char(' '));
+}
+
+// The size of the first page in points, as pdfinfo reports it.
+QSizeF PageSize(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    const QRegularExpression size(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"));
+    const QRegularExpressionMatch match = size.match(QString::fromUtf8(process.readAllStandardOutput()));
+    EXPECT_TRUE(match.hasMatch());
+    return {match.captured(1).toDouble(), match.captured(2).toDouble()};
+}
+
+// The height in points of every printed word that matches pattern.
+QList<double> WordHeights(const QString& path, const QRegularExpression& pattern)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    const QRegularExpression word(QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<double> heights;
+    for (const QRegularExpressionMatch& m : word.globalMatch(QString::fromUtf8(process.readAllStandardOutput()))) {
+        if (pattern.match(m.captured(3)).hasMatch())
+            heights.append(m.captured(2).toDouble() - m.captured(1).toDouble());
+    }
+    return heights;
+}
+
+// Prints rows as the print exports do, to a PDF in dir.
+QString PrintToPdf(const QTemporaryDir& dir, const RowSource& rows, const QString& name)
+{
+    PrintSettings settings;
+    settings.Title = QStringLiteral("合同经营范围");
+    GridPrinter layout(rows, settings);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(name));
+    layout.Prepare(printer);
+    EXPECT_TRUE(layout.Print(printer));
+    return printer.outputFileName();
+}
+
+// The business-scope list as its grid shows it: the grid's column widths, and the values
+// that identify a row.
+FixedRows ScopeList(int count)
+{
+    const QStringList modes {QStringLiteral("经销"), QStringLiteral("代销"), QStringLiteral("联销")};
+    const QStringList terms {QStringLiteral("先款后货"), QStringLiteral("保底提成"), QStringLiteral("以销定付")};
+    QList<QStringList> rows;
+    for (int i = 1; i <= count; ++i)
+        rows.append({QStringLiteral("HT%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("金源食品2020年经销合同"),
+                     QStringLiteral("S%1").arg(i, 6, 10, QLatin1Char('0')), modes[i % 3], terms[i % 3],
+                     QStringLiteral("商品"), QStringLiteral("69001234%1").arg(i, 5, 10, QLatin1Char('0')),
+                     QStringLiteral("金源优选原味酸奶450g"), i % 4 ? QString() : QStringLiteral("促销期间有效")});
+    return FixedRows({QStringLiteral("合同号"), QStringLiteral("合同名称"), QStringLiteral("供应商编码"),
+                      QStringLiteral("经营方式"), QStringLiteral("结算方式"), QStringLiteral("类型"), QStringLiteral("编码"),
+                      QStringLiteral("名称"), QStringLiteral("备注")},
+                     rows, {76, 216, 76, 37, 62, 76, 97, 175, 181});
 }
 
 QList<QStringList> ManyRows(int count)
@@ -124,6 +184,62 @@ TEST(GridPrinter, ALongPrintTellsItsProgressPageByPageAndStopsWhenAsked)
         return done < 2;
     }));
     EXPECT_EQ(asked, 3) << "no page is painted once the user stopped";
+}
+
+TEST(GridPrinter, AWideListPrintsInLandscapeWithEveryValueWhole)
+{
+    QTemporaryDir dir;
+    const FixedRows rows = ScopeList(120);
+    const QString pdf = PrintToPdf(dir, rows, QStringLiteral("scope.pdf"));
+    const QSizeF page = PageSize(pdf);
+    EXPECT_GT(page.width(), page.height()) << "landscape";
+    const QString text = PdfText(pdf);
+    EXPECT_FALSE(text.contains(QStringLiteral("…"))) << "nothing is cut short";
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        for (int c : {0, 2, 3, 4, 5, 6, 7})
+            EXPECT_TRUE(text.contains(rows.Text(r, c))) << rows.Text(r, c).toStdString();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("经营"))) << "its title, on two lines in a narrow column";
+}
+
+TEST(GridPrinter, TextWiderThanItsColumnGoesOnInFurtherLinesOfTheRow)
+{
+    QTemporaryDir dir;
+    const QString remark = QStringLiteral("这一段备注比它的列宽得多所以要分成好几行才能完整地打印出来而且一个字也不能少");
+    const FixedRows rows({QStringLiteral("编码"), QStringLiteral("备注")},
+                         {{QStringLiteral("C1"), remark}, {QStringLiteral("C2"), QStringLiteral("短")}}, {60, 80});
+    const QString pdf = PrintToPdf(dir, rows, QStringLiteral("narrow.pdf"));
+    const QSizeF page = PageSize(pdf);
+    EXPECT_LT(page.width(), page.height()) << "a narrow list stays in portrait";
+    // Raw order is drawing order: the lines of one cell follow each other.
+    QString raw = PdfText(pdf, 0, "-raw");
+    raw.remove(QLatin1Char('\n'));
+    EXPECT_TRUE(raw.contains(remark)) << raw.toStdString();
+    EXPECT_FALSE(raw.contains(QStringLiteral("…")));
+    EXPECT_TRUE(raw.contains(QStringLiteral("C2短")));
+}
+
+TEST(GridPrinter, AListWiderThanThePageHasItsFontScaledDownToNoLessThanSevenPoints)
+{
+    QTemporaryDir dir;
+    auto wide = [](int columns) {
+        QStringList titles;
+        QStringList row;
+        for (int c = 0; c < columns; ++c) {
+            titles.append(QStringLiteral("列%1").arg(c));
+            row.append(QStringLiteral("HT%1").arg(c, 8, 10, QLatin1Char('0')));
+        }
+        return FixedRows(titles, {row}, QList<int>(columns, 100));
+    };
+    const QRegularExpression code(QStringLiteral("^HT\\d{8}$"));
+    const QList<double> normal = WordHeights(PrintToPdf(dir, wide(3), QStringLiteral("three.pdf")), code);
+    const QString pdf = PrintToPdf(dir, wide(16), QStringLiteral("sixteen.pdf"));
+    const QList<double> scaled = WordHeights(pdf, code);
+    ASSERT_EQ(normal.size(), 3);
+    ASSERT_EQ(scaled.size(), 16) << "every code whole on one line";
+    const double size = *std::min_element(scaled.begin(), scaled.end());
+    EXPECT_LT(size, normal.first() * 0.95) << "the font follows the columns";
+    EXPECT_GE(size, normal.first() * 7 / 9 * 0.98) << "but stays readable";
 }
 
 TEST(PrintSettings, ArgumentsBecomeMarginsAndFit)

@@ -53,6 +53,40 @@ TEST(ConditionBuilder, QuotesEveryValueAndReadsLinesLeftToRight)
     }
 }
 
+// 类型 (3), 经营方式 (7) and 结算方式 (8) of the business-scope list store codes and show captions.
+TEST(ConditionBuilder, CodedColumnsTakeCaptionsAndCompareCodes)
+{
+    const ConditionBuilder builder(QueryDefinition::Find(QStringLiteral("HtMana"))->Fields());
+    struct Case {
+        ConditionLine line;
+        QString sql;
+        QString hint;
+    };
+    const QList<Case> cases {
+        {Line(3, Op::Equal, QStringLiteral("品牌")), QStringLiteral("(H.ManaType = '2')"), QStringLiteral("类型等于“品牌”")},
+        // A code, as lines remembered before the captions hold.
+        {Line(3, Op::Equal, QStringLiteral("2")), QStringLiteral("(H.ManaType = '2')"), QStringLiteral("类型等于“品牌”")},
+        {Line(7, Op::NotEqual, QStringLiteral("代销")), QStringLiteral("(N.JyMode <> '1')"), QStringLiteral("经营方式不等于“代销”")},
+        {Line(8, Op::Contains, QStringLiteral("保底")), QStringLiteral("(N.JsCode in ('20','22'))"),
+         QStringLiteral("结算方式包含“保底”")},
+        {Line(8, Op::Contains, QStringLiteral("付款")), QStringLiteral("(N.JsCode in ('01','02','04'))"),
+         QStringLiteral("结算方式包含“付款”")},
+        {Line(8, Op::StartsWith, QStringLiteral("保底")), QStringLiteral("(N.JsCode in ('20','22'))"),
+         QStringLiteral("结算方式开头是“保底”")},
+        {Line(3, Op::Contains, QStringLiteral("没有")), QStringLiteral("(1 = 0)"), QStringLiteral("类型包含“没有”")},
+        {Line(7, Op::IsEmpty), QStringLiteral("(N.JyMode is null or not (N.JyMode in ('0','1','2')))"),
+         QStringLiteral("经营方式为空")},
+        {Line(7, Op::NotEmpty), QStringLiteral("(N.JyMode in ('0','1','2'))"), QStringLiteral("经营方式不为空")},
+        // A value that is no caption is a code, quoted like any value.
+        {Line(3, Op::Equal, QStringLiteral("x' or '1'='1")), QStringLiteral("(H.ManaType = 'x'' or ''1''=''1')"),
+         QStringLiteral("类型等于“x' or '1'='1”")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(builder.Sql({c.line}), c.sql);
+        EXPECT_EQ(builder.Hint({c.line}), c.hint);
+    }
+}
+
 TEST(ConditionBuilder, RefusesWhatCannotBeAnsweredSafely)
 {
     const ConditionBuilder builder(TextFields());
@@ -122,6 +156,9 @@ TEST_P(ConditionOnBackend, ScopeListTakesTheConditionAfterItsJoin)
              "insert into tHtManaItem(ManaType,HtCode,ManaCode,Remark) values('0','C1','D1','')",
              "insert into tHtManaItem(ManaType,HtCode,ManaCode,Remark) values('2','C2','B1','')",
              "insert into tHtManaItem(ManaType,HtCode,ManaCode,Remark) values('2','C1','B1','')",
+             // Terms without a caption.
+             "insert into tHtContract(HtCode,HtName,DepCode,HtStatus,SupCode,JyMode,JsCode) values('C3','丙合同','01','0','S3','2','03')",
+             "insert into tHtManaItem(ManaType,HtCode,ManaCode,Remark) values('1','C3','K1','')",
          })
         Db().Exec(QString::fromUtf8(sql));
     const QList<QueryField> fields = QueryDefinition::Find(QStringLiteral("HtMana"))->Fields();
@@ -157,6 +194,15 @@ TEST_P(ConditionOnBackend, ScopeListTakesTheConditionAfterItsJoin)
     EXPECT_EQ(scope({Line(7, Op::Equal, QStringLiteral("1")), Line(3, Op::Equal, QStringLiteral("2"))}),
               (QStringList {"C2/B1"}));
     EXPECT_EQ(scope({Line(0, Op::Contains, QStringLiteral("1"))}), (QStringList {"C1/D1", "C1/B1"}));
+    // Coded columns by the captions the list shows.
+    EXPECT_EQ(scope({Line(3, Op::Equal, QStringLiteral("品牌"))}), (QStringList {"C1/B1", "C2/B1"}));
+    EXPECT_EQ(scope({Line(3, Op::NotEqual, QStringLiteral("部门"))}), (QStringList {"C1/B1", "C2/B1", "C3/K1"}));
+    EXPECT_EQ(scope({Line(7, Op::Equal, QStringLiteral("代销"))}), (QStringList {"C2/B1"}));
+    EXPECT_EQ(scope({Line(8, Op::Contains, QStringLiteral("付款"))}), (QStringList {"C2/B1"}));
+    EXPECT_EQ(scope({Line(8, Op::Contains, QStringLiteral("先款")), Line(7, Op::Contains, QStringLiteral("联"), Join::Or)}),
+              (QStringList {"C1/D1", "C1/B1", "C3/K1"}));
+    EXPECT_EQ(scope({Line(8, Op::IsEmpty)}), (QStringList {"C3/K1"}));
+    EXPECT_EQ(scope({Line(8, Op::NotEmpty)}), (QStringList {"C1/D1", "C1/B1", "C2/B1"}));
 }
 
 NV_INSTANTIATE_BACKENDS(ConditionOnBackend);

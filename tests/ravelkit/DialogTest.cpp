@@ -2,6 +2,8 @@
 // called through the real library's exports.
 #include "RavelkitLibrary.h"
 #include "TestGrid.h"
+#include "core/QueryDefinition.h"
+#include "core/QueryMemory.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
 #include "testkit/NamedChild.h"
@@ -86,6 +88,63 @@ TEST_F(DialogTest, QueryAnswersAQuotedConditionAndRemembersIt)
     EXPECT_EQ(Answer(query, Application(), "HtMana"), QStringLiteral("1||全部记录"));
     EXPECT_TRUE(driver.Done());
     EXPECT_TRUE(messages_.Messages().isEmpty());
+}
+
+TEST_F(DialogTest, QueryOffersTheCaptionsOfACodedColumnAndComparesTheCode)
+{
+    auto* query = library_.Get<QueryFn>("xtShowQry");
+    ModalDriver driver;
+    QStringList offered;
+    bool freeBoxShown = true;
+    driver.Expect("QueryDialog", [&](QWidget* dialog) {
+        Child<QComboBox>(dialog, "cboField0")->setCurrentText(QStringLiteral("类型"));
+        auto* values = Child<QComboBox>(dialog, "cboValue0");
+        for (int i = 0; i < values->count(); ++i)
+            offered.append(values->itemText(i));
+        freeBoxShown = Child<QLineEdit>(dialog, "edtValue0")->isVisible();
+        values->setCurrentText(QStringLiteral("品牌"));
+        Click(dialog, "btnAdd");
+        Child<QComboBox>(dialog, "cboField1")->setCurrentText(QStringLiteral("结算方式"));
+        Child<QComboBox>(dialog, "cboOperator1")->setCurrentText(QStringLiteral("包含"));
+        Child<QComboBox>(dialog, "cboValue1")->setEditText(QStringLiteral("保底"));
+        Click(dialog, "btnOk");
+    });
+    EXPECT_EQ(Answer(query, Application(), "HtMana"),
+              QStringLiteral("1|((H.ManaType = '2') and (N.JsCode in ('20','22')))|类型等于“品牌”，并且结算方式包含“保底”"));
+    EXPECT_EQ(offered, (QStringList {"部门", "品类", "品牌", "商品"}));
+    EXPECT_FALSE(freeBoxShown);
+
+    // The next opening shows the captions again.
+    QStringList seen;
+    driver.Expect("QueryDialog", [&](QWidget* dialog) {
+        seen << Child<QComboBox>(dialog, "cboValue0")->currentText() << Child<QComboBox>(dialog, "cboValue1")->currentText();
+        Click(dialog, "btnCancel");
+    });
+    EXPECT_EQ(Answer(query, Application(), "HtMana"), QStringLiteral("0"));
+    EXPECT_EQ(seen, (QStringList {"品牌", "保底"}));
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(messages_.Messages().isEmpty());
+}
+
+TEST_F(DialogTest, QueryLinesRememberedWithCodesComeBackAsCaptions)
+{
+    const QueryDefinition& scope = *QueryDefinition::Find(QStringLiteral("HtMana"));
+    QueryMemory::Save(scope.Key(), scope.Fields(),
+                      {{ConditionJoin::And, 7, CompareOperator::Equal, QStringLiteral("1")},
+                       {ConditionJoin::Or, 0, CompareOperator::Equal, QStringLiteral("HT01")}});
+    auto* query = library_.Get<QueryFn>("xtShowQry");
+    ModalDriver driver;
+    QString shown, code;
+    driver.Expect("QueryDialog", [&](QWidget* dialog) {
+        shown = Child<QComboBox>(dialog, "cboValue0")->currentText();
+        code = Child<QLineEdit>(dialog, "edtValue1")->text();
+        Click(dialog, "btnOk");
+    });
+    EXPECT_EQ(Answer(query, Application(), "HtMana"),
+              QStringLiteral("1|((N.JyMode = '1') or (H.HtCode = 'HT01'))|经营方式等于“代销”，或者合同号等于“HT01”"));
+    EXPECT_EQ(shown, QStringLiteral("代销"));
+    EXPECT_EQ(code, QStringLiteral("HT01"));
+    EXPECT_TRUE(driver.Done());
 }
 
 TEST_F(DialogTest, QueryRefusesAValueItCannotAnswerAndAnUnknownKey)

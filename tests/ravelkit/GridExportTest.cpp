@@ -1,7 +1,7 @@
 // Exporting a grid through the real library: the save dialog, the file, the messages.
+#include "ExportReader.h"
 #include "RavelkitLibrary.h"
 #include "TestGrid.h"
-#include "ZipEntry.h"
 #include "grid/GridExport.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
@@ -56,7 +56,9 @@ TEST_F(GridExportTest, TextHasTheVisibleColumnsInOrderAndTheFilteredRows)
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("/合同经营范围.txt"))) << proposed.toStdString();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("文本名称\t文本编码\n租赁合同\t01\nO'Brien 合同\t02\n"));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "a UTF-8 byte-order mark";
+    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)), QStringLiteral("文本名称\t文本编码\r\n租赁合同\t01\r\nO'Brien 合同\t02\r\n"));
     EXPECT_TRUE(messages_.Last().text.startsWith(QStringLiteral("已导出 2 行")));
 }
 
@@ -69,10 +71,14 @@ TEST_F(GridExportTest, ExcelIsAWorkbookUnderAnXlsxName)
     SaveAs(driver, path, &proposed);
     library_.Get<ExportFn>("DbToExcel")(Application(), &grid.Grid(), "合同经营范围.xls");
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("/合同经营范围.xlsx"))) << proposed.toStdString();
-    const QString sheet = QString::fromUtf8(ZipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>文本编码</t>")));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>购销合同</t>")));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>O'Brien 合同</t>")) || sheet.contains(QStringLiteral("<t>O&apos;Brien 合同</t>")));
+    const ReadBack book = ReadExport(QStringLiteral("xlsx"), path);
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    ASSERT_EQ(book.sheets.size(), 1);
+    const QList<QStringList>& rows = book.sheets.first();
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_EQ(rows[0], (QStringList {"文本编码", "文本名称", "备注说明"}));
+    EXPECT_EQ(rows[2], (QStringList {"02", "O'Brien 合同", "含引号"}));
+    EXPECT_EQ(rows[5], (QStringList {"05", "购销合同", ""}));
     EXPECT_EQ(ProposedExportName(QStringLiteral("合同经营范围.Htm"), ExportFormat::Html), QStringLiteral("合同经营范围.Htm"));
 }
 

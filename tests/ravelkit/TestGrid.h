@@ -37,14 +37,17 @@ private:
 
 class FixedRows final : public RowSource {
 public:
-    FixedRows(QStringList titles, QList<QStringList> rows) : titles_(std::move(titles)), rows_(std::move(rows)) {}
+    // widths: the grid's width of each column in pixels; 80 for a column not named.
+    FixedRows(QStringList titles, QList<QStringList> rows, QList<int> widths = {})
+        : titles_(std::move(titles)), rows_(std::move(rows)), widths_(std::move(widths)) {}
     int ColumnCount() const override { return int(titles_.size()); }
     QString Title(int column) const override { return titles_.at(column); }
-    int Width(int) const override { return 80; }
+    int Width(int column) const override { return widths_.value(column, 80); }
     int RowCount() const override { return int(rows_.size()); }
     QString Text(int row, int column) const override { return rows_.at(row).at(column); }
 
 private:
     QStringList titles_;
     QList<QStringList> rows_;
+    QList<int> widths_;
 };

@@ -1,6 +1,6 @@
-// The three export formats, each written and read back.
+// The three export formats, each written and read back by the readers they usually meet.
+#include "ExportReader.h"
 #include "TestGrid.h"
-#include "ZipEntry.h"
 #include "core/HtmlTableWriter.h"
 #include "core/TableExport.h"
 #include "core/TextTableWriter.h"
@@ -45,23 +45,7 @@ QList<QStringList> HtmlRows(const QString& path, QString* title)
     return rows;
 }
 
-// The texts of each row of a worksheet written with inline strings.
-QList<QStringList> SheetRows(const QByteArray& sheetXml)
-{
-    QXmlStreamReader xml(sheetXml);
-    QList<QStringList> rows;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"row")
-            rows.append(QStringList());
-        else if (xml.isStartElement() && xml.name() == u"t")
-            rows.last().append(xml.readElementText());
-    }
-    EXPECT_FALSE(xml.hasError());
-    return rows;
-}
-
-TEST(Writers, TextIsTabSeparatedUtf8WithAHeaderLine)
+TEST(Writers, TextIsTabSeparatedUtf8WithAByteOrderMarkAndQuotesWhereNeeded)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("合同经营范围.txt"));
@@ -69,8 +53,13 @@ TEST(Writers, TextIsTabSeparatedUtf8WithAHeaderLine)
     ASSERT_TRUE(ExportRows(Sample(), writer, path, QStringLiteral("合同经营范围"), {}));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    EXPECT_EQ(lines, (QStringList {"合同号\t名称\t备注", "C1\t甲 & <乙>\ta b", "C2\tO'Brien \"x\"\t", "C3\t两行 文本\t末", ""}));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "a UTF-8 byte-order mark";
+    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)),
+              QStringLiteral("合同号\t名称\t备注\r\n"
+                             "C1\t甲 & <乙>\t\"a\tb\"\r\n"
+                             "C2\t\"O'Brien \"\"x\"\"\"\t\r\n"
+                             "C3\t\"两行\n文本\"\t末\r\n"));
 }
 
 TEST(Writers, HtmlIsAWellFormedPageWithTitleAndTable)
@@ -86,7 +75,7 @@ TEST(Writers, HtmlIsAWellFormedPageWithTitleAndTable)
     EXPECT_EQ(rows[0], (QStringList {"合同号", "名称", "备注"}));
     EXPECT_EQ(rows[1], (QStringList {"C1", "甲 & <乙>", "a\tb"}));
     EXPECT_EQ(rows[2], (QStringList {"C2", "O'Brien \"x\"", ""}));
-    EXPECT_EQ(rows[3], (QStringList {"C3", "两行文本", "末"}));  // the line break became <br/>
+    EXPECT_EQ(rows[3], (QStringList {"C3", "两行\n文本", "末"}));
 }
 
 TEST(Writers, WorkbookHoldsTheRowsAndContinuesOnAFurtherSheet)
@@ -96,12 +85,53 @@ TEST(Writers, WorkbookHoldsTheRowsAndContinuesOnAFurtherSheet)
     XlsxTableWriter writer;
     writer.SetRowsPerSheet(3);  // header and two rows per sheet
     ASSERT_TRUE(ExportRows(Sample(), writer, path, QStringLiteral("合同经营范围"), {}));
-    const QByteArray sheet1 = ZipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
-    const QByteArray sheet2 = ZipEntry(path, QStringLiteral("xl/worksheets/sheet2.xml"));
-    ASSERT_FALSE(sheet1.isEmpty());
-    EXPECT_EQ(SheetRows(sheet1), (QList<QStringList> {{"合同号", "名称", "备注"}, {"C1", "甲 & <乙>", "a\tb"}, {"C2", "O'Brien \"x\""}}));
-    EXPECT_EQ(SheetRows(sheet2), (QList<QStringList> {{"合同号", "名称", "备注"}, {"C3", "两行\n文本", "末"}}));
-    EXPECT_FALSE(ZipEntry(path, QStringLiteral("[Content_Types].xml")).isEmpty());
+    const ReadBack book = ReadExport(QStringLiteral("xlsx"), path);
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    EXPECT_EQ(book.sheets, (QList<QList<QStringList>> {
+                               {{"合同号", "名称", "备注"}, {"C1", "甲 & <乙>", "a\tb"}, {"C2", "O'Brien \"x\"", ""}},
+                               {{"合同号", "名称", "备注"}, {"C3", "两行\n文本", "末"}}}));
+}
+
+// Values that readers like to change: quotes at the start, markup, tabs, line breaks and
+// carriage returns, blanks, long text, numbers and formulas that must stay texts, the
+// format's own escape, empty cells.
+TEST(Writers, EveryFormatReadsBackEveryAwkwardValueExactly)
+{
+    const QStringList titles {QStringLiteral("合同号"), QStringLiteral("名称 & <值>"), QStringLiteral("\"备注\"")};
+    const QList<QStringList> rows {
+        {QStringLiteral("0012"), QStringLiteral("1E5"), QStringLiteral("=SUM(A1:A2)")},
+        {QStringLiteral("\"开头引号"), QStringLiteral("中\"间\"引号"), QStringLiteral("O'Brien")},
+        {QStringLiteral("<b>&amp;</b>"), QStringLiteral("甲 & 乙"), QStringLiteral("a\tb")},
+        {QStringLiteral("\t开头制表"), QStringLiteral("两行\n文本"), QStringLiteral("回车\r\n换行")},
+        {QStringLiteral("单独\r回车"), QStringLiteral("  两个  空格 "), QString()},
+        {QString(), QStringLiteral("_x000D_"), QString(1000, QChar(0x5408))},
+        {QStringLiteral("\n"), QString(), QStringLiteral("末行")},
+    };
+    QList<QStringList> expected {titles};
+    expected.append(rows);
+    QTemporaryDir dir;
+    XlsxTableWriter xlsx;
+    TextTableWriter text;
+    HtmlTableWriter html;
+    const struct {
+        const char* format;
+        TableWriter* writer;
+    } cases[] = {{"xlsx", &xlsx}, {"txt", &text}, {"html", &html}};
+    for (const auto& c : cases) {
+        const QString format = QLatin1String(c.format);
+        const QString path = dir.filePath(QStringLiteral("合同经营范围.") + format);
+        ASSERT_TRUE(ExportRows(FixedRows(titles, rows), *c.writer, path, QStringLiteral("合同 \"经营\" & 范围"), {}));
+        const ReadBack back = ReadExport(format, path);
+        ASSERT_TRUE(back.error.isEmpty()) << c.format << ": " << back.error.toStdString();
+        ASSERT_EQ(back.sheets.size(), 1) << c.format;
+        const QList<QStringList>& read = back.sheets.first();
+        ASSERT_EQ(read.size(), expected.size()) << c.format;
+        for (int r = 0; r < expected.size(); ++r)
+            EXPECT_EQ(read[r], expected[r]) << c.format << " row " << r;
+        if (format == QLatin1String("html")) {
+            EXPECT_EQ(back.title, QStringLiteral("合同 \"经营\" & 范围"));
+        }
+    }
 }
 
 TEST(Writers, AFileThatCannotBeWrittenIsAnInOutError)

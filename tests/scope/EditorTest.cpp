@@ -181,6 +181,26 @@ TEST_P(EditorTest, TheCodePickerListsTheTypesTableAndEmptiesTheCodeWhenNothingIs
     EXPECT_TRUE(Boxes().Messages().isEmpty()) << Boxes().Texts().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(EditorTest, TheBoxesFilledByTheChecksAreReadOnlyWithDarkText) {
+    TfrmHtManaItem& window = OpenWindow();
+    WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
+        Enter(dialog.dedtHtCode, QStringLiteral("HT0001"));
+        const QColor typed = dialog.dedtRemark->palette().color(QPalette::Base);
+        for (TEdit* box : std::initializer_list<TEdit*> {dialog.dedtHtName, dialog.edtSupCode, dialog.dedtJyModeD,
+                                                         dialog.dedtJsCodeD, dialog.dedtName}) {
+            const std::string name = box->objectName().toStdString();
+            EXPECT_TRUE(box->isEnabled()) << name << " does not look disabled";
+            EXPECT_TRUE(box->ReadOnly()) << name;
+            EXPECT_FALSE(box->TabStop()) << name;
+            const QPalette look = box->palette();
+            EXPECT_LT(look.color(QPalette::Active, QPalette::Text).lightness(), 80) << name;
+            EXPECT_NE(look.color(QPalette::Active, QPalette::Base), typed) << name << " differs from a box to type in";
+        }
+        EXPECT_FALSE(dialog.dedtHtName->Text().isEmpty());
+        dialog.btnClose->click();
+    });
+}
+
 TEST_P(EditorTest, EnterMovesToTheNextControl) {
     TfrmHtManaItem& window = OpenWindow();
     WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
@@ -192,7 +212,7 @@ TEST_P(EditorTest, EnterMovesToTheNextControl) {
         EXPECT_EQ(QApplication::focusWidget(), dialog.cboManaType);
         EXPECT_EQ(Field("HtName"), QStringLiteral("食品合同")) << "leaving the box checked the contract";
         QTest::keyClick(dialog.cboManaType, Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), dialog.dedtCode) << "disabled boxes are skipped";
+        EXPECT_EQ(QApplication::focusWidget(), dialog.dedtCode) << "read-only boxes are skipped";
         dialog.btnClose->click();
     });
 }

@@ -1,4 +1,5 @@
 #include "StandinScopeTest.h"
+#include "testkit/TitleLines.h"
 
 #include "db/TQuery.h"
 #include "vcl/TAction.h"
@@ -8,6 +9,7 @@
 #include "vcl/TToolButton.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,16 @@ TEST_P(ListWindowTest, TheCodedColumnsShowTheirCaptions) {
         EXPECT_EQ(Cell(rows, c.row, "JyModeD"), QString::fromUtf8(c.mode));
         EXPECT_EQ(Cell(rows, c.row, "JsCodeD"), QString::fromUtf8(c.terms));
     }
+}
+
+TEST_P(ListWindowTest, ATitleWiderThanItsColumnWrapsAndTheTitleRowGrows) {
+    TfrmHtManaItem& window = OpenWindow();
+    window.ActRefresh->trigger();
+    QHeaderView& titles = *window.dgrdHead->horizontalHeader();
+    EXPECT_EQ(window.dgrdHead->columnWidth(3), 37) << "经营方式 keeps its width";
+    EXPECT_EQ(TitleLines(titles, 3), 2) << "经营 / 方式";
+    EXPECT_EQ(TitleLines(titles, 0), 1);
+    EXPECT_GE(titles.height(), 2 * titles.fontMetrics().lineSpacing());
 }
 
 TEST_P(ListWindowTest, SortAndConditionGoIntoTheStatementAndStay) {

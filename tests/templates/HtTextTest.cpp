@@ -173,6 +173,22 @@ TEST_P(HtTextTest, TheWindowAsTheHostGetsIt) {
     EXPECT_EQ(grid->PopupMenu(), window->popBaseB);
 }
 
+TEST_P(HtTextTest, TheGridEndsInAnEmptyFooterRowInTheFixedColour) {
+    ThreeTemplates();
+    TfrmHtText& w = Open();
+    TDBGridEh* grid = w.DBGridEh1;
+    const QRect rows = grid->viewport()->geometry();
+    const QRect inside = grid->contentsRect();
+    ASSERT_LT(rows.bottom() + grid->fontMetrics().height(), inside.bottom()) << "a strip under the rows";
+    const QImage image = grid->grab().toImage();
+    const QColor fixed(0xF2, 0xF9, 0xFD);
+    const int y = (rows.bottom() + inside.bottom()) / 2;
+    for (int x : {rows.left() + 30, rows.center().x(), rows.right() - 30})
+        EXPECT_EQ(QColor(image.pixel(x, y)), fixed) << x;
+    // The rows above it stay in sight.
+    EXPECT_LE(grid->visualRect(grid->model()->index(2, 0)).bottom(), grid->viewport()->height());
+}
+
 TEST_P(HtTextTest, AnEmptyListKeepsTheTextPageShut) {
     TfrmHtText& w = Open();
     EXPECT_EQ(Status(), QStringLiteral("记录数：0"));

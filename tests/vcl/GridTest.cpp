@@ -1,9 +1,11 @@
 // The data grid over a real query: the model, the cursor in step both ways, columns.
 #include "testkit/TestDatabase.h"
+#include "testkit/TitleLines.h"
 
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
 #include "vcl/DataSetModel.h"
+#include "vcl/GridFooter.h"
 #include "vcl/TDBGridEh.h"
 #include "vcl/TDataSetFirst.h"
 #include "vcl/TDataSetLast.h"
@@ -14,6 +16,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -151,6 +154,62 @@ TEST_F(GridTest, ColumnsTakeWidthsTitlesAndBounds) {
     EXPECT_FALSE(grid->isColumnHidden(1));
     EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("T01"));
     EXPECT_EQ(grid->FindColumn(QStringLiteral("txtname")), name);
+}
+
+TEST_F(GridTest, MultiLineTitlesWrapInTheirColumnAndTheTitleRowGrows) {
+    QFont song(QStringLiteral("宋体"));
+    song.setPixelSize(12);
+    grid->setFont(song);
+    auto* mode = grid->AddColumn(QStringLiteral("TxtCode"));
+    mode->SetTitle(QStringLiteral("经营方式"));
+    mode->SetWidth(37);
+    grid->AddColumn(QStringLiteral("TxtName"))->SetTitle(QStringLiteral("文本名称"));
+    grid->SetDataSource(source);
+    query->Open();
+    form.show();
+    QHeaderView& titles = *grid->horizontalHeader();
+    const int oneLine = titles.height();
+    ASSERT_EQ(TitleLines(titles, 0), 1);
+
+    grid->SetUseMultiTitle(true);
+    EXPECT_GE(titles.height(), oneLine + titles.fontMetrics().lineSpacing());
+    EXPECT_EQ(titles.height(), grid->viewport()->geometry().top() - grid->contentsRect().top()) << "the rows start below it";
+    EXPECT_EQ(grid->columnWidth(0), 37) << "the column keeps its width";
+    EXPECT_EQ(TitleLines(titles, 0), 2);
+    EXPECT_EQ(TitleLines(titles, 1), 1) << "a title that fits stays on one line";
+
+    // A column made wide enough takes its title on one line again, and the row shrinks.
+    mode->SetWidth(100);
+    EXPECT_EQ(titles.height(), oneLine);
+    EXPECT_EQ(TitleLines(titles, 0), 1);
+}
+
+TEST_F(GridTest, AFooterRowLiesBetweenTheRowsAndTheScrollBarInItsColour) {
+    grid->AddColumn(QStringLiteral("TxtCode"))->SetWidth(300);
+    grid->AddColumn(QStringLiteral("TxtName"))->SetWidth(300);
+    grid->SetDataSource(source);
+    query->Open();
+    grid->resize(400, 160);  // the rows need scrolling both ways
+    form.show();
+    const QColor footerColor(0xF2, 0xF9, 0xFD);
+    grid->SetFooterRowCount(1);
+    grid->SetFooterColor(footerColor);
+    auto* footer = grid->findChild<GridFooter*>();
+    ASSERT_NE(footer, nullptr);
+    ASSERT_TRUE(footer->isVisible());
+    const QRect rows = grid->viewport()->geometry();
+    EXPECT_EQ(footer->geometry().top(), rows.bottom() + 1);
+    EXPECT_GE(footer->height(), grid->fontMetrics().height());
+    ASSERT_TRUE(grid->horizontalScrollBar()->isVisible());
+    EXPECT_LT(footer->geometry().bottom(), grid->horizontalScrollBar()->mapTo(grid, QPoint(0, 0)).y());
+    const QImage image = grid->grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(rows.center().x(), footer->geometry().center().y())), footerColor);
+
+    // The last row still scrolls fully into sight above it.
+    query->Last();
+    const QRect last = grid->visualRect(grid->model()->index(11, 0));
+    EXPECT_LE(last.bottom(), grid->viewport()->height());
+    EXPECT_GE(last.top(), 0);
 }
 
 TEST_F(GridTest, TheLastColumnCanTakeTheRestOfTheWidth) {

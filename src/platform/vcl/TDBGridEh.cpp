@@ -4,6 +4,8 @@
 #include "text/Exception.h"
 #include "vcl/HandlerGuard.h"
 #include "vcl/DataSetModel.h"
+#include "vcl/GridFooter.h"
+#include "vcl/GridTitleHeader.h"
 #include "win/Application.h"
 #include "win/OperationScope.h"
 
@@ -11,8 +13,12 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-TDBGridEh::TDBGridEh(QWidget* parent, const QString& name) : QTableView(parent), model_(new DataSetModel(this)) {
+TDBGridEh::TDBGridEh(QWidget* parent, const QString& name)
+    : QTableView(parent), model_(new DataSetModel(this)), titles_(new GridTitleHeader(this)), footer_(nullptr) {
     setObjectName(name);
+    setHorizontalHeader(titles_);
+    footer_ = new GridFooter(*this);
+    footer_->hide();
     setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -164,8 +170,39 @@ void TDBGridEh::SetPopupMenu(TPopupMenu* menu) {
 
 void TDBGridEh::SetUseMultiTitle(bool on) {
     multiTitle_ = on;
+    titles_->SetWrapping(on);
     model_->TitlesChanged();
     applyColumns();
+}
+
+int TDBGridEh::FooterRowCount() const { return footer_->Rows(); }
+
+void TDBGridEh::SetFooterRowCount(int rows) {
+    footer_->SetRows(rows);
+    footer_->setVisible(footer_->Rows() > 0);
+    updateGeometries();
+}
+
+void TDBGridEh::SetFooterColor(const QColor& color) { footer_->SetColor(color); }
+
+void TDBGridEh::SetFooterFont(const QFont& font) {
+    footer_->SetRowFont(font);
+    updateGeometries();
+}
+
+// The footer takes a strip under the viewport; the table's own layout knows nothing of it
+// and gives the viewport the whole height first.
+void TDBGridEh::updateGeometries() {
+    QTableView::updateGeometries();
+    const int height = footer_->RowsHeight();
+    const QMargins margins = viewportMargins();
+    if (margins.bottom() != height)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), height);
+    if (height == 0)
+        return;
+    const QRect data = viewport()->geometry();
+    const int left = verticalHeader()->isHidden() ? data.left() : verticalHeader()->geometry().left();
+    footer_->setGeometry(left, data.bottom() + 1, data.right() + 1 - left, height);
 }
 
 void TDBGridEh::SetShowIndicator(bool on) {
@@ -182,6 +219,7 @@ void TDBGridEh::columnTitleChanged(TColumnEh* column) {
     if (i >= 0 && i < model_->columnCount())
         emit model_->headerDataChanged(Qt::Horizontal, i, i);
     columnWidthChanged(column);
+    fitTitleRow();
 }
 
 void TDBGridEh::columnWidthChanged(TColumnEh* column) {
@@ -212,6 +250,7 @@ void TDBGridEh::applyColumns() {
     }
     applying_ = false;
     showSortMarks();
+    fitTitleRow();
 }
 
 void TDBGridEh::SetAutoSortMarking(bool on) {
@@ -265,7 +304,14 @@ void TDBGridEh::titleClicked(int logicalIndex) {
         });
 }
 
+void TDBGridEh::fitTitleRow() {
+    if (multiTitle_)
+        updateGeometries();
+}
+
 void TDBGridEh::sectionResized(int logicalIndex, int, int newSize) {
+    // A wrapped title takes as many lines as its new width needs.
+    fitTitleRow();
     if (applying_ || logicalIndex < 0 || logicalIndex >= ColumnCount())
         return;
     TColumnEh* column = Columns(logicalIndex);

@@ -16,6 +16,8 @@
 #include <vector>
 
 class DataSetModel;
+class GridFooter;
+class GridTitleHeader;
 
 class TDBGridEh : public QTableView {
     Q_OBJECT
@@ -52,8 +54,16 @@ public:
     void SetShowHint(bool show);
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* menu);
+    // Multi-line titles: a '|' in a title starts a new line, and a title that does not fit
+    // its column wraps; the title row grows to the tallest.
     bool UseMultiTitle() const { return multiTitle_; }
     void SetUseMultiTitle(bool on);
+    // Footer rows under the data, in the footer colour and font; no column shows a value
+    // in them. None by default.
+    int FooterRowCount() const;
+    void SetFooterRowCount(int rows);
+    void SetFooterColor(const QColor& color);
+    void SetFooterFont(const QFont& font);
     // The indicator column at the left, marking the current row.
     bool ShowIndicator() const { return indicator_; }
     void SetShowIndicator(bool on);
@@ -81,6 +91,7 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void updateGeometries() override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
@@ -91,6 +102,7 @@ private:
     void columnWidthChanged(TColumnEh* column);
     void columnVisibilityChanged(TColumnEh* column);
     void applyColumns();
+    void fitTitleRow();
     void bindDataSet();
     void followCursor(int row);
     void makeDefaultColumns();
@@ -101,6 +113,8 @@ private:
     QPointer<TDataSource> dataSource_;
     std::vector<std::unique_ptr<TColumnEh>> columns_;
     DataSetModel* model_;
+    GridTitleHeader* titles_;
+    GridFooter* footer_;
     QPointer<TPopupMenu> popupMenu_;
     QString hint_;
     bool showHint_ = false;

@@ -29,6 +29,54 @@ const QueryField& ConditionBuilder::FieldOf(const ConditionLine& line) const
     return fields_[line.Field];
 }
 
+namespace {
+
+// column in ('a','b'); a list of no codes matches no row.
+QString InCodes(const QString& column, const QStringList& codes)
+{
+    if (codes.isEmpty())
+        return QStringLiteral("1 = 0");
+    QStringList quoted;
+    for (const QString& code : codes)
+        quoted.append(ConditionBuilder::Quote(code));
+    return column + QLatin1String(" in (") + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+}  // namespace
+
+// A coded column is compared by its codes. The user names a value by its caption (a code
+// is taken too, as lines remembered from before the captions hold codes); "contains" and
+// "starts with" select the codes whose caption (or code) matches, and "empty" means what
+// the list shows empty: no code, or one without a caption.
+QString ConditionBuilder::CodedComparison(const QueryField& field, const ConditionLine& line) const
+{
+    const QString& column = field.Column;
+    QStringList all, matching;
+    for (const QueryChoice& choice : field.Choices) {
+        all.append(choice.Code);
+        const bool starts = line.Operator == CompareOperator::StartsWith;
+        auto matches = [&](const QString& text) {
+            return starts ? text.startsWith(line.Value, Qt::CaseInsensitive) : text.contains(line.Value, Qt::CaseInsensitive);
+        };
+        if (matches(choice.Caption) || matches(choice.Code))
+            matching.append(choice.Code);
+    }
+    const QString value = Quote(field.CodeOf(line.Value));
+    switch (line.Operator) {
+    case CompareOperator::Equal: return column + QLatin1String(" = ") + value;
+    case CompareOperator::NotEqual: return column + QLatin1String(" <> ") + value;
+    case CompareOperator::Greater: return column + QLatin1String(" > ") + value;
+    case CompareOperator::Less: return column + QLatin1String(" < ") + value;
+    case CompareOperator::GreaterOrEqual: return column + QLatin1String(" >= ") + value;
+    case CompareOperator::LessOrEqual: return column + QLatin1String(" <= ") + value;
+    case CompareOperator::Contains:
+    case CompareOperator::StartsWith: return InCodes(column, matching);
+    case CompareOperator::IsEmpty: return QStringLiteral("%1 is null or not (%2)").arg(column, InCodes(column, all));
+    case CompareOperator::NotEmpty: return InCodes(column, all);
+    }
+    return {};
+}
+
 QString ConditionBuilder::Comparison(const ConditionLine& line) const
 {
     const QueryField& field = FieldOf(line);
@@ -38,6 +86,8 @@ QString ConditionBuilder::Comparison(const ConditionLine& line) const
     // The answer separates its parts with "|", so a condition must never hold one.
     if (line.Value.contains(QLatin1Char('|')))
         throw Exception(QStringLiteral("“%1”的值不能含有“|”。").arg(field.Caption));
+    if (field.Coded())
+        return CodedComparison(field, line);
     if (CompareOperatorTakesValue(line.Operator)) {
         if (number && line.Operator != CompareOperator::Contains && line.Operator != CompareOperator::StartsWith) {
             bool ok = false;
@@ -88,9 +138,10 @@ QString ConditionBuilder::Hint(const QList<ConditionLine>& lines) const
         const ConditionLine& line = lines[i];
         if (i > 0)
             hint += line.Join == ConditionJoin::Or ? QStringLiteral("，或者") : QStringLiteral("，并且");
-        hint += FieldOf(line).Caption + CompareOperatorCaption(line.Operator);
+        const QueryField& field = FieldOf(line);
+        hint += field.Caption + CompareOperatorCaption(line.Operator);
         if (CompareOperatorTakesValue(line.Operator))
-            hint += QStringLiteral("“") + line.Value + QStringLiteral("”");
+            hint += QStringLiteral("“") + field.CaptionOf(line.Value) + QStringLiteral("”");
     }
     return hint;
 }

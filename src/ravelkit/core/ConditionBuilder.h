@@ -3,7 +3,8 @@
 // with every value quoted (a quote doubled; % and _ of a "contains" or "starts with"
 // value matched literally), and into a sentence the user reads. Lines are read left to
 // right: "a 或者 b 并且 c" is (a or b) and c. The whole condition is parenthesised, so it
-// can follow "and" in a statement.
+// can follow "and" in a statement. A coded column is compared by its codes, though the
+// user names its values by their captions.
 #include "core/ConditionLine.h"
 #include "core/QueryField.h"
 
@@ -27,6 +28,7 @@ public:
 private:
     const QueryField& FieldOf(const ConditionLine& line) const;
     QString Comparison(const ConditionLine& line) const;
+    QString CodedComparison(const QueryField& field, const ConditionLine& line) const;
 
     QList<QueryField> fields_;
 };

@@ -4,12 +4,10 @@
 
 namespace {
 
+// The cells keep their white space (pre-wrap), so a value goes in as it is, only escaped.
 QString Escaped(const QString& text)
 {
-    QString escaped = text.toHtmlEscaped();
-    escaped.replace(QLatin1String("\r\n"), QLatin1String("<br/>"));
-    escaped.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
-    return escaped;
+    return text.toHtmlEscaped();
 }
 
 }  // namespace
@@ -29,7 +27,7 @@ void HtmlTableWriter::Begin(const QString& path, const QString& title, const QSt
     out_ = std::make_unique<QTextStream>(&file_);
     out_->setEncoding(QStringConverter::Utf8);
     *out_ << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>" << Escaped(title)
-          << "</title>\n<style>table{border-collapse:collapse}th,td{border:1px solid #888;padding:2px 4px}"
+          << "</title>\n<style>table{border-collapse:collapse}th,td{border:1px solid #888;padding:2px 4px;white-space:pre-wrap}"
              "th{background:#f2f9fd}</style>\n</head>\n<body>\n<h1>"
           << Escaped(title) << "</h1>\n<table>\n<thead>\n<tr>";
     for (int i = 0; i < columnTitles.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 // A complete HTML page, well-formed as XML too: the title as page title and heading,
-// then a table with a header row of column titles and a row per data row.
+// then a table with a header row of column titles and a row per data row. The cells show
+// their text as it is: leading and repeated blanks, tabs and line breaks stay visible.
 #include "core/TableWriter.h"
 
 #include <QFile>

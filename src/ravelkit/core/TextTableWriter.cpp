@@ -2,6 +2,8 @@
 
 #include "text/Exception.h"
 
+#include <algorithm>
+
 namespace {
 
 [[noreturn]] void Fail(const QFile& file)
@@ -9,13 +11,18 @@ namespace {
     throw EInOutError(QStringLiteral("文件“%1”无法写入：%2").arg(file.fileName(), file.errorString()));
 }
 
-QString Cell(QString value)
+// A field that holds a tab, a line break or a quote is quoted, its quotes doubled; any
+// other field is written as it is.
+QString Cell(const QString& value)
 {
-    for (QChar& c : value) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            c = QLatin1Char(' ');
-    }
-    return value;
+    const bool special = std::any_of(value.begin(), value.end(), [](QChar c) {
+        return c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('"');
+    });
+    if (!special)
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 }  // namespace
@@ -27,6 +34,8 @@ void TextTableWriter::Begin(const QString& path, const QString&, const QStringLi
         Fail(file_);
     out_ = std::make_unique<QTextStream>(&file_);
     out_->setEncoding(QStringConverter::Utf8);
+    // Without the mark some spreadsheets take the file for the local code page.
+    out_->setGenerateByteOrderMark(true);
     Line(columnTitles);
 }
 
@@ -37,7 +46,7 @@ void TextTableWriter::Line(const QStringList& values)
             *out_ << '\t';
         *out_ << Cell(values[i]);
     }
-    *out_ << '\n';
+    *out_ << "\r\n";
     if (out_->status() != QTextStream::Ok)
         Fail(file_);
 }

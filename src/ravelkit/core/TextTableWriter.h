@@ -1,6 +1,10 @@
 #pragma once
-// Tab-separated UTF-8 text: a header line of column titles, then one line per row.
-// Tabs and line breaks inside a value become blanks, so every row stays on one line.
+// Tab-separated UTF-8 text: a header line of column titles, then one line per row, each
+// ended by CR LF. A field that holds a tab, a line break or a quote is put in quotes with
+// its quotes doubled, so that spreadsheets and csv readers (Python's excel-tab dialect)
+// read every value back exactly. The file starts with a UTF-8 byte-order mark: without it
+// some spreadsheets read the text in the local code page; a reader of the suite's other
+// tools must skip it.
 #include "core/TableWriter.h"
 
 #include <QFile>

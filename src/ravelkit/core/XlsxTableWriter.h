@@ -1,15 +1,17 @@
 #pragma once
-// An Office Open XML workbook written by libxlsxwriter in its constant-memory mode: each
-// row goes to a temporary file as it is written, and the workbook is assembled at Finish.
+// An Office Open XML workbook. Rows go to temporary files as they are written and the
+// workbook is assembled at Finish, so a long table needs no more memory than a short one.
 // A header row of bold column titles on every sheet; a table longer than a sheet goes on
-// in a further sheet.
+// in a further sheet. Every cell is text, kept exactly as given: values such as "0012",
+// "1E5" or "=SUM(A1:A2)" stay texts, and line breaks, tabs and carriage returns survive
+// in every reader (a carriage return is written as a character reference, since readers
+// differ in whether they decode the format's own _x000D_ escape).
 #include "core/TableWriter.h"
 
-#include <QByteArray>
+#include <memory>
+#include <vector>
 
-struct lxw_workbook;
-struct lxw_worksheet;
-struct lxw_format;
+class SpoolFile;
 
 class XlsxTableWriter final : public TableWriter {
 public:
@@ -27,17 +29,17 @@ public:
     void SetRowsPerSheet(int rows) { rowsPerSheet_ = rows; }
 
 private:
+    enum class Style { Plain, Title };
     void NewSheet();
-    void WriteRow(const QStringList& values, lxw_format* format);
+    void WriteRow(const QStringList& values, Style style);
+    QByteArray SheetHead() const;
 
     QString path_;
-    QByteArray tempDir_;
     QStringList titles_;
     QList<int> widths_;
-    lxw_workbook* workbook_ = nullptr;
-    lxw_worksheet* sheet_ = nullptr;
-    lxw_format* bold_ = nullptr;
+    std::vector<std::unique_ptr<SpoolFile>> sheets_;  // the rows of each sheet
+    std::unique_ptr<SpoolFile> strings_;               // one shared string per text cell
+    qint64 stringCount_ = 0;
     int rowsPerSheet_;
     int row_ = 0;
-    int sheets_ = 0;
 };

@@ -4,8 +4,10 @@
 #include <QGridLayout>
 #include <QLineEdit>
 
-ConditionLinesWidget::ConditionLinesWidget(QStringList fieldCaptions, QList<CompareOperator> operators, QWidget* parent)
-    : QWidget(parent), fields_(std::move(fieldCaptions)), operators_(std::move(operators)), grid_(new QGridLayout(this))
+ConditionLinesWidget::ConditionLinesWidget(QStringList fieldCaptions, QList<CompareOperator> operators,
+                                           QList<QStringList> fieldValues, QWidget* parent)
+    : QWidget(parent), fields_(std::move(fieldCaptions)), values_(std::move(fieldValues)),
+      operators_(std::move(operators)), grid_(new QGridLayout(this))
 {
     grid_->setColumnStretch(3, 1);
     grid_->setRowStretch(100, 1);
@@ -31,16 +33,51 @@ void ConditionLinesWidget::AddLine()
         op->addItem(CompareOperatorCaption(o));
     auto* value = new QLineEdit(this);
     value->setObjectName(QStringLiteral("edtValue%1").arg(i));
-    connect(op, &QComboBox::currentIndexChanged, value, [this, op, value] {
-        value->setEnabled(CompareOperatorTakesValue(operators_.value(op->currentIndex())));
+    auto* choice = new QComboBox(this);
+    choice->setObjectName(QStringLiteral("cboValue%1").arg(i));
+    choice->setEditable(true);
+    choice->setInsertPolicy(QComboBox::NoInsert);
+    const Row row {join, field, op, value, choice};
+    connect(op, &QComboBox::currentIndexChanged, value, [this, op, value, choice] {
+        const bool takesValue = CompareOperatorTakesValue(operators_.value(op->currentIndex()));
+        value->setEnabled(takesValue);
+        choice->setEnabled(takesValue);
     });
+    connect(field, &QComboBox::currentIndexChanged, this, [this, row] { ShowValueBox(row); });
     grid_->addWidget(join, i, 0);
     grid_->addWidget(field, i, 1);
     grid_->addWidget(op, i, 2);
     grid_->addWidget(value, i, 3);
-    rows_.append({join, field, op, value});
+    grid_->addWidget(choice, i, 3);
+    rows_.append(row);
+    ShowValueBox(row);
     OrderTabs();
-    value->setFocus();
+    (Listed(row) ? static_cast<QWidget*>(choice) : value)->setFocus();
+}
+
+bool ConditionLinesWidget::Listed(const Row& row) const
+{
+    return !values_.value(row.field->currentIndex()).isEmpty();
+}
+
+void ConditionLinesWidget::ShowValueBox(const Row& row)
+{
+    const QStringList offered = values_.value(row.field->currentIndex());
+    const bool list = Listed(row);
+    if (list) {
+        const QString typed = row.choice->currentText();
+        row.choice->clear();
+        row.choice->addItems(offered);
+        row.choice->setCurrentIndex(offered.indexOf(typed));
+        row.choice->setEditText(offered.contains(typed) ? typed : QString());
+    }
+    row.value->setVisible(!list);
+    row.choice->setVisible(list);
+}
+
+QString ConditionLinesWidget::Value(const Row& row) const
+{
+    return Listed(row) ? row.choice->currentText() : row.value->text();
 }
 
 void ConditionLinesWidget::SetTabFollowers(QList<QWidget*> followers)
@@ -54,7 +91,7 @@ void ConditionLinesWidget::OrderTabs()
     // Lines added later would otherwise come after the dialog's buttons.
     QList<QWidget*> chain;
     for (const Row& row : rows_)
-        chain << row.join << row.field << row.op << row.value;
+        chain << row.join << row.field << row.op << row.value << row.choice;
     chain << followers_;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
@@ -65,7 +102,7 @@ void ConditionLinesWidget::RemoveLastLine()
     if (rows_.isEmpty())
         return;
     const Row row = rows_.takeLast();
-    for (QWidget* w : std::initializer_list<QWidget*> {row.join, row.field, row.op, row.value})
+    for (QWidget* w : std::initializer_list<QWidget*> {row.join, row.field, row.op, row.value, row.choice})
         delete w;
 }
 
@@ -83,7 +120,7 @@ QList<ConditionLine> ConditionLinesWidget::Lines() const
         line.Join = row.join->currentIndex() == 1 ? ConditionJoin::Or : ConditionJoin::And;
         line.Field = row.field->currentIndex();
         line.Operator = operators_.value(row.op->currentIndex());
-        line.Value = row.value->text();
+        line.Value = Value(row);
         lines.append(line);
     }
     return lines;
@@ -102,5 +139,7 @@ void ConditionLinesWidget::SetLines(const QList<ConditionLine>& lines)
         row.field->setCurrentIndex(line.Field);
         row.op->setCurrentIndex(op);
         row.value->setText(line.Value);
+        row.choice->setCurrentIndex(row.choice->findText(line.Value));
+        row.choice->setEditText(line.Value);
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The lines of a condition being composed: per line a join (并且 / 或者, shown from the
 // second line on), a field, a comparison and a value. Children of line i are named cboJoin<i>,
-// cboField<i>, cboOperator<i> and edtValue<i>.
+// cboField<i>, cboOperator<i> and edtValue<i>; a field with a list of values takes its value
+// in cboValue<i> instead, a box that offers the values and still lets the user type part of one.
 #include "core/ConditionLine.h"
 
 #include <QList>
@@ -15,7 +16,9 @@ class QLineEdit;
 class ConditionLinesWidget final : public QWidget {
     Q_OBJECT
 public:
-    ConditionLinesWidget(QStringList fieldCaptions, QList<CompareOperator> operators, QWidget* parent = nullptr);
+    // fieldValues: per field the values to offer, empty for a free value.
+    ConditionLinesWidget(QStringList fieldCaptions, QList<CompareOperator> operators,
+                         QList<QStringList> fieldValues = {}, QWidget* parent = nullptr);
 
     void AddLine();
     void RemoveLastLine();
@@ -33,8 +36,14 @@ private:
         QComboBox* field;
         QComboBox* op;
         QLineEdit* value;
+        QComboBox* choice;
     };
+    bool Listed(const Row& row) const;
+    void ShowValueBox(const Row& row);
+    QString Value(const Row& row) const;
+
     QStringList fields_;
+    QList<QStringList> values_;
     QList<CompareOperator> operators_;
     QGridLayout* grid_;
     void OrderTabs();

@@ -18,7 +18,7 @@ FilterDialog::FilterDialog(TApplication* app, QList<GridField> fields, QWidget* 
     QStringList titles;
     for (const GridField& f : fields_)
         titles.append(f.Title);
-    lines_ = new ConditionLinesWidget(titles, FilterBuilder::Operators(), this);
+    lines_ = new ConditionLinesWidget(titles, FilterBuilder::Operators(), {}, this);
     lines_->AddLine();
     auto* edit = new QHBoxLayout;
     edit->addWidget(MakeButton(this, "btnAdd", QStringLiteral("增加条件"), [this] { lines_->AddLine(); }));

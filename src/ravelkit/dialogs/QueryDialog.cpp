@@ -17,10 +17,19 @@ QueryDialog::QueryDialog(TApplication* app, const QueryDefinition& definition, Q
     setObjectName(QStringLiteral("QueryDialog"));
     setWindowTitle(QStringLiteral("查询条件"));
     QStringList captions;
-    for (const QueryField& field : definition.Fields())
+    QList<QStringList> values;
+    for (const QueryField& field : definition.Fields()) {
         captions.append(field.Caption);
-    lines_ = new ConditionLinesWidget(captions, QueryOperators(), this);
-    const QList<ConditionLine> remembered = QueryMemory::Load(definition.Key(), definition.Fields());
+        QStringList offered;
+        for (const QueryChoice& choice : field.Choices)
+            offered.append(choice.Caption);
+        values.append(offered);
+    }
+    lines_ = new ConditionLinesWidget(captions, QueryOperators(), values, this);
+    QList<ConditionLine> remembered = QueryMemory::Load(definition.Key(), definition.Fields());
+    // Lines kept before coded columns were offered by caption hold codes.
+    for (ConditionLine& line : remembered)
+        line.Value = definition.Fields().at(line.Field).CaptionOf(line.Value);
     if (remembered.isEmpty())
         lines_->AddLine();
     else

@@ -66,8 +66,7 @@ TfrmHtSetManaItem::TfrmHtSetManaItem(TfrmHtManaItem* list, QObject* owner) : TFo
     PlaceLabel(lblSupCode, RowTop(2));
     edtSupCode = new TEdit(GroupBox1, QStringLiteral("edtSupCode"));
     edtSupCode->setGeometry(BoxLeft, RowTop(2), BoxWidth, 21);
-    edtSupCode->SetEnabled(false);
-    edtSupCode->SetTabStop(false);
+    ShowReadOnly(*edtSupCode);
 
     dedtJyModeD = addDbEdit("dedtJyModeD", "JyModeD", QStringLiteral("经营方式："), RowTop(3), false, lblJyModeD);
     dedtJsCodeD = addDbEdit("dedtJsCodeD", "JsCodeD", QStringLiteral("结算方式："), RowTop(4), false, lblJsCodeD);
@@ -121,10 +120,8 @@ TDBEdit* TfrmHtSetManaItem::addDbEdit(const char* name, const char* field, const
     box->setGeometry(BoxLeft, top, BoxWidth, 21);
     box->SetDataSource(FList->dsManaItem);
     box->SetDataField(QLatin1String(field));
-    if (!open) {
-        box->SetEnabled(false);
-        box->SetTabStop(false);
-    }
+    if (!open)
+        ShowReadOnly(*box);
     return box;
 }
 

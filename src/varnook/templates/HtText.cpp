@@ -162,8 +162,13 @@ void TfrmHtText::CreatePages() {
     DBGridEh1->SetUseMultiTitle(true);
     DBGridEh1->SetResizeWholeRightPart(true);
     DBGridEh1->setFont(SongTi());
+    const QColor fixedColor(0xF2, 0xF9, 0xFD);
+    // One footer row, left empty.
+    DBGridEh1->SetFooterRowCount(1);
+    DBGridEh1->SetFooterColor(fixedColor);
+    DBGridEh1->SetFooterFont(SongTi());
     QPalette fixed = DBGridEh1->horizontalHeader()->palette();
-    fixed.setColor(QPalette::Button, QColor(0xF2, 0xF9, 0xFD));
+    fixed.setColor(QPalette::Button, fixedColor);
     DBGridEh1->horizontalHeader()->setPalette(fixed);
     DBGridEh1->verticalHeader()->setPalette(fixed);
     const struct {

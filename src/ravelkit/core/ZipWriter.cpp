@@ -1,0 +1,69 @@
+#include "core/ZipWriter.h"
+
+#include "text/Exception.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <zip.h>
+
+ZipWriter::ZipWriter(const QString& path) : path_(path)
+{
+    zip_ = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip_)
+        Fail(ZIP_ERRNO);
+}
+
+ZipWriter::~ZipWriter()
+{
+    if (!zip_)
+        return;
+    if (entryOpen_)
+        zipCloseFileInZip(zip_);
+    zipClose(zip_, nullptr);
+}
+
+void ZipWriter::Fail(int error) const
+{
+    const QString reason = error == ZIP_ERRNO && errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                                            : QStringLiteral("压缩错误 %1").arg(error);
+    throw EInOutError(QStringLiteral("文件“%1”无法写入：%2").arg(path_, reason));
+}
+
+void ZipWriter::OpenEntry(const QString& name, qint64 size)
+{
+    zip_fileinfo info {};
+    const int large = size >= 0xffffffffLL ? 1 : 0;
+    const int error = zipOpenNewFileInZip64(zip_, name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                            Z_DEFLATED, Z_DEFAULT_COMPRESSION, large);
+    if (error != ZIP_OK)
+        Fail(error);
+    entryOpen_ = true;
+}
+
+void ZipWriter::Write(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    const int error = zipWriteInFileInZip(zip_, bytes.constData(), unsigned(bytes.size()));
+    if (error != ZIP_OK)
+        Fail(error);
+}
+
+void ZipWriter::CloseEntry()
+{
+    entryOpen_ = false;
+    const int error = zipCloseFileInZip(zip_);
+    if (error != ZIP_OK)
+        Fail(error);
+}
+
+void ZipWriter::Close()
+{
+    void* zip = zip_;
+    zip_ = nullptr;
+    const int error = zipClose(zip, nullptr);
+    if (error != ZIP_OK)
+        Fail(error);
+}
