@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,21 @@ TEST_F(LoginDialogTest, OffersTheAliasesOfTheFileAndAsksForADatabasePasswordOnly
     EXPECT_TRUE(dbPassword->isEnabled());
     EXPECT_EQ(Child<QLineEdit>(dialog, "edtPassword")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(dbPassword->echoMode(), QLineEdit::Password);
+}
+
+// Clerks read a plain hint, whole; where an empty password is taken from is for the help.
+TEST_F(LoginDialogTest, TheDatabasePasswordBoxShowsAPlainHintThatFits) {
+    LoginDialog dialog([](const LoginRequest&) -> HostLogin { throw Exception(QStringLiteral("unused")); });
+    dialog.Preset(QStringLiteral("SHOP"), QStringLiteral("0001"), {});
+    dialog.show();
+    auto* dbPassword = Child<QLineEdit>(dialog, "edtDbPassword");
+    const QString hint = dbPassword->placeholderText();
+    EXPECT_FALSE(hint.isEmpty());
+    for (const char* detail : {"NIVORAL", "pgpass", "$", "~", "/"})
+        EXPECT_FALSE(hint.contains(QLatin1String(detail))) << hint.toStdString();
+    const int room = dbPassword->width() - 2 * dbPassword->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 8;
+    EXPECT_LE(dbPassword->fontMetrics().horizontalAdvance(hint), room) << hint.toStdString();
+    dialog.reject();
 }
 
 TEST_F(LoginDialogTest, FailuresAreShownAndTheThirdInARowClosesTheDialog) {

@@ -2,6 +2,7 @@
 
 #include "win/QtMessageBox.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 
@@ -25,6 +26,13 @@ int TApplication::MessageBox(const QString& text, const QString& caption, int fl
 }
 
 void TApplication::SetMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
+
+void TApplication::Beep() {
+    if (beeper_)
+        beeper_();
+    else
+        QApplication::beep();
+}
 
 TApplication* Application() { return current; }
 
