@@ -91,6 +91,8 @@ void LoginDialog::TryAccept() {
             return;
         }
         lblMessage_->setText(e.Message);
+        // A long reason takes lines of its own instead of squeezing the boxes above it.
+        adjustSize();
         edtPassword_->setFocus();
         return;
     }

@@ -9,6 +9,7 @@
 #include "text/Exception.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,22 @@ TEST_F(LoginDialogTest, FailuresAreShownAndTheThirdInARowClosesTheDialog) {
     EXPECT_EQ(seen[0].dbPassword, QStringLiteral("dbpw"));
     EXPECT_EQ(seen[0].inputMethodName, QStringLiteral("ime"));
     EXPECT_EQ(seen[2].operatorPassword, QStringLiteral("bad3"));
+}
+
+TEST_F(LoginDialogTest, ALongReasonLeavesTheBoxesTheirHeight) {
+    const QString reason = QStringLiteral("无法连接数据库“SHOP”：")
+                           + QStringLiteral("connection to server failed: fe_sendauth: no password supplied ").repeated(3);
+    LoginDialog dialog([&](const LoginRequest&) -> HostLogin { throw Exception(reason); });
+    dialog.Preset(QStringLiteral("SHOP"), QStringLiteral("0001"), {});
+    dialog.show();
+    SignIn(dialog, QStringLiteral("0001"), QStringLiteral("x"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Child<QLabel>(dialog, "lblMessage")->text(), reason);
+    for (const char* name : {"edtOperator", "edtPassword", "edtDbPassword"}) {
+        auto* box = Child<QLineEdit>(dialog, name);
+        EXPECT_GE(box->height(), box->sizeHint().height()) << name;
+    }
+    dialog.reject();
 }
 
 TEST_F(LoginDialogTest, ASuccessAfterAFailureAcceptsWithTheLogin) {

@@ -14,7 +14,7 @@ TEST(PrivateHome, SettingsDataAndCachesGoBelowTheTestsOwnHome) {
     ASSERT_NE(user, nullptr);
     const QString realHome = QDir(QFile::decodeName(user->pw_dir)).canonicalPath();
     const QString home = QDir(QDir::homePath()).canonicalPath();
-    EXPECT_NE(home, realHome);
+    EXPECT_NE(home.toStdString(), realHome.toStdString());
     const QString paths[] = {
         QSettings(QSettings::UserScope, QStringLiteral("Nivoral"), QStringLiteral("ravelkit")).fileName(),
         QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName(),

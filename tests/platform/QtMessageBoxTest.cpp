@@ -65,7 +65,12 @@ TEST(QtMessageBox, EachButtonOfARealBoxAnswersItsCode) {
         driver.Expect("QMessageBox", [&](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             EXPECT_EQ(box->standardButtons(), QtMessageBox::ButtonsFor(c.flags));
-            box->button(c.pressed)->click();
+            if (QAbstractButton* button = box->button(c.pressed)) {
+                button->click();
+            } else {
+                ADD_FAILURE() << "the box has no button " << c.pressed;
+                box->done(0);
+            }
         });
         EXPECT_EQ(QtMessageBox::Show(QStringLiteral("继续吗？"), QStringLiteral("c"), c.flags), c.code);
         EXPECT_TRUE(driver.Done());
