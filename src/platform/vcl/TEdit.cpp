@@ -2,7 +2,6 @@
 
 #include "text/Gbk.h"
 #include "vcl/HandlerGuard.h"
-
 #include "win/Application.h"
 
 #include <QApplication>
