@@ -43,5 +43,5 @@ QImage FrameScreenshot::Render(QMainWindow& frame) {
 
 void FrameScreenshot::Save(QMainWindow& frame, const QString& path) {
     if (!Render(frame).save(path, "PNG"))
-        throw Exception(QStringLiteral("Cannot write the screenshot %1").arg(path));
+        throw Exception(QStringLiteral("无法写入截图 %1").arg(path));
 }

@@ -20,18 +20,18 @@ FieldValue fit(LoginBlockLayout::Field field, const QString& value, const char* 
     // A cut alias or password would only fail later, far from its cause.
     QByteArray bytes = LoginBlockLayout::FieldBytes(field, value);
     if (bytes.isNull())
-        throw Exception(QStringLiteral("%1 is longer than %2 bytes").arg(QLatin1String(what)).arg(field.width));
+        throw Exception(QStringLiteral("%1超过 %2 个字节").arg(QString::fromUtf8(what)).arg(field.width));
     return {field, bytes};
 }
 
 std::array<FieldValue, 6> Values(const HostLogin& login) {
     return {
-        fit(LoginBlockLayout::DbPassword, login.dbPassword, "The database password"),
-        fit(LoginBlockLayout::DbAlias, login.dbAlias, "The database alias"),
-        fit(LoginBlockLayout::OperatorCode, login.operatorCode, "The operator code"),
-        fit(LoginBlockLayout::OperatorName, login.operatorName, "The operator name"),
-        fit(LoginBlockLayout::RightsUserCode, login.rightsUserCode, "The rights user code"),
-        fit(LoginBlockLayout::InputMethodName, login.inputMethodName, "The input method name"),
+        fit(LoginBlockLayout::DbPassword, login.dbPassword, "数据库密码"),
+        fit(LoginBlockLayout::DbAlias, login.dbAlias, "数据库别名"),
+        fit(LoginBlockLayout::OperatorCode, login.operatorCode, "操作员代码"),
+        fit(LoginBlockLayout::OperatorName, login.operatorName, "操作员姓名"),
+        fit(LoginBlockLayout::RightsUserCode, login.rightsUserCode, "权限用户代码"),
+        fit(LoginBlockLayout::InputMethodName, login.inputMethodName, "输入法名称"),
     };
 }
 
@@ -48,7 +48,7 @@ HostLoginBlock::HostLoginBlock(const HostLogin& login) {
         const QString why = section_->ErrorString();
         if (section_->Created())
             QFile::remove(section_->FilePath());
-        throw Exception(QStringLiteral("Cannot open the login block %1: %2").arg(section_->FilePath(), why));
+        throw Exception(QStringLiteral("无法打开登录信息区 %1：%2").arg(section_->FilePath(), why));
     }
     for (const FieldValue& v : values)
         std::memcpy(section_->Data() + v.field.offset, v.bytes.constData(), static_cast<size_t>(v.field.width));

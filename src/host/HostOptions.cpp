@@ -3,59 +3,154 @@
 #include "text/Exception.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
+
+namespace {
+
+struct OptionHelp {
+    const char* names;  // as the help shows them
+    const char* text;   // lines joined by '\n'
+};
+
+// In the order the help lists them.
+const OptionHelp kOptionHelp[] = {
+    {"--alias 名称", "数据库别名（别名文件中的一项）"},
+    {"--operator 代码", "操作员代码"},
+    {"--input-method 名称", "模块文本框使用的输入法名称"},
+    {"--demo", "不显示登录框，直接登录（别名默认 DEMO，操作员默认 0001）；\n"
+               "操作员密码取自环境变量 NIVORAL_OPERATOR_PASSWORD"},
+    {"--open 窗口", "启动时打开窗口：templates（合同范本设置）或 scope（合同经营范围）"},
+    {"--refresh", "与 --open scope 同用：打开后像“刷新”一样列出记录"},
+    {"--screenshot 文件", "把主窗口连同打开的窗口存为 PNG 图片后退出"},
+    {"--module 文件", "模块的库文件（默认 Varnook.dll）"},
+    {"-h, --help", "显示本帮助后退出"},
+    {"-v, --version", "显示版本后退出"},
+};
+
+// Columns a text takes in a terminal: two for a Chinese character.
+int Columns(const QString& text) {
+    int columns = 0;
+    for (const QChar c : text)
+        columns += c.unicode() >= 0x1100 ? 2 : 1;
+    return columns;
+}
+
+// The option whose value is missing (given last without one) or was given to a switch.
+QString WronglyGiven(const QStringList& arguments, const QList<QCommandLineOption>& options, bool& missingValue) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--"))
+            break;
+        const QString name = argument.section(QLatin1Char('='), 0, 0).remove(QRegularExpression(QStringLiteral("^-+")));
+        for (const QCommandLineOption& option : options) {
+            if (!option.names().contains(name))
+                continue;
+            const bool takesValue = !option.valueName().isEmpty();
+            if (!takesValue && argument.contains(QLatin1Char('='))) {
+                missingValue = false;
+                return argument.section(QLatin1Char('='), 0, 0);
+            }
+            if (takesValue && !argument.contains(QLatin1Char('=')) && i + 1 == arguments.size()) {
+                missingValue = true;
+                return argument;
+            }
+        }
+    }
+    return {};
+}
+
+QString ParseErrorText(const QCommandLineParser& parser, const QStringList& arguments,
+                       const QList<QCommandLineOption>& options) {
+    if (!parser.unknownOptionNames().isEmpty()) {
+        const QString name = parser.unknownOptionNames().front();
+        return QStringLiteral("不认识的选项“%1%2”").arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+    }
+    bool missingValue = false;
+    const QString option = WronglyGiven(arguments, options, missingValue);
+    if (option.isEmpty())
+        return QStringLiteral("命令行选项有误");
+    return missingValue ? QStringLiteral("选项“%1”缺少值").arg(option) : QStringLiteral("选项“%1”不带值").arg(option);
+}
+
+}  // namespace
+
+QString HostOptions::HelpText() {
+    int width = 0;
+    for (const OptionHelp& option : kOptionHelp)
+        width = qMax(width, Columns(QString::fromUtf8(option.names)));
+    QString help = QStringLiteral("用法：nivoral-contract [选项]\n"
+                                  "Nivoral商业信息管理系统的合同程序：登录后打开合同范本设置和合同经营范围。\n"
+                                  "\n选项：\n");
+    for (const OptionHelp& option : kOptionHelp) {
+        const QString names = QString::fromUtf8(option.names);
+        const QStringList lines = QString::fromUtf8(option.text).split(QLatin1Char('\n'));
+        help += QStringLiteral("  ") + names + QString(width - Columns(names) + 2, QLatin1Char(' ')) + lines.front()
+                + QLatin1Char('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            help += QString(width + 4, QLatin1Char(' ')) + lines[i] + QLatin1Char('\n');
+    }
+    help += QStringLiteral(
+        "\n数据库密码：登录框中留空时，依次取环境变量 NIVORAL_DB_PASSWORD、PostgreSQL 的密码文件\n"
+        "（$PGPASSFILE，未设时 ~/.pgpass；其他用户可读时不用）。密码最长 10 个字节，不能写在命令行上。\n"
+        "别名文件：$NIVORAL_ALIASES，未设时 ~/.config/nivoral/aliases.ini。\n");
+    return help;
+}
+
+QString HostOptions::VersionText() {
+    return QStringLiteral("nivoral-contract %1（Nivoral商业信息管理系统 合同程序）\n").arg(QStringLiteral(NV_VERSION));
+}
 
 HostOptions HostOptions::Parse(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Nivoral商业信息管理系统: contracts"));
-    parser.addHelpOption();
-    const QCommandLineOption alias(QStringLiteral("alias"), QStringLiteral("Database alias of the alias file."),
-                                   QStringLiteral("name"));
-    const QCommandLineOption op(QStringLiteral("operator"), QStringLiteral("Operator code."), QStringLiteral("code"));
-    const QCommandLineOption ime(QStringLiteral("input-method"), QStringLiteral("Input method name for the module's text boxes."),
-                                 QStringLiteral("name"));
-    const QCommandLineOption demo(QStringLiteral("demo"),
-                                  QStringLiteral("Sign in without the dialog (alias DEMO, operator 0001 unless given); "
-                                                 "the operator's password comes from NIVORAL_OPERATOR_PASSWORD."));
-    const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("Open a window at start: templates or scope."),
-                                  QStringLiteral("window"));
-    const QCommandLineOption refresh(QStringLiteral("refresh"),
-                                     QStringLiteral("After --open, list the rows as the window's Refresh does."));
-    const QCommandLineOption shot(QStringLiteral("screenshot"),
-                                  QStringLiteral("Save the frame with the opened window as a PNG and quit."),
-                                  QStringLiteral("file"));
-    const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("The module's library file."),
-                                    QStringLiteral("file"));
-    parser.addOptions({alias, op, ime, demo, open, refresh, shot, module});
-    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))
-        || arguments.contains(QStringLiteral("-?")))
-        parser.process(arguments);
-    if (!parser.parse(arguments))
-        throw Exception(parser.errorText() + QLatin1Char('\n') + parser.helpText());
-    if (!parser.positionalArguments().isEmpty())
-        throw Exception(QStringLiteral("Unexpected argument \"%1\"\n").arg(parser.positionalArguments().front())
-                        + parser.helpText());
+    const QCommandLineOption alias(QStringLiteral("alias"), QString(), QStringLiteral("name"));
+    const QCommandLineOption op(QStringLiteral("operator"), QString(), QStringLiteral("code"));
+    const QCommandLineOption ime(QStringLiteral("input-method"), QString(), QStringLiteral("name"));
+    const QCommandLineOption demo(QStringLiteral("demo"));
+    const QCommandLineOption open(QStringLiteral("open"), QString(), QStringLiteral("window"));
+    const QCommandLineOption refresh(QStringLiteral("refresh"));
+    const QCommandLineOption shot(QStringLiteral("screenshot"), QString(), QStringLiteral("file"));
+    const QCommandLineOption module(QStringLiteral("module"), QString(), QStringLiteral("file"));
+    const QCommandLineOption help(QStringList {QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList {QStringLiteral("v"), QStringLiteral("version")});
+    const QList<QCommandLineOption> options {alias, op, ime, demo, open, refresh, shot, module, help, version};
+    parser.addOptions(options);
 
-    HostOptions options;
-    options.demo = parser.isSet(demo);
-    options.alias = parser.value(alias).trimmed();
-    options.operatorCode = parser.value(op).trimmed();
-    if (options.demo) {
-        if (options.alias.isEmpty())
-            options.alias = QStringLiteral("DEMO");
-        if (options.operatorCode.isEmpty())
-            options.operatorCode = QStringLiteral("0001");
+    HostOptions result;
+    const bool parsed = parser.parse(arguments);
+    // Asked for the help or the version, the rest of the line does not matter.
+    if (parser.isSet(help)) {
+        result.info = Info::Help;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.info = Info::Version;
+        return result;
+    }
+    if (!parsed)
+        throw Exception(ParseErrorText(parser, arguments, options) + QLatin1Char('\n') + HelpText());
+    if (!parser.positionalArguments().isEmpty())
+        throw Exception(QStringLiteral("多余的参数“%1”\n").arg(parser.positionalArguments().front()) + HelpText());
+
+    result.demo = parser.isSet(demo);
+    result.alias = parser.value(alias).trimmed();
+    result.operatorCode = parser.value(op).trimmed();
+    if (result.demo) {
+        if (result.alias.isEmpty())
+            result.alias = QStringLiteral("DEMO");
+        if (result.operatorCode.isEmpty())
+            result.operatorCode = QStringLiteral("0001");
     }
     // The suite's usual input method for Chinese text; the name has no effect on this platform.
-    options.inputMethodName = parser.isSet(ime) ? parser.value(ime) : QStringLiteral("中文 (简体) - 微软拼音");
-    options.refresh = parser.isSet(refresh);
-    options.screenshot = parser.value(shot);
-    options.moduleFile = parser.value(module);
+    result.inputMethodName = parser.isSet(ime) ? parser.value(ime) : QStringLiteral("中文 (简体) - 微软拼音");
+    result.refresh = parser.isSet(refresh);
+    result.screenshot = parser.value(shot);
+    result.moduleFile = parser.value(module);
     const QString window = parser.value(open);
     if (window == QLatin1String("templates"))
-        options.open = Window::Templates;
+        result.open = Window::Templates;
     else if (window == QLatin1String("scope"))
-        options.open = Window::Scope;
+        result.open = Window::Scope;
     else if (!window.isEmpty())
-        throw Exception(QStringLiteral("--open takes templates or scope, not \"%1\"").arg(window));
-    return options;
+        throw Exception(QStringLiteral("--open 只能是 templates 或 scope，不能是“%1”").arg(window));
+    return result;
 }

@@ -7,6 +7,8 @@
 
 struct HostOptions {
     enum class Window { None, Templates, Scope };
+    // Asked only for the help or the version: the program prints it and ends.
+    enum class Info { None, Help, Version };
 
     QString alias;
     QString operatorCode;
@@ -20,7 +22,12 @@ struct HostOptions {
     QString screenshot;
     // The module's file name, "Varnook.dll" unless given.
     QString moduleFile;
+    Info info = Info::None;
 
-    // Raises Exception with the usage when an option is wrong. --help prints and exits.
+    // Raises Exception with the reason and the help when an option is wrong. Needs no Qt
+    // application, so that --help and --version work without a display.
     static HostOptions Parse(const QStringList& arguments);
+    // In the suite's language; the options, variables and paths by their names.
+    static QString HelpText();
+    static QString VersionText();
 };

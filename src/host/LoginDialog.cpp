@@ -35,7 +35,8 @@ LoginDialog::LoginDialog(Checker checker, QWidget* parent)
     edtDbPassword_->setObjectName(QStringLiteral("edtDbPassword"));
     edtDbPassword_->setEchoMode(QLineEdit::Password);
     edtDbPassword_->setMaxLength(LoginBlockLayout::DbPassword.width);
-    edtDbPassword_->setPlaceholderText(QStringLiteral("留空：取 NIVORAL_DB_PASSWORD 或 ~/.pgpass"));
+    // Where an empty password is taken from is told by --help and the README.
+    edtDbPassword_->setPlaceholderText(QStringLiteral("可留空"));
     lblMessage_->setObjectName(QStringLiteral("lblMessage"));
     lblMessage_->setWordWrap(true);
     lblMessage_->setStyleSheet(QStringLiteral("color: #b00000"));
@@ -90,6 +91,8 @@ void LoginDialog::TryAccept() {
             return;
         }
         lblMessage_->setText(e.Message);
+        // A long reason takes lines of its own instead of squeezing the boxes above it.
+        adjustSize();
         edtPassword_->setFocus();
         return;
     }

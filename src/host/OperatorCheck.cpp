@@ -15,7 +15,7 @@ const QString kCheckDatabase = QStringLiteral("nivoral-contract sign-in");
 
 bool PasswordMatches(const QString& hash, const QString& password) {
     if (sodium_init() < 0)
-        throw Exception(QStringLiteral("libsodium cannot start"));
+        throw Exception(QStringLiteral("密码校验库无法启动"));
     const QByteArray stored = hash.trimmed().toLatin1();
     const QByteArray secret = password.toUtf8();
     if (stored.isEmpty() || stored.size() >= crypto_pwhash_STRBYTES)
@@ -36,11 +36,8 @@ SignedInOperator OperatorCheck::Verify(const QString& alias, const QString& dbPa
     database.SetDatabaseName(kCheckDatabase);
     database.SetLoginPrompt(false);
     database.SetParamValue(QStringLiteral("Password"), dbPassword);
-    try {
-        database.Open();
-    } catch (const Exception& e) {
-        throw Exception(QStringLiteral("无法连接数据库“%1”：%2").arg(alias, e.Message));
-    }
+    // Its failure names the alias and the cause.
+    database.Open();
 
     TQuery query;
     query.SetDatabaseName(kCheckDatabase);

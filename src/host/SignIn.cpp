@@ -13,12 +13,8 @@ HostLogin SignIn::Check(const LoginRequest& request) {
         throw Exception(QStringLiteral("请选择数据库。"));
     if (code.isEmpty())
         throw Exception(QStringLiteral("请输入操作员代码。"));
-    DbAlias alias;
-    try {
-        alias = DbAlias::Lookup(aliasName);
-    } catch (const Exception& e) {
-        throw Exception(QStringLiteral("数据库别名“%1”不可用：%2").arg(aliasName, e.Message));
-    }
+    // Its failure names the alias and why it cannot be used.
+    const DbAlias alias = DbAlias::Lookup(aliasName);
 
     HostLogin login;
     login.dbAlias = alias.Name;

@@ -25,6 +25,13 @@ const QString kSuiteName = QStringLiteral("Nivoral商业信息管理系统");
 
 void PrintError(const QString& text) { std::fprintf(stderr, "nivoral-contract: %s\n", text.toUtf8().constData()); }
 
+QStringList Arguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
 // A scripted start has no one to answer a box: it goes to standard error, and a stop box
 // makes the run fail.
 MessagePresenter ScriptedPresenter(bool& failed) {
@@ -68,6 +75,21 @@ std::optional<HostLogin> SignInWithDialog(TApplication& app, const HostOptions& 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Read before the GUI application exists: the help and the version need no display.
+    HostOptions options;
+    try {
+        options = HostOptions::Parse(Arguments(argc, argv));
+    } catch (const Exception& e) {
+        PrintError(e.Message);
+        return 2;
+    }
+    if (options.info != HostOptions::Info::None) {
+        const QString text =
+            options.info == HostOptions::Info::Help ? HostOptions::HelpText() : HostOptions::VersionText();
+        std::fputs(text.toUtf8().constData(), stdout);
+        return 0;
+    }
+
     QApplication qapp(argc, argv);
     // Qt's own dialogs (files, print preview) speak the suite's language.
     QTranslator qtChinese;
@@ -80,13 +102,6 @@ int main(int argc, char** argv) {
     app.SetMessagePresenter(&QtMessageBox::Show);
     SetApplication(&app);
 
-    HostOptions options;
-    try {
-        options = HostOptions::Parse(QApplication::arguments());
-    } catch (const Exception& e) {
-        PrintError(e.Message);
-        return 2;
-    }
     const bool scripted = !options.screenshot.isEmpty();
     bool failed = false;
     if (scripted)

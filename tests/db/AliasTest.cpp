@@ -44,11 +44,11 @@ TEST_P(AliasTest, FailuresNameTheAliasAndTheCauseButNeverThePassword)
         QString alias;
         QString cause;
     };
-    std::vector<Case> cases{{QStringLiteral("NoSuchAlias"), QStringLiteral("not in")}};
+    std::vector<Case> cases{{QStringLiteral("NoSuchAlias"), QStringLiteral("中没有它")}};
     if (BackendName() == QLatin1String("sqlite")) {
         Db().AddAlias(QStringLiteral("Gone"), {{QStringLiteral("driver"), QStringLiteral("sqlite")},
                                                {QStringLiteral("database"), Db().TempPath() + QStringLiteral("/none/x.db")}});
-        cases.push_back({QStringLiteral("Gone"), QStringLiteral("does not exist")});
+        cases.push_back({QStringLiteral("Gone"), QStringLiteral("不存在")});
     } else {
         const QString host = qEnvironmentVariable("NIVORAL_TEST_PG_HOST");
         Db().AddAlias(QStringLiteral("WrongPassword"),

@@ -21,13 +21,13 @@ TEST(FilterNesting, DeepNestingAndLongChainsRaiseAndWhatIsWithinTheLimitsWorks) 
         QString text;
         const char* error;  // nullptr: parses, and matches a row whose Code is "1"
     } cases[] = {
-        {"20000 open parentheses", Repeated(QStringLiteral("("), 20000), "it nests deeper than 200 levels"},
+        {"20000 open parentheses", Repeated(QStringLiteral("("), 20000), "嵌套超过 200 层"},
         {"201 groups", Repeated(QStringLiteral("("), 201) + one + Repeated(QStringLiteral(")"), 201),
-         "it nests deeper than 200 levels"},
+         "嵌套超过 200 层"},
         {"200 groups", Repeated(QStringLiteral("("), 200) + one + Repeated(QStringLiteral(")"), 200), nullptr},
-        {"200000 nots", Repeated(QStringLiteral("not "), 200000) + one, "it nests deeper than 200 levels"},
+        {"200000 nots", Repeated(QStringLiteral("not "), 200000) + one, "嵌套超过 200 层"},
         {"200 nots", Repeated(QStringLiteral("not "), 200) + one, nullptr},
-        {"5000 conditions", one + Repeated(QStringLiteral(" or ") + one, 4999), "it joins more than 4000 conditions"},
+        {"5000 conditions", one + Repeated(QStringLiteral(" or ") + one, 4999), "连接的条件超过 4000 个"},
         {"3000 conditions", one + Repeated(QStringLiteral(" and ") + one, 2999), nullptr},
     };
     for (const auto& c : cases) {
@@ -37,7 +37,7 @@ TEST(FilterNesting, DeepNestingAndLongChainsRaiseAndWhatIsWithinTheLimitsWorks) 
                 FilterExpression expression(c.text, names, numeric);
                 ADD_FAILURE() << "no error raised";
             } catch (const EDatabaseError& e) {
-                EXPECT_TRUE(e.Message.endsWith(QLatin1String(c.error))) << e.Message.right(80).toStdString();
+                EXPECT_TRUE(e.Message.endsWith(QString::fromUtf8(c.error))) << e.Message.right(80).toStdString();
             }
         } else {
             const FilterExpression expression(c.text, names, numeric);

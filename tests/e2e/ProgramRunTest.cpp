@@ -108,13 +108,13 @@ TEST_F(ProgramRunTest, BadSignInsEndWithTheirMessageAndNoBlock) {
         {"alias missing from the file",
          {QStringLiteral("--demo"), QStringLiteral("--alias"), QStringLiteral("NOWHERE"), QStringLiteral("--screenshot"),
           picture},
-         QStringLiteral("Nivoral-0001"), QStringLiteral("数据库别名“NOWHERE”不可用：")},
+         QStringLiteral("Nivoral-0001"), QStringLiteral("数据库别名“NOWHERE”不存在：")},
         {"server down",
          {QStringLiteral("--demo"), QStringLiteral("--alias"), QStringLiteral("DOWN"), QStringLiteral("--screenshot"),
           picture},
          QStringLiteral("Nivoral-0001"), QStringLiteral("无法连接数据库“DOWN”：")},
         {"wrong option", {QStringLiteral("--open"), QStringLiteral("reports")}, QString(),
-         QStringLiteral("--open takes templates or scope")},
+         QStringLiteral("--open 只能是 templates 或 scope")},
     };
     for (const Case& c : cases) {
         const ProgramRun run = Start(c.arguments, c.password);
@@ -123,6 +123,26 @@ TEST_F(ProgramRunTest, BadSignInsEndWithTheirMessageAndNoBlock) {
         EXPECT_FALSE(run.errors.contains(QStringLiteral("Nivoral-0001"))) << c.name << ": the password is not echoed";
         EXPECT_FALSE(BlockLeft()) << c.name;
         EXPECT_FALSE(QFile::exists(picture)) << c.name;
+    }
+}
+
+// A terminal without a display: the help and the version are there all the same.
+TEST_F(ProgramRunTest, HelpAndVersionNeedNoDisplay) {
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QLatin1String(name));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(NV_HOST_PATH), {option});
+        ASSERT_TRUE(program.waitForFinished(60000)) << option.toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << option.toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << option.toStdString() << ": " << program.readAllStandardError().toStdString();
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(option == QLatin1String("--help") ? QStringLiteral("--screenshot")
+                                                                    : QStringLiteral("nivoral-contract ")))
+            << out.toStdString();
     }
 }
 

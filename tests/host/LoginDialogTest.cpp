@@ -9,10 +9,12 @@
 #include "text/Exception.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,6 +61,21 @@ TEST_F(LoginDialogTest, OffersTheAliasesOfTheFileAndAsksForADatabasePasswordOnly
     EXPECT_EQ(dbPassword->echoMode(), QLineEdit::Password);
 }
 
+// Clerks read a plain hint, whole; where an empty password is taken from is for the help.
+TEST_F(LoginDialogTest, TheDatabasePasswordBoxShowsAPlainHintThatFits) {
+    LoginDialog dialog([](const LoginRequest&) -> HostLogin { throw Exception(QStringLiteral("unused")); });
+    dialog.Preset(QStringLiteral("SHOP"), QStringLiteral("0001"), {});
+    dialog.show();
+    auto* dbPassword = Child<QLineEdit>(dialog, "edtDbPassword");
+    const QString hint = dbPassword->placeholderText();
+    EXPECT_FALSE(hint.isEmpty());
+    for (const char* detail : {"NIVORAL", "pgpass", "$", "~", "/"})
+        EXPECT_FALSE(hint.contains(QLatin1String(detail))) << hint.toStdString();
+    const int room = dbPassword->width() - 2 * dbPassword->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 8;
+    EXPECT_LE(dbPassword->fontMetrics().horizontalAdvance(hint), room) << hint.toStdString();
+    dialog.reject();
+}
+
 TEST_F(LoginDialogTest, FailuresAreShownAndTheThirdInARowClosesTheDialog) {
     QList<LoginRequest> seen;
     LoginDialog dialog([&](const LoginRequest& request) -> HostLogin {
@@ -88,6 +105,22 @@ TEST_F(LoginDialogTest, FailuresAreShownAndTheThirdInARowClosesTheDialog) {
     EXPECT_EQ(seen[0].dbPassword, QStringLiteral("dbpw"));
     EXPECT_EQ(seen[0].inputMethodName, QStringLiteral("ime"));
     EXPECT_EQ(seen[2].operatorPassword, QStringLiteral("bad3"));
+}
+
+TEST_F(LoginDialogTest, ALongReasonLeavesTheBoxesTheirHeight) {
+    const QString reason = QStringLiteral("无法连接数据库“SHOP”：")
+                           + QStringLiteral("connection to server failed: fe_sendauth: no password supplied ").repeated(3);
+    LoginDialog dialog([&](const LoginRequest&) -> HostLogin { throw Exception(reason); });
+    dialog.Preset(QStringLiteral("SHOP"), QStringLiteral("0001"), {});
+    dialog.show();
+    SignIn(dialog, QStringLiteral("0001"), QStringLiteral("x"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Child<QLabel>(dialog, "lblMessage")->text(), reason);
+    for (const char* name : {"edtOperator", "edtPassword", "edtDbPassword"}) {
+        auto* box = Child<QLineEdit>(dialog, name);
+        EXPECT_GE(box->height(), box->sizeHint().height()) << name;
+    }
+    dialog.reject();
 }
 
 TEST_F(LoginDialogTest, ASuccessAfterAFailureAcceptsWithTheLogin) {

@@ -81,8 +81,8 @@ TEST_P(SignInTest, MissingInputsAndUnknownAliasesAreNamed) {
     EXPECT_EQ(Refusal(request), QStringLiteral("请选择数据库。"));
     request.alias = QStringLiteral("NOSUCH");
     const QString missing = Refusal(request);
-    EXPECT_TRUE(missing.contains(QStringLiteral("“NOSUCH”")) && missing.contains(QStringLiteral("NOSUCH\"")))
-        << missing.toStdString();
+    const QString named = QStringLiteral("数据库别名“NOSUCH”不存在：");
+    EXPECT_TRUE(missing.startsWith(named) && missing.size() > named.size()) << missing.toStdString();
 }
 
 TEST_P(SignInTest, ADatabaseOutOfReachIsToldWithTheDatabasesWords) {
@@ -103,7 +103,7 @@ TEST_P(SignInTest, ADatabaseOutOfReachIsToldWithTheDatabasesWords) {
 TEST_P(SignInTest, APasswordTooLongForTheBlockIsRefusedBeforeConnecting) {
     LoginRequest request = Request(QStringLiteral("0001"), QStringLiteral("right-pass"));
     request.dbPassword = QStringLiteral("12345678901");
-    EXPECT_EQ(Refusal(request), QStringLiteral("The database password is longer than 10 bytes"));
+    EXPECT_EQ(Refusal(request), QStringLiteral("数据库密码超过 10 个字节"));
 }
 
 // An SQLite database has no password.

@@ -3,7 +3,10 @@
 #include "win/QtMessageBox.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,6 +24,12 @@ TEST(QtMessageBox, FlagsChooseIconAndButtons) {
         {mb::YESNO | mb::ICONQUESTION, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No},
         {mb::YESNO | mb::ICONSTOP, QMessageBox::Critical, QMessageBox::Yes | QMessageBox::No},
         {mb::YESNO, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No},
+        {mb::OKCANCEL, QMessageBox::NoIcon, QMessageBox::Ok | QMessageBox::Cancel},
+        {mb::ABORTRETRYIGNORE | mb::ICONSTOP, QMessageBox::Critical,
+         QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore},
+        {mb::YESNOCANCEL | mb::ICONQUESTION, QMessageBox::Question,
+         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
+        {mb::RETRYCANCEL | mb::ICONEXCLAMATION, QMessageBox::Warning, QMessageBox::Retry | QMessageBox::Cancel},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(QtMessageBox::IconFor(c.flags), c.icon) << c.flags;
@@ -29,10 +38,63 @@ TEST(QtMessageBox, FlagsChooseIconAndButtons) {
 }
 
 TEST(QtMessageBox, ButtonsAnswerWindowsCodes) {
-    EXPECT_EQ(QtMessageBox::ResultFor(QMessageBox::Ok), mb::IDOK);
-    EXPECT_EQ(QtMessageBox::ResultFor(QMessageBox::Yes), mb::IDYES);
-    EXPECT_EQ(QtMessageBox::ResultFor(QMessageBox::No), mb::IDNO);
-    EXPECT_EQ(QtMessageBox::ResultFor(QMessageBox::NoButton), 0);
+    const std::pair<QMessageBox::StandardButton, int> cases[] = {
+        {QMessageBox::Ok, 1},    {QMessageBox::Cancel, 2}, {QMessageBox::Abort, 3}, {QMessageBox::Retry, 4},
+        {QMessageBox::Ignore, 5}, {QMessageBox::Yes, 6},   {QMessageBox::No, 7},    {QMessageBox::NoButton, 0},
+    };
+    for (const auto& [button, code] : cases)
+        EXPECT_EQ(QtMessageBox::ResultFor(button), code) << button;
+}
+
+TEST(QtMessageBox, EachButtonOfARealBoxAnswersItsCode) {
+    const struct {
+        int flags;
+        QMessageBox::StandardButton pressed;
+        int code;
+    } cases[] = {
+        {mb::OKCANCEL, QMessageBox::Cancel, mb::IDCANCEL},
+        {mb::OKCANCEL, QMessageBox::Ok, mb::IDOK},
+        {mb::YESNOCANCEL | mb::ICONQUESTION, QMessageBox::Cancel, mb::IDCANCEL},
+        {mb::YESNOCANCEL | mb::ICONQUESTION, QMessageBox::No, mb::IDNO},
+        {mb::ABORTRETRYIGNORE, QMessageBox::Ignore, mb::IDIGNORE},
+        {mb::RETRYCANCEL, QMessageBox::Retry, mb::IDRETRY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        ModalDriver driver;
+        driver.Expect("QMessageBox", [&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            EXPECT_EQ(box->standardButtons(), QtMessageBox::ButtonsFor(c.flags));
+            if (QAbstractButton* button = box->button(c.pressed)) {
+                button->click();
+            } else {
+                ADD_FAILURE() << "the box has no button " << c.pressed;
+                box->done(0);
+            }
+        });
+        EXPECT_EQ(QtMessageBox::Show(QStringLiteral("继续吗？"), QStringLiteral("c"), c.flags), c.code);
+        EXPECT_TRUE(driver.Done());
+    }
+}
+
+TEST(QtMessageBox, AShortBoxIsWideEnoughForItsCaptionInATitleBar) {
+    const QString caption = QStringLiteral("Nivoral商业信息管理系统");
+    ModalDriver driver;
+    int width = 0;
+    int needed = 0;
+    driver.Expect("QMessageBox", [&](QWidget* w) {
+        width = w->width();
+        // A title bar holds the window icon and three buttons, each as wide as the bar is high,
+        // beside its caption in bold.
+        QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+        bold.setBold(true);
+        const int bar = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+        needed = QFontMetrics(bold).horizontalAdvance(caption) + 4 * bar;
+        qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+    });
+    QtMessageBox::Show(QStringLiteral("新增成功！"), caption, mb::ICONINFORMATION);
+    EXPECT_GT(needed, 0);
+    EXPECT_GE(width, needed);
 }
 
 TEST(QtMessageBox, ARealBoxShowsTheTextAndAnswersTheButtonPressed) {

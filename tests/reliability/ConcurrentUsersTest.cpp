@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString ChangedByOther = QStringLiteral("The row was changed or deleted by another user; nothing was written");
+const QString ChangedByOther = QStringLiteral("该记录已被其他用户修改或删除，没有写入");
 
 QString Joined(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
 

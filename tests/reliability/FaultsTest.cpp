@@ -84,7 +84,7 @@ TEST(LoginBlockFaultTest, AMissingOrShortBlockRefusesTheAttachAndIsLeftAlone) {
         const char* error;
         int sizeAfter;
     } cases[] = {
-        {"missing", {}, "No database alias given", 396},
+        {"missing", {}, "没有指定数据库别名", 396},
         {"short", QByteArray(100, 'A'), "Error Mapping the memory file", 100},
         {"empty", QByteArray(), "Error Mapping the memory file", 0},
     };
@@ -95,7 +95,7 @@ TEST(LoginBlockFaultTest, AMissingOrShortBlockRefusesTheAttachAndIsLeftAlone) {
             block.WriteFile(c.contents);
         const PeerResult result = Peer::Run({QStringLiteral("log"), QStringLiteral("1"), QStringLiteral("x")});
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_TRUE(result.Has(QStringLiteral("ATTACH\t") + QLatin1String(c.error))) << result.lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(result.Has(QStringLiteral("ATTACH\t") + QString::fromUtf8(c.error))) << result.lines.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(block.Contents().size(), c.sizeAfter);
         if (!c.contents.isEmpty()) {
             EXPECT_EQ(block.Contents(), c.contents);

@@ -88,6 +88,59 @@ TEST_P(EditorTest, OkWantsAContractNumberFirstThenACode) {
     EXPECT_EQ(StoredKeys().size(), 6);
 }
 
+TEST_P(EditorTest, OkWithoutATypeAsksForOneBeforeWritingAnything) {
+    TfrmHtManaItem& window = OpenWindow();
+    WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
+        QApplication::setActiveWindow(&dialog);
+        Enter(dialog.dedtHtCode, QStringLiteral("HT0001"));
+        Enter(dialog.dedtCode, QStringLiteral("P002"));
+        ASSERT_TRUE(Boxes().Messages().isEmpty()) << Boxes().Texts().join(QLatin1Char('\n')).toStdString();
+        dialog.btnOk->click();
+        EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("请选择类型！")});
+        EXPECT_EQ(Boxes().Last().flags, 0x40);
+        EXPECT_EQ(QApplication::focusWidget(), dialog.cboManaType);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(window.qryManaItem->State(), TDataSetState::dsInsert) << "the row waits for its type";
+
+        Choose(dialog.cboManaType, 3);
+        dialog.btnOk->click();
+        EXPECT_EQ(Boxes().Messages().size(), 1);
+        dialog.btnClose->click();
+    });
+    EXPECT_EQ(StoredKeys().size(), 7);
+    EXPECT_TRUE(StoredKeys().contains(QStringLiteral("HT0001/3/P002")));
+    EXPECT_TRUE(Db().Column(QStringLiteral("select LogContent from tXtSysLog where LogType='E'")).isEmpty());
+}
+
+TEST_P(EditorTest, AWriteTheServerRefusesLeavesTheRowOpenForCorrection) {
+    TfrmHtManaItem& window = OpenWindow();
+    WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
+        Enter(dialog.dedtHtCode, QStringLiteral("HT0001"));
+        Choose(dialog.cboManaType, 3);
+        Enter(dialog.dedtCode, QStringLiteral("P002"));
+        // Wider than the column: the database refuses the insert.
+        window.qryManaItem->FieldByName(QStringLiteral("Remark")).SetAsString(QString(41, QLatin1Char('x')));
+        dialog.btnOk->click();
+        ASSERT_EQ(Boxes().Messages().size(), 1);
+        EXPECT_EQ(Boxes().Last().flags & 0xF0, 0x10) << "the refusal is shown";
+        EXPECT_TRUE(dialog.isVisible());
+
+        for (const int type : {2, 3}) {
+            Choose(dialog.cboManaType, type);
+            EXPECT_EQ(Field("ManaType"), QString::number(type)) << "the row follows the type box";
+        }
+        EXPECT_EQ(Boxes().Messages().size(), 1) << Boxes().Last().text.toStdString();
+        Enter(dialog.dedtRemark, QStringLiteral("改好了"));
+        dialog.btnOk->click();
+        EXPECT_EQ(Boxes().Messages().size(), 1) << Boxes().Last().text.toStdString();
+        dialog.btnClose->click();
+    });
+    EXPECT_EQ(StoredKeys().size(), 7);
+    EXPECT_EQ(Db().Column(QStringLiteral("select Remark from tHtManaItem where HtCode='HT0001' and ManaCode='P002'")),
+              QStringList {QStringLiteral("改好了")});
+    EXPECT_FALSE(window.qryManaItem->UpdatesPending());
+}
+
 TEST_P(EditorTest, ATypeSwitchedAfterTheCodeCheckIsCaughtAtOk) {
     TfrmHtManaItem& window = OpenWindow();
     WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {

@@ -137,10 +137,16 @@ TEST_P(ListWindowTest, SortAndConditionGoIntoTheStatementAndStay) {
 
 TEST_P(ListWindowTest, AFailingListStatementIsLoggedAndReported) {
     TfrmHtManaItem& window = OpenWindow();
+    window.ActRefresh->trigger();
+    ASSERT_TRUE(window.actEdit->isEnabled());
     window.FCondition = QStringLiteral("NoSuchColumn=1");
     window.ActRefresh->trigger();
     EXPECT_FALSE(window.qryManaItem->Active());
     EXPECT_EQ(Boxes().Last().text, QStringLiteral("查询合同经营范围出错，请查看系统日志"));
+    // The closed list says so: no rows counted, nothing to change or delete.
+    EXPECT_EQ(window.lblRecordCount->Caption(), QStringLiteral("记录数：0"));
+    EXPECT_FALSE(window.actEdit->isEnabled());
+    EXPECT_FALSE(window.actDelete->isEnabled());
     EXPECT_EQ(Db().Column(QStringLiteral("select SysType from tXtSysLog where LogType='E'")),
               QStringList {QStringLiteral("Ht")});
     EXPECT_EQ(Db().Column(QStringLiteral("select LogPosition from tXtSysLog where LogType='E'")),

@@ -10,6 +10,7 @@
 #include "vcl/TPageControl.h"
 #include "vcl/TPanel.h"
 #include "vcl/TTabSheet.h"
+#include "win/Application.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,6 +36,7 @@ struct LimitCase {
     int limit;
     const char* typed;      // committed piece by piece, split at '/'
     const char* expected;
+    int beeps;              // pieces that did not fit whole
 };
 // Names the case where the test is listed, instead of the struct's raw bytes.
 void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
@@ -42,23 +44,31 @@ void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 
 class EditLimitTest : public ::testing::TestWithParam<LimitCase> {};
 
-TEST_P(EditLimitTest, RefusesInputPastTheByteLimit) {
+TEST_P(EditLimitTest, KeepsTheWholeCharactersThatFitAndBeepsForTheRest) {
     const LimitCase c = GetParam();
+    int beeps = 0;
+    const auto beeper = Application()->beeper();
+    Application()->SetBeeper([&beeps] { ++beeps; });
     TEdit edit(nullptr);
     edit.SetMaxLength(c.limit);
     for (const QString& piece : QString::fromUtf8(c.typed).split(QLatin1Char('/')))
         commit(&edit, piece);
+    Application()->SetBeeper(beeper);
     EXPECT_EQ(edit.Text(), QString::fromUtf8(c.expected));
+    EXPECT_EQ(beeps, c.beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditLimitTest, ::testing::Values(
-    LimitCase{"TwoChineseCharactersFillFourBytes", 4, "合/同", "合同"},
-    LimitCase{"AFifthByteIsRefused", 4, "合/同/A", "合同"},
-    LimitCase{"HalfACharacterNeverGetsIn", 4, "abc/合", "abc"},
-    LimitCase{"FourLatinLettersFit", 4, "abc/d", "abcd"},
-    LimitCase{"TenChineseCharactersFillTwentyBytes", 20, "合同范本合同范本合同/a", "合同范本合同范本合同"},
-    LimitCase{"TheTwentyFirstByteIsRefused", 20, "aaaaaaaaaaaaaaaaaaaa/b", "aaaaaaaaaaaaaaaaaaaa"},
-    LimitCase{"NoLimit", 0, "合同范本合同范本合同范本", "合同范本合同范本合同范本"}),
+    LimitCase{"TwoChineseCharactersFillFourBytes", 4, "合/同", "合同", 0},
+    LimitCase{"AFifthByteIsRefused", 4, "合/同/A", "合同", 1},
+    LimitCase{"HalfACharacterNeverGetsIn", 4, "abc/合", "abc", 1},
+    LimitCase{"FourLatinLettersFit", 4, "abc/d", "abcd", 0},
+    LimitCase{"TenChineseCharactersFillTwentyBytes", 20, "合同范本合同范本合同/a", "合同范本合同范本合同", 1},
+    LimitCase{"TheTwentyFirstByteIsRefused", 20, "aaaaaaaaaaaaaaaaaaaa/b", "aaaaaaaaaaaaaaaaaaaa", 1},
+    LimitCase{"APhraseKeepsItsFirstCharactersThatFit", 4, "合同范本", "合同", 1},
+    LimitCase{"APhraseAfterTextKeepsWhatFits", 5, "abc/合同", "abc合", 1},
+    LimitCase{"MixedTextStopsBeforeTheCharacterThatDoesNotFit", 6, "ab/c合d同", "abc合d", 1},
+    LimitCase{"NoLimit", 0, "合同范本合同范本合同范本", "合同范本合同范本合同范本", 0}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 TEST(EditTest, TypingAndPastingPastTheLimitAreRefused) {
@@ -73,10 +83,17 @@ TEST(EditTest, TypingAndPastingPastTheLimitAreRefused) {
     QTest::keyClicks(&edit, QStringLiteral("ab"));
     QApplication::clipboard()->setText(QStringLiteral("合同"));
     edit.paste();
-    EXPECT_EQ(edit.Text(), QStringLiteral("ab")) << "6 bytes do not fit in 4";
-    QApplication::clipboard()->setText(QStringLiteral("合"));
+    EXPECT_EQ(edit.Text(), QStringLiteral("ab合")) << "of 6 bytes the first whole character fits in 4";
     edit.paste();
-    EXPECT_EQ(edit.Text(), QStringLiteral("ab合"));
+    EXPECT_EQ(edit.Text(), QStringLiteral("ab合")) << "nothing more fits";
+
+    // Pasted into the middle, the kept part stays where it went and the cursor after it.
+    edit.SetMaxLength(6);
+    edit.setCursorPosition(1);
+    edit.paste();
+    EXPECT_EQ(edit.Text(), QStringLiteral("a合b合"));
+    EXPECT_EQ(edit.cursorPosition(), 2);
+    edit.SetMaxLength(4);
 
     // Text the program sets is kept whole, and the user may still shorten it.
     edit.SetText(QStringLiteral("合同范本"));

@@ -274,7 +274,7 @@ TEST(FormTest, MdiChildWithoutAnMdiFrameIsAnError) {
         form.SetFormStyle(TFormStyle::fsMDIChild);
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, QStringLiteral("Cannot create form. No MDI forms are currently active"));
+        EXPECT_EQ(e.Message, QStringLiteral("无法创建窗口：当前没有多文档主窗口"));
     }
     EXPECT_EQ(form.FormStyle(), TFormStyle::fsNormal);
     app->SetMainForm(nullptr);

@@ -18,9 +18,9 @@ DbAlias DbAlias::Lookup(const QString& name)
 {
     const QString path = FilePath();
     if (name.trimmed().isEmpty())
-        throw EDatabaseError(QStringLiteral("No database alias given"));
+        throw EDatabaseError(QStringLiteral("没有指定数据库别名"));
     if (!QFileInfo(path).isReadable())
-        throw EDatabaseError(QStringLiteral("Unknown database alias \"%1\": the alias file %2 cannot be read")
+        throw EDatabaseError(QStringLiteral("数据库别名“%1”不存在：别名文件 %2 无法读取")
                                  .arg(name, path));
     QSettings file(path, QSettings::IniFormat);
     const QStringList groups = file.childGroups();
@@ -28,7 +28,7 @@ DbAlias DbAlias::Lookup(const QString& name)
         return group.compare(name, Qt::CaseInsensitive) == 0;
     });
     if (found == groups.end())
-        throw EDatabaseError(QStringLiteral("Unknown database alias \"%1\": it is not in %2").arg(name, path));
+        throw EDatabaseError(QStringLiteral("数据库别名“%1”不存在：%2 中没有它").arg(name, path));
     file.beginGroup(*found);
     DbAlias alias;
     alias.Name = *found;
@@ -38,7 +38,7 @@ DbAlias DbAlias::Lookup(const QString& name)
     alias.Port = file.value(QStringLiteral("port"), 0).toInt();
     alias.User = file.value(QStringLiteral("user")).toString();
     if (alias.Driver != QLatin1String("sqlite") && alias.Driver != QLatin1String("postgresql"))
-        throw EDatabaseError(QStringLiteral("Database alias \"%1\" names an unknown driver \"%2\"")
+        throw EDatabaseError(QStringLiteral("数据库别名“%1”的驱动“%2”无法识别")
                                  .arg(alias.Name, alias.Driver));
     return alias;
 }

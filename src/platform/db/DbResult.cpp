@@ -59,7 +59,7 @@ void DbResult::AddCell(int column, const char* utf8, std::size_t length)
             --length;
     const std::size_t started = row_ ? std::size_t(write_ - row_) : HeaderSize();
     if (started + length >= NullBit)
-        throw EDatabaseError(QStringLiteral("The result of the statement is too large"));
+        throw EDatabaseError(QStringLiteral("语句的结果太大"));
     Room(length);
     if (length > 0)
         std::memcpy(write_, utf8, length);

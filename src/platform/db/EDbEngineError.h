@@ -1,14 +1,15 @@
 #pragma once
 // A statement refused by the database, classified by the backend's native code. The
-// message is the database's own text.
+// message is the suite's lead followed by the database's own text.
 #include "text/Exception.h"
 
 enum class DbErrorKind { Other, DuplicateKey, ConstraintViolation, ConnectionLost };
 
 class EDbEngineError : public EDatabaseError {
 public:
-    EDbEngineError(QString message, DbErrorKind kind, QString nativeCode)
-        : EDatabaseError(std::move(message)), Kind(kind), NativeCode(std::move(nativeCode)) {}
+    EDbEngineError(const QString& databaseText, DbErrorKind kind, QString nativeCode)
+        : EDatabaseError(QStringLiteral("数据库操作失败：") + databaseText), Kind(kind),
+          NativeCode(std::move(nativeCode)) {}
     DbErrorKind Kind;
     QString NativeCode;  // SQLSTATE on PostgreSQL, the extended result code on SQLite
 };

@@ -34,7 +34,7 @@ struct Token {
 
 [[noreturn]] void Malformed(const QString& expression, const QString& why)
 {
-    throw EDatabaseError(QStringLiteral("Malformed filter expression \"%1\": %2").arg(expression, why));
+    throw EDatabaseError(QStringLiteral("过滤条件“%1”有误：%2").arg(expression, why));
 }
 
 std::vector<Token> Tokenize(const QString& s)
@@ -50,7 +50,7 @@ std::vector<Token> Tokenize(const QString& s)
             ++i;
             for (;;) {
                 if (i >= s.size())
-                    Malformed(s, QStringLiteral("a quoted value is not closed"));
+                    Malformed(s, QStringLiteral("引号没有结束"));
                 if (s[i] == c) {
                     if (i + 1 < s.size() && s[i + 1] == c) {
                         text += c;
@@ -87,7 +87,7 @@ std::vector<Token> Tokenize(const QString& s)
             if (c == QLatin1Char('[')) {
                 const int close = s.indexOf(QLatin1Char(']'), i);
                 if (close < 0)
-                    Malformed(s, QStringLiteral("a bracketed name is not closed"));
+                    Malformed(s, QStringLiteral("方括号没有结束"));
                 tokens.push_back({Token::Kind::Name, s.mid(i + 1, close - i - 1)});
                 i = close + 1;
                 continue;
@@ -96,7 +96,7 @@ std::vector<Token> Tokenize(const QString& s)
                 ++i;
             tokens.push_back({Token::Kind::Name, s.mid(start, i - start)});
         } else {
-            Malformed(s, QStringLiteral("unexpected \"%1\"").arg(c));
+            Malformed(s, QStringLiteral("不应出现“%1”").arg(c));
         }
     }
     tokens.push_back({Token::Kind::End, {}});
@@ -112,7 +112,7 @@ public:
     {
         auto node = ParseOr();
         if (Peek().kind != Token::Kind::End)
-            Malformed(text_, QStringLiteral("unexpected \"%1\"").arg(Peek().text));
+            Malformed(text_, QStringLiteral("不应出现“%1”").arg(Peek().text));
         return node;
     }
 
@@ -131,7 +131,7 @@ private:
         node->kind = kind;
         node->depth = 1 + std::max(left->depth, right ? right->depth : 0);
         if (node->depth > MaxTreeDepth)
-            Malformed(text_, QStringLiteral("it joins more than %1 conditions").arg(MaxTreeDepth));
+            Malformed(text_, QStringLiteral("连接的条件超过 %1 个").arg(MaxTreeDepth));
         node->left = std::move(left);
         node->right = std::move(right);
         return node;
@@ -142,7 +142,7 @@ private:
         explicit Nested(Parser& parser) : parser_(parser)
         {
             if (++parser_.nesting_ > MaxNesting)
-                Malformed(parser_.text_, QStringLiteral("it nests deeper than %1 levels").arg(MaxNesting));
+                Malformed(parser_.text_, QStringLiteral("嵌套超过 %1 层").arg(MaxNesting));
         }
         ~Nested() { --parser_.nesting_; }
         Nested(const Nested&) = delete;
@@ -202,26 +202,26 @@ private:
             const Nested level(*this);
             NodePtr node = ParseOr();
             if (Peek().kind != Token::Kind::Close)
-                Malformed(text_, QStringLiteral("a parenthesis is not closed"));
+                Malformed(text_, QStringLiteral("括号不配对"));
             ++pos_;
             return node;
         }
         if (Peek().kind != Token::Kind::Name || IsKeyword("and") || IsKeyword("or"))
-            Malformed(text_, QStringLiteral("a field name is missing"));
+            Malformed(text_, QStringLiteral("缺少字段名"));
         auto node = std::make_unique<FilterExpression::Node>();
         const QString name = tokens_[pos_++].text;
         node->field = int(std::find_if(names_.begin(), names_.end(),
                                        [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; })
                           - names_.begin());
         if (node->field >= names_.size())
-            Malformed(text_, QStringLiteral("there is no field \"%1\"").arg(name));
+            Malformed(text_, QStringLiteral("没有字段“%1”").arg(name));
         node->numeric = numeric_.value(node->field);
         if (Peek().kind != Token::Kind::Op)
-            Malformed(text_, QStringLiteral("a comparison is missing after \"%1\"").arg(name));
+            Malformed(text_, QStringLiteral("“%1”后面缺少比较符").arg(name));
         node->op = tokens_[pos_++].text;
         node->relation = Relation(node->op);
         if (Peek().kind != Token::Kind::Text && Peek().kind != Token::Kind::Number)
-            Malformed(text_, QStringLiteral("a value is missing after \"%1\"").arg(node->op));
+            Malformed(text_, QStringLiteral("“%1”后面缺少值").arg(node->op));
         node->value = tokens_[pos_++].text;
         if ((node->op == QLatin1String("=") || node->op == QLatin1String("<>")) && node->value.endsWith(QLatin1Char('*'))) {
             node->prefix = true;

@@ -60,9 +60,9 @@ void SqliteDriver::Connect(const DbAlias& alias, const QString&)
 {
     Disconnect();
     if (alias.Database.isEmpty())
-        throw EDatabaseError(QStringLiteral("the alias names no database file"));
+        throw EDatabaseError(QStringLiteral("别名没有指定数据库文件"));
     if (!QFileInfo::exists(alias.Database))
-        throw EDatabaseError(QStringLiteral("the database file %1 does not exist").arg(alias.Database));
+        throw EDatabaseError(QStringLiteral("数据库文件 %1 不存在").arg(alias.Database));
     sqlite3* db = nullptr;
     // A connection serves the thread that opened it, so SQLite need not lock around each call.
     const int code = sqlite3_open_v2(alias.Database.toUtf8().constData(), &db,
@@ -125,7 +125,7 @@ std::unique_ptr<DbResult> SqliteDriver::Select(const QString& sql, const QString
     if (code != SQLITE_OK)
         Raise(code);
     if (!statement)
-        throw EDatabaseError(QStringLiteral("The statement is empty"));
+        throw EDatabaseError(QStringLiteral("语句是空的"));
     sqlite3_stmt* raw = statement.get();
     const int columnCount = sqlite3_column_count(raw);
     QVector<DbColumn> columns(columnCount);

@@ -203,7 +203,7 @@ struct TDataSet::Private {
     void RequireActive() const
     {
         if (state == TDataSetState::dsInactive)
-            throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+            throw EDatabaseError(QStringLiteral("数据集已关闭，不能进行此操作"));
     }
 
     int FieldIndexOf(const QString& name) const
@@ -304,7 +304,7 @@ struct TDataSet::Private {
     void ApplyOne(const PendingUpdate& update)
     {
         if (!updateObject)
-            throw EDatabaseError(QStringLiteral("The dataset has no update object to write its changes"));
+            throw EDatabaseError(QStringLiteral("数据集没有更新对象，不能写入修改"));
         const Values now = update.kind == TUpdateKind::ukDelete ? update.old : Read(update.record);
         updateObject->Apply(update.kind, q, update.old.text, update.old.null, now.text, now.null);
         if (update.kind != TUpdateKind::ukDelete)
@@ -375,16 +375,16 @@ void TDataSet::SetFieldValue(TField& field, const QString& value, bool null)
 {
     const std::size_t f = std::size_t(field.Index());
     if (!Active())
-        throw EDatabaseError(QStringLiteral("Cannot set field \"%1\" of a closed dataset").arg(field.FieldName()));
+        throw EDatabaseError(QStringLiteral("数据集已关闭，不能给字段“%1”赋值").arg(field.FieldName()));
     const int data = d->dataIndex[f];
     if (d->calculating) {
         if (data >= 0)
-            throw EDatabaseError(QStringLiteral("Field \"%1\" cannot be set while calculating").arg(field.FieldName()));
+            throw EDatabaseError(QStringLiteral("计算字段时不能给字段“%1”赋值").arg(field.FieldName()));
         (*d->calcValues)[d->calcIndex[f]] = value;
         return;
     }
     if (!d->Editing())
-        throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+        throw EDatabaseError(QStringLiteral("数据集不在编辑或新增状态"));
     if (data >= 0) {
         d->buffer.text[data] = value;
         d->buffer.null[data] = null;
@@ -442,7 +442,7 @@ void TDataSet::Open()
         }
         const int c = columnOf(field->FieldName());
         if (c < 0)
-            throw EDatabaseError(QStringLiteral("Field \"%1\" not found in the result").arg(field->FieldName()));
+            throw EDatabaseError(QStringLiteral("查询结果中没有字段“%1”").arg(field->FieldName()));
         dataIndex.push_back(dataCount++);
         calcIndex.push_back(-1);
         column.push_back(c);
@@ -518,7 +518,7 @@ int TDataSet::FieldCount() const
 TField& TDataSet::Fields(int index) const
 {
     if (index < 0 || index >= FieldCount())
-        throw EDatabaseError(QStringLiteral("Field index %1 out of range").arg(index));
+        throw EDatabaseError(QStringLiteral("字段序号 %1 超出范围").arg(index));
     return *d->fields[std::size_t(index)];
 }
 
@@ -532,16 +532,16 @@ TField& TDataSet::FieldByName(const QString& fieldName) const
 {
     if (TField* field = FindField(fieldName))
         return *field;
-    throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), fieldName));
+    throw EDatabaseError(QStringLiteral("数据集 %1 中没有字段“%2”").arg(objectName(), fieldName));
 }
 
 TField& TDataSet::AddField(const QString& fieldName, TFieldKind kind, int size, const QString& displayLabel,
                            TFieldType type)
 {
     if (Active())
-        throw EDatabaseError(QStringLiteral("Cannot add field \"%1\" to an open dataset").arg(fieldName));
+        throw EDatabaseError(QStringLiteral("数据集已打开，不能增加字段“%1”").arg(fieldName));
     if (FindField(fieldName))
-        throw EDatabaseError(QStringLiteral("Duplicate field name \"%1\"").arg(fieldName));
+        throw EDatabaseError(QStringLiteral("字段名“%1”重复").arg(fieldName));
     d->fields.push_back(std::make_unique<TField>(*this, fieldName, kind, type, size));
     d->fields.back()->index_ = int(d->fields.size()) - 1;
     d->fields.back()->SetDisplayLabel(displayLabel);
@@ -552,7 +552,7 @@ TField& TDataSet::AddField(const QString& fieldName, TFieldKind kind, int size, 
 void TDataSet::ClearFields()
 {
     if (Active())
-        throw EDatabaseError(QStringLiteral("Cannot remove the fields of an open dataset"));
+        throw EDatabaseError(QStringLiteral("数据集已打开，不能删除字段"));
     d->fields.clear();
     d->definedFields = false;
 }
@@ -664,7 +664,7 @@ bool TDataSet::Locate(const QString& keyFields, const QStringList& keyValues, TL
     d->CheckBrowse();
     const QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (names.isEmpty() || names.size() != keyValues.size())
-        throw EDatabaseError(QStringLiteral("Locate needs one value for each of the fields \"%1\"").arg(keyFields));
+        throw EDatabaseError(QStringLiteral("定位时字段“%1”要各有一个值").arg(keyFields));
     std::vector<int> fields;
     std::vector<bool> numeric;
     for (int i = 0; i < names.size(); ++i) {
@@ -674,7 +674,7 @@ bool TDataSet::Locate(const QString& keyFields, const QStringList& keyValues, TL
             bool ok = false;
             keyValues[i].toDouble(&ok);
             if (!ok)
-                throw EDatabaseError(QStringLiteral("\"%1\" is not a valid value for field \"%2\"")
+                throw EDatabaseError(QStringLiteral("字段“%2”的值“%1”无效")
                                          .arg(keyValues[i], field.FieldName()));
         }
         fields.push_back(field.Index());
@@ -773,7 +773,7 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark)
 {
     d->CheckBrowse();
     if (bookmark.IsNull())
-        throw EDatabaseError(QStringLiteral("Record not found"));
+        throw EDatabaseError(QStringLiteral("找不到记录"));
     const std::vector<int> key = KeyDataFields(*d->result, d->column);
     const auto matches = [&](int row) {
         if (int(key.size()) != bookmark.Key.size())
@@ -791,7 +791,7 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark)
         if (matches(row))
             found = row;
     if (found < 0)
-        throw EDatabaseError(QStringLiteral("Record not found"));
+        throw EDatabaseError(QStringLiteral("找不到记录"));
     d->MoveTo(found, false, false);
 }
 
@@ -873,7 +873,7 @@ void TDataSet::Edit()
     if (d->Editing())
         return;
     if (d->current < 0)
-        throw EDatabaseError(QStringLiteral("Cannot edit an empty dataset"));
+        throw EDatabaseError(QStringLiteral("数据集没有记录，不能修改"));
     d->editRecord = d->RecordAt(d->current);
     d->buffer = d->Read(d->editRecord);
     d->appended = false;
@@ -947,7 +947,7 @@ void TDataSet::Delete()
         return;
     }
     if (d->current < 0)
-        throw EDatabaseError(QStringLiteral("Cannot delete from an empty dataset"));
+        throw EDatabaseError(QStringLiteral("数据集没有记录，不能删除"));
     if (d->state == TDataSetState::dsEdit)
         Cancel();
     const int row = d->current;
@@ -1022,7 +1022,7 @@ void TDataSet::ApplyUpdates()
 {
     d->RequireActive();
     if (!d->cached)
-        throw EDatabaseError(QStringLiteral("Cached updates are not on for this dataset"));
+        throw EDatabaseError(QStringLiteral("数据集没有启用缓存更新"));
     if (d->Editing())
         Post();
     // Each written change leaves the cache at once, so a failure further on never

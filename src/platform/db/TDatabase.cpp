@@ -89,7 +89,7 @@ void TDatabase::RaiseConnectFailure(const QString& cause) const
     const QString password = ParamValue(QStringLiteral("Password"));
     if (!password.isEmpty())
         text.replace(password, QStringLiteral("***"));
-    throw EDatabaseError(QStringLiteral("Cannot connect to database alias \"%1\": %2").arg(aliasName_, text));
+    throw EDatabaseError(QStringLiteral("无法连接数据库“%1”：%2").arg(aliasName_, text));
 }
 
 void TDatabase::Connect()

@@ -12,7 +12,7 @@ TDatabase& DatabaseOf(const TDataSet& dataSet)
 {
     TDatabase* database = TDatabase::Find(dataSet.DatabaseName());
     if (!database)
-        throw EDatabaseError(QStringLiteral("Unknown database: \"%1\"").arg(dataSet.DatabaseName()));
+        throw EDatabaseError(QStringLiteral("找不到数据库“%1”").arg(dataSet.DatabaseName()));
     return *database;
 }
 
@@ -49,7 +49,7 @@ std::unique_ptr<DbResult> TQuery::OpenCursor()
     TDatabase& database = DatabaseOf(*this);
     const TranslatedStatement& statement = TranslateStatement(sql_.join(QLatin1Char('\n')), database.Driver().Target());
     if (!statement.isSelect)
-        throw EDatabaseError(QStringLiteral("The statement returns no rows; it cannot be opened"));
+        throw EDatabaseError(QStringLiteral("该语句不返回记录，不能打开"));
     QVector<bool> nulls;
     const QStringList values = BoundValues(statement.parameters, nulls);
     return database.Select(statement.text, values, nulls);

@@ -15,10 +15,10 @@ void TUpdateSQL::Apply(TUpdateKind kind, const TDataSet& dataSet, const QStringL
                                : kind == TUpdateKind::ukModify ? ModifySQL
                                                                : DeleteSQL;
     if (lines.isEmpty())
-        throw EDatabaseError(QStringLiteral("The update object has no statement for this change"));
+        throw EDatabaseError(QStringLiteral("更新对象没有这种修改的语句"));
     TDatabase* database = TDatabase::Find(dataSet.DatabaseName());
     if (!database)
-        throw EDatabaseError(QStringLiteral("Unknown database: \"%1\"").arg(dataSet.DatabaseName()));
+        throw EDatabaseError(QStringLiteral("找不到数据库“%1”").arg(dataSet.DatabaseName()));
     const TranslatedStatement& statement = TranslateStatement(lines.join(QLatin1Char('\n')), database->Driver().Target());
 
     const auto dataPosition = [&](const QString& name) {
@@ -31,7 +31,7 @@ void TUpdateSQL::Apply(TUpdateKind kind, const TDataSet& dataSet, const QStringL
                 return position;
             ++position;
         }
-        throw EDatabaseError(QStringLiteral("The update statement names an unknown field \"%1\"").arg(name));
+        throw EDatabaseError(QStringLiteral("更新语句中的字段“%1”不存在").arg(name));
     };
     QStringList values;
     QVector<bool> nulls;
@@ -43,5 +43,5 @@ void TUpdateSQL::Apply(TUpdateKind kind, const TDataSet& dataSet, const QStringL
     }
     const int rows = database->Execute(statement.text, values, nulls);
     if (rows == 0 && kind != TUpdateKind::ukInsert)
-        throw EDatabaseError(QStringLiteral("The row was changed or deleted by another user; nothing was written"));
+        throw EDatabaseError(QStringLiteral("该记录已被其他用户修改或删除，没有写入"));
 }

@@ -43,7 +43,7 @@ int TDBEdit::EffectiveMaxLength() const {
 void TDBEdit::load() {
     const TField* field = Field();
     loading_ = true;
-    setText(field ? field->AsString() : QString());
+    SetText(field ? field->AsString() : QString());
     loading_ = false;
     modified_ = false;
 }
@@ -65,7 +65,7 @@ void TDBEdit::userEdited() {
         }
         // Edit reloads the row into this box; the typed text stays the user's.
         loading_ = true;
-        setText(typed);
+        SetText(typed);
         loading_ = false;
     } else if (state != TDataSetState::dsEdit && state != TDataSetState::dsInsert) {
         load();

@@ -1,7 +1,8 @@
 #pragma once
 // TEdit: a one-line text box. MaxLength counts bytes of GBK text (two for a Chinese
-// character, as the suite's column widths do): typing or pasting past it is refused whole,
-// so a character is never split. Text set by the program is taken as it is.
+// character, as the suite's column widths do). Of what the user types, pastes or commits
+// through an input method, the whole characters that fit go in and the rest is refused
+// with a beep, so a character is never split. Text set by the program is taken as it is.
 #include "vcl/VclTypes.h"
 
 #include <QLineEdit>
@@ -13,7 +14,8 @@ public:
     explicit TEdit(QWidget* parent, const QString& name = {});
 
     QString Text() const { return text(); }
-    void SetText(const QString& text) { setText(text); }
+    // Taken whole, whatever the limit.
+    void SetText(const QString& text);
     // 0: no limit.
     int MaxLength() const { return maxBytes_; }
     void SetMaxLength(int bytes) { maxBytes_ = bytes; }
@@ -36,8 +38,10 @@ public:
 
     // The limit the box enforces; a data-aware box falls back to its field's width.
     virtual int EffectiveMaxLength() const { return maxBytes_; }
-    // Whether text may replace the current text under the limit.
-    bool Accepts(const QString& text) const;
+    // Whether text may replace the current text under the limit. A change that does not
+    // fit whole is cut to the characters of it that fit (text and position are changed to
+    // that) with a beep; false, also with a beep, when none of it fits.
+    bool FitInput(QString& text, int& position) const;
 
     TNotifyEvent OnChange;  // the text changed, by the user or the program
     TNotifyEvent OnEnter;
@@ -49,7 +53,8 @@ protected:
 
 private:
     int maxBytes_ = 0;
-    int acceptedBytes_ = 0;
+    QString accepted_;
+    bool programText_ = false;
     QString imeName_;
     int tag_ = 0;
 };

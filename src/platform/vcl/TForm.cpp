@@ -100,7 +100,7 @@ void TForm::SetFormStyle(TFormStyle style) {
     if (style == TFormStyle::fsMDIChild) {
         QMdiArea* area = Application() ? Application()->MdiArea() : nullptr;
         if (!area)
-            throw Exception(QStringLiteral("Cannot create form. No MDI forms are currently active"));
+            throw Exception(QStringLiteral("无法创建窗口：当前没有多文档主窗口"));
         auto* sub = new QMdiSubWindow;
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->setWidget(this);
@@ -228,7 +228,7 @@ void TForm::runDestroy() {
 TModalResult TForm::ShowModal() {
     AfterConstruction();
     if (modalLoop_ || isVisible() || subWindow_)
-        throw Exception(QStringLiteral("Cannot make a visible window modal"));
+        throw Exception(QStringLiteral("已显示的窗口不能再以模态显示"));
     QEventLoop loop;
     QPointer<TForm> self(this);
     modalLoop_ = &loop;

@@ -44,6 +44,13 @@ QWidget* TApplication::DialogOwner() const {
     return mainForm_;
 }
 
+void TApplication::Beep() {
+    if (beeper_)
+        beeper_();
+    else
+        QApplication::beep();
+}
+
 TApplication* Application() { return current; }
 
 void SetApplication(TApplication* app) { current = app; }

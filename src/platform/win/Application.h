@@ -11,9 +11,11 @@
 class QWidget;
 class QMdiArea;
 
-// Shows one message box and answers the button code (IDOK 1, IDYES 6, IDNO 7),
+// Shows one message box and answers the button code (IDOK 1, IDCANCEL 2, ... IDNO 7),
 // or 0 when nothing could be shown. Tests replace it with a recorder.
 using MessagePresenter = std::function<int(const QString& text, const QString& caption, int flags)>;
+// Sounds the refusal of an input (a text that does not fit, a key without effect).
+using Beeper = std::function<void()>;
 
 class TApplication : public QObject {
     Q_OBJECT
@@ -46,11 +48,16 @@ public:
     // The window a box or dialog shown now belongs to: the modal window that is up, else
     // the window whose command is running, else the active window, else the main window.
     QWidget* DialogOwner() const;
+    // The system's beep unless a beeper was set (tests count them).
+    void Beep();
+    void SetBeeper(Beeper beeper) { beeper_ = std::move(beeper); }
+    Beeper beeper() const { return beeper_; }
 
 private:
     QPointer<QMainWindow> mainForm_;
     MessagePresenter presenter_;
     QList<QPointer<QWidget>> operationWindows_;
+    Beeper beeper_;
 };
 
 // The current application object (the VCL's global Application). Never owned here.
@@ -69,7 +76,11 @@ void ShowException(const QString& text);
 // Message-box flags and results used by the suite.
 namespace mb {
 constexpr int OK = 0x00;
+constexpr int OKCANCEL = 0x01;
+constexpr int ABORTRETRYIGNORE = 0x02;
+constexpr int YESNOCANCEL = 0x03;
 constexpr int YESNO = 0x04;
+constexpr int RETRYCANCEL = 0x05;
 constexpr int TYPEMASK = 0x0F;
 constexpr int ICONMASK = 0xF0;
 constexpr int ICONSTOP = 0x10;
@@ -77,6 +88,10 @@ constexpr int ICONQUESTION = 0x20;
 constexpr int ICONEXCLAMATION = 0x30;
 constexpr int ICONINFORMATION = 0x40;
 constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 }

@@ -79,7 +79,7 @@ HMODULE LoadLibrary(const QString& fileName) {
             if (entry(DLL_PROCESS_ATTACH, &why) == 0) {
                 // The text lives in the library: copy it before the library goes.
                 lastError() = why && *why ? QString::fromUtf8(why)
-                                          : QStringLiteral("%1 refused to load").arg(fileName);
+                                          : QStringLiteral("库 %1 拒绝装入").arg(fileName);
                 references().remove(handle);
                 dlclose(handle);
                 return nullptr;
@@ -95,14 +95,14 @@ void* GetProcAddress(HMODULE module, const char* name) {
         return nullptr;
     void* sym = ownSymbol(module, name);
     if (!sym)
-        lastError() = QStringLiteral("%1 is not exported").arg(QLatin1String(name));
+        lastError() = QStringLiteral("库中没有输出函数 %1").arg(QLatin1String(name));
     return sym;
 }
 
 bool FreeLibrary(HMODULE module) {
     auto it = references().find(module);
     if (it == references().end()) {
-        lastError() = QStringLiteral("not a loaded library");
+        lastError() = QStringLiteral("不是已装入的库");
         return false;
     }
     if (--it.value() == 0) {

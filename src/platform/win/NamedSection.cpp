@@ -13,8 +13,10 @@
 
 namespace {
 
+// The step in the suite's language, the system's own reason after it.
 QString systemError(const char* step) {
-    return QStringLiteral("%1: %2").arg(QLatin1String(step), QString::fromLocal8Bit(std::strerror(errno)));
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    return QStringLiteral("%1失败：%2").arg(QString::fromUtf8(step), reason);
 }
 
 // A fallback directory in /tmp is only trusted when it is ours and private.
@@ -54,7 +56,7 @@ NamedSection::~NamedSection() {
 void NamedSection::open(const QString& name) {
     const QString dir = Directory();
     if (dir.isEmpty()) {
-        error_ = QStringLiteral("no private runtime directory");
+        error_ = QStringLiteral("没有私有的运行目录");
         return;
     }
     path_ = dir + u'/' + name;
@@ -65,17 +67,17 @@ void NamedSection::open(const QString& name) {
         fd_ = ::open(file.constData(), openFlags);
         if (fd_ >= 0 || errno != ENOENT) {
             if (fd_ < 0)
-                error_ = systemError("open");
+                error_ = systemError("打开共享内存");
             return;
         }
         if (!mayCreate()) {
-            error_ = QStringLiteral("this platform cannot create named sections");
+            error_ = QStringLiteral("本平台不能创建命名共享内存");
             return;
         }
         fd_ = ::open(file.constData(), openFlags | O_CREAT | O_EXCL, 0600);
         if (fd_ >= 0) {
             if (ftruncate(fd_, static_cast<off_t>(size_)) != 0) {
-                error_ = systemError("ftruncate");
+                error_ = systemError("设定共享内存大小");
                 close(fd_);
                 fd_ = -1;
                 unlink(file.constData());
@@ -86,7 +88,7 @@ void NamedSection::open(const QString& name) {
         }
         // Another program created it between our two calls: open that one.
         if (errno != EEXIST) {
-            error_ = systemError("create");
+            error_ = systemError("创建共享内存");
             return;
         }
     }
@@ -100,20 +102,20 @@ bool NamedSection::Map() {
     // Mapping past the end of the file would fault on first access, so refuse it here.
     struct stat st {};
     if (fstat(fd_, &st) != 0) {
-        error_ = systemError("fstat");
+        error_ = systemError("读取共享内存属性");
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
-        error_ = QStringLiteral("the section is not a regular file");
+        error_ = QStringLiteral("共享内存不是普通文件");
         return false;
     }
     if (static_cast<std::size_t>(st.st_size) < size_) {
-        error_ = QStringLiteral("the section is smaller than %1 bytes").arg(size_);
+        error_ = QStringLiteral("共享内存小于 %1 字节").arg(size_);
         return false;
     }
     void* p = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
     if (p == MAP_FAILED) {
-        error_ = systemError("mmap");
+        error_ = systemError("映射共享内存");
         return false;
     }
     data_ = static_cast<char*>(p);

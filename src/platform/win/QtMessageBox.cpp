@@ -3,7 +3,11 @@
 #include "win/Application.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMainWindow>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace QtMessageBox {
 
@@ -18,17 +22,49 @@ QMessageBox::Icon IconFor(int flags) {
 }
 
 QMessageBox::StandardButtons ButtonsFor(int flags) {
-    return (flags & mb::TYPEMASK) == mb::YESNO ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
+    switch (flags & mb::TYPEMASK) {
+    case mb::OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
+    case mb::ABORTRETRYIGNORE: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case mb::YESNOCANCEL: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case mb::YESNO: return QMessageBox::Yes | QMessageBox::No;
+    case mb::RETRYCANCEL: return QMessageBox::Retry | QMessageBox::Cancel;
+    default: return QMessageBox::Ok;
+    }
 }
 
 int ResultFor(QMessageBox::StandardButton button) {
     switch (button) {
     case QMessageBox::Ok: return mb::IDOK;
+    case QMessageBox::Cancel: return mb::IDCANCEL;
+    case QMessageBox::Abort: return mb::IDABORT;
+    case QMessageBox::Retry: return mb::IDRETRY;
+    case QMessageBox::Ignore: return mb::IDIGNORE;
     case QMessageBox::Yes: return mb::IDYES;
     case QMessageBox::No: return mb::IDNO;
     default: return 0;
     }
 }
+
+namespace {
+
+// A short text makes a narrow box, and the window manager then cuts the caption: the title
+// bar shows it, often in bold, beside the window icon and three buttons as wide as the bar
+// is high.
+void MakeRoomForCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 4 * bar;
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(width - margins.left() - margins.right(), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
 
 int Show(const QString& text, const QString& caption, int flags) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -36,6 +72,7 @@ int Show(const QString& text, const QString& caption, int flags) {
     QWidget* parent = Application() ? Application()->DialogOwner() : QApplication::activeWindow();
     QMessageBox box(IconFor(flags), caption, text, ButtonsFor(flags), parent);
     box.setObjectName(QStringLiteral("NvMessageBox"));
+    MakeRoomForCaption(box);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     return ResultFor(box.standardButton(box.clickedButton()));

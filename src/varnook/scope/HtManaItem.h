@@ -26,7 +26,7 @@ public:
     explicit TfrmHtManaItem(QObject* owner = nullptr);
 
     // Rebuilds the list statement with FCondition and FOrderBy and opens the list; a failure
-    // is logged and reported, and the list stays closed.
+    // is logged and reported, and the list stays closed, counted 0, with Edit and Delete off.
     void OpenManaItemQuery();
     // Runs the editor on the current row (appended or in edit state) until it closes.
     void ShowManaItemDialog(bool IsAdd);

@@ -225,6 +225,11 @@ void TfrmHtSetManaItem::btnOkClick(QObject*) {
             dedtCode->setFocus();
             return;
         }
+        if (ManaItems().FieldByName(QStringLiteral("ManaType")).AsString().isEmpty()) {
+            ShowInfo(QStringLiteral("请选择类型！"));
+            cboManaType->setFocus();
+            return;
+        }
         if (duplicateKey()) {
             ShowNotice(QStringLiteral("输入信息重复,请重新录入或选择"));
             dedtHtCode->setFocus();
@@ -263,7 +268,15 @@ bool TfrmHtSetManaItem::duplicateKey() const {
 // dialog stays open. True when the dialog is done.
 bool TfrmHtSetManaItem::saveRow() {
     TQuery& rows = ManaItems();
-    rows.ApplyUpdates();
+    try {
+        rows.ApplyUpdates();
+    } catch (const Exception&) {
+        // The refused row waits in the cache; it is edited again, so that the boxes and the
+        // type can still change it and the next OK writes it once.
+        if (rows.Active() && !rows.IsEmpty())
+            rows.Edit();
+        throw;
+    }
     if (!addMode())
         return true;
     const QString htCode = rows.FieldByName(QStringLiteral("HtCode")).AsString();

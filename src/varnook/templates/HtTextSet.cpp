@@ -196,7 +196,7 @@ bool TfrmHtTextSet::SaveTemplate(const QString& position, const QString& doneTex
         // An update of a template that another user deleted meanwhile writes nothing.
         if (qryHtSetInfor->RowsAffected() == 0)
             throw EDatabaseError(
-                QStringLiteral("The row was changed or deleted by another user; nothing was written"));
+                QStringLiteral("该记录已被其他用户修改或删除，没有写入"));
     } catch (const Exception& e) {
         ShowError(failedText);
         LogFailure(SysType, position, e.Message);
