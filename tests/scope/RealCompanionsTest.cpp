@@ -1,19 +1,25 @@
 #include "ScopeFixture.h"
 #include "testkit/ModalDriver.h"
 #include "testkit/NamedChild.h"
+#include "testkit/RealMessageBoxes.h"
 #include "testkit/UserSettingsDir.h"
 
 #include "db/TQuery.h"
 #include "vcl/TAction.h"
+#include "vcl/TBitBtn.h"
 #include "vcl/TColumnEh.h"
+#include "vcl/TComboBox.h"
+#include "vcl/TDBEdit.h"
 #include "vcl/TDBGridEh.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <sys/mman.h>
 
@@ -125,6 +131,49 @@ TEST_P(RealCompanionsTest, AWindowClosesSafelyAfterAQueryAndAPrintTimeAfterTime)
         EXPECT_EQ(closeCalls, round + 1);
     }
     EXPECT_TRUE(Boxes().Messages().isEmpty()) << Boxes().Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// Real keys in the real boxes and picker over the editor: Enter answers the box or picks the
+// highlighted row there, and the editor keeps its focus; Esc closes the editor as 关闭 does.
+TEST_P(RealCompanionsTest, TheKeysOfTheEditorsBoxesAndPickerAreTheirs) {
+    TfrmHtManaItem& window = OpenWindow();
+    window.ActRefresh->trigger();
+    const RealMessageBoxes realBoxes;
+
+    ModalDriver driver;
+    QString text;
+    driver.Expect("TfrmHtSetManaItem", [&text](QWidget* w) {
+        auto& e = *static_cast<TfrmHtSetManaItem*>(w);
+        ModalDriver inner;
+        inner.PressKey("QMessageBox", Qt::Key_Return, &text);
+        QTest::mouseClick(e.btnOk, Qt::LeftButton);
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(e.ActiveControl(), e.dedtHtCode);
+
+        // Back on the editor once the box has gone, as the window manager makes it.
+        QApplication::setActiveWindow(&e);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+        inner.PressKey("SelectGridDialog", Qt::Key_Return);
+        QTest::mouseClick(e.bbtnHtCode, Qt::LeftButton);
+        EXPECT_EQ(e.dedtHtCode->Text(), QStringLiteral("HT0001"));
+        EXPECT_EQ(e.cboManaType->Text(), QStringLiteral("0-部门"));
+        EXPECT_EQ(e.ActiveControl(), e.dedtHtCode);
+        EXPECT_TRUE(inner.Done());
+
+        QApplication::setActiveWindow(&e);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+        QTest::keyClick(e.ActiveControl(), Qt::Key_Escape);
+        if (e.isVisible()) {
+            ADD_FAILURE() << "Esc left the editor open";
+            e.Close();
+        }
+    });
+    window.actAdd->trigger();
+
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(text, QStringLiteral("请输入合同号！"));
+    EXPECT_EQ(window.qryManaItem->RecordCount(), 5) << "the row that was not saved is gone";
+    EXPECT_EQ(StoredKeys().size(), 6);
 }
 
 NV_INSTANTIATE_BACKENDS(RealCompanionsTest);
