@@ -93,6 +93,42 @@ TEST_F(LibraryLoadTest, AMissingAliasRefusesTheLoadWithTheErrorText) {
     EXPECT_TRUE(FreeLibrary(module));
 }
 
+// The library's image stays mapped after it is released, with its static data: loading it
+// again must run initialisation and the attach step again all the same.
+TEST_F(LibraryLoadTest, LoadedAgainAfterARelease) {
+    WriteBlock(db->AliasName());
+    HMODULE first = LoadLibrary(kLibrary);
+    ASSERT_NE(first, nullptr) << LastLibraryError().toStdString();
+    ASSERT_TRUE(FreeLibrary(first));
+    for (TDatabase* d : HostConnections())
+        delete d;
+
+    HMODULE again = LoadLibrary(kLibrary);
+    ASSERT_NE(again, nullptr) << LastLibraryError().toStdString();
+    const QList<TDatabase*> connections = HostConnections();
+    ASSERT_EQ(connections.size(), 3);
+    EXPECT_TRUE(connections[0]->Connected());
+    EXPECT_EQ(connections[0]->DatabaseName(), db->AliasName());
+
+    auto callForm = reinterpret_cast<ExportProc>(GetProcAddress(again, "callForm"));
+    ASSERT_NE(callForm, nullptr);
+    TApplication* const previous = Application();
+    {
+        TApplication hostApp;
+        MessageRecorder boxes(&hostApp);
+        QPointer<TForm> templates = callForm(&hostApp, &HostClosed, 0);
+        ASSERT_TRUE(templates);
+        templates->Show();
+        templates->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(templates.isNull());
+        EXPECT_EQ(closeCalls, 1);
+        EXPECT_TRUE(boxes.Messages().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(FreeLibrary(again));
+    EXPECT_EQ(Application(), previous);
+}
+
 TEST_F(LibraryLoadTest, TheExportsOpenTheWindowsInTheHostsApplication) {
     WriteBlock(db->AliasName());
     HMODULE module = LoadLibrary(kLibrary);

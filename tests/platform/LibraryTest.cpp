@@ -59,10 +59,8 @@ TEST(LibraryLoading, FoundBesideTheProgramAndExportsOnlyItsOwnSymbols) {
     EXPECT_TRUE(FreeLibrary(lib));
 }
 
-TEST(LibraryLoading, AttachOnceDetachAtTheLastReleaseBeforeUnload) {
+TEST(LibraryLoading, AttachOnceDetachAtTheLastReleaseAndAttachAgainAtTheNextLoad) {
     const QString path = libDir() + QStringLiteral("/libnvtestattach.so");
-    ASSERT_FALSE(resident(path));
-
     HMODULE first = LoadLibrary(QStringLiteral("nvtestattach.dll"));
     ASSERT_NE(first, nullptr) << LastLibraryError().toStdString();
     HMODULE second = LoadLibrary(QStringLiteral("nvtestattach.dll"));
@@ -71,26 +69,58 @@ TEST(LibraryLoading, AttachOnceDetachAtTheLastReleaseBeforeUnload) {
     auto detaches = symbol<int (*)()>(first, "NvTestDetachCount");
     auto onDetach = symbol<void (**)()>(first, "NvTestOnDetach");
     ASSERT_TRUE(attaches && detaches && onDetach);
-    EXPECT_EQ(attaches(), 1);
+    // The library keeps its counts across loads in this process.
+    const int attached = attaches();
+    const int detached = detaches();
+    EXPECT_GE(attached, 1);
+    EXPECT_EQ(detached, attached - 1);
 
     ASSERT_TRUE(FreeLibrary(second));
-    EXPECT_EQ(detaches(), 0);
-    EXPECT_TRUE(resident(path));
+    EXPECT_EQ(detaches(), detached);
 
     static bool residentAtDetach = false;
     static QString watched;
     watched = path;
     *onDetach = [] { residentAtDetach = resident(watched); };
     ASSERT_TRUE(FreeLibrary(first));
+    *onDetach = nullptr;
     EXPECT_TRUE(residentAtDetach);
-    EXPECT_FALSE(resident(path));
-    EXPECT_FALSE(FreeLibrary(first));
+    EXPECT_EQ(detaches(), detached + 1);
+    EXPECT_FALSE(FreeLibrary(first)) << "no reference is left";
+
+    HMODULE again = LoadLibrary(QStringLiteral("nvtestattach.dll"));
+    ASSERT_NE(again, nullptr) << LastLibraryError().toStdString();
+    EXPECT_EQ(attaches(), attached + 1);
+    ASSERT_TRUE(FreeLibrary(again));
+    EXPECT_EQ(detaches(), detached + 2);
 }
 
-TEST(LibraryLoading, RefusedAttachLeavesNothingLoaded) {
-    EXPECT_EQ(LoadLibrary(QStringLiteral("nvtestrefuse.dll")), nullptr);
-    EXPECT_EQ(LastLibraryError(), QStringLiteral("Error creating or open memory mapped file"));
-    EXPECT_FALSE(resident(libDir() + QStringLiteral("/libnvtestrefuse.so")));
+// Whatever a library handed out (its texts, its code) is still there after its last release.
+TEST(LibraryLoading, WhatAReleasedLibraryHandedOutStaysValid) {
+    HMODULE lib = LoadLibrary(QStringLiteral("nvtestattach.dll"));
+    ASSERT_NE(lib, nullptr) << LastLibraryError().toStdString();
+    auto text = symbol<const char* (*)()>(lib, "NvTestText");
+    auto attaches = symbol<int (*)()>(lib, "NvTestAttachCount");
+    ASSERT_TRUE(text && attaches);
+    const char* handedOut = text();
+    const int attached = attaches();
+    ASSERT_TRUE(FreeLibrary(lib));
+
+    EXPECT_STREQ(handedOut, "text of the library");
+    EXPECT_STREQ(text(), "text of the library");
+    EXPECT_EQ(attaches(), attached);
+}
+
+TEST(LibraryLoading, ARefusedAttachHoldsNoReferenceAndRunsAgainAtTheNextTry) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(LoadLibrary(QStringLiteral("nvtestrefuse.dll")), nullptr) << attempt;
+        EXPECT_EQ(LastLibraryError(), QStringLiteral("Error creating or open memory mapped file")) << attempt;
+    }
+    void* probe = dlopen(QFile::encodeName(libDir() + QStringLiteral("/libnvtestrefuse.so")).constData(),
+                         RTLD_LAZY | RTLD_NOLOAD);
+    ASSERT_NE(probe, nullptr) << "the image stays mapped";
+    dlclose(probe);
+    EXPECT_FALSE(FreeLibrary(probe)) << "the refused loads handed out nothing";
 }
 
 TEST(LibraryLoading, ADirectoryInTheNameIsUsedAsGiven) {
@@ -98,9 +128,13 @@ TEST(LibraryLoading, ADirectoryInTheNameIsUsedAsGiven) {
     ASSERT_TRUE(dir.isValid());
     const QString copy = dir.path() + QStringLiteral("/libnvtestattach.so");
     ASSERT_TRUE(QFile::copy(libDir() + QStringLiteral("/libnvtestattach.so"), copy));
+    ASSERT_FALSE(resident(copy));
     HMODULE lib = LoadLibrary(dir.path() + QStringLiteral("/NvTestAttach.dll"));
     ASSERT_NE(lib, nullptr) << LastLibraryError().toStdString();
     EXPECT_TRUE(resident(copy));
+    auto attaches = symbol<int (*)()>(lib, "NvTestAttachCount");
+    ASSERT_NE(attaches, nullptr);
+    // A copy of its own: attached once, whatever the library beside the program did.
+    EXPECT_EQ(attaches(), 1);
     EXPECT_TRUE(FreeLibrary(lib));
-    EXPECT_FALSE(resident(copy));
 }

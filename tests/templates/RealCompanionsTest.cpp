@@ -3,6 +3,7 @@
 #include "TemplatesFixture.h"
 #include "testkit/ModalDriver.h"
 #include "testkit/NamedChild.h"
+#include "testkit/RealMessageBoxes.h"
 #include "testkit/UserSettingsDir.h"
 
 #include "db/TQuery.h"
@@ -14,6 +15,7 @@
 #include "vcl/TEdit.h"
 #include "win/Application.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +101,51 @@ TEST_P(RealCompanionsTest, ThePickerOffersTheRemarksAndTheEditorTakesTheName) {
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(boxes->Texts(), QStringList());
     editor->Free();
+}
+
+// Real keys in the real boxes and picker over the editor: Enter answers the box or picks the
+// highlighted row there, and the editor keeps its focus; Esc closes the editor.
+TEST_P(RealCompanionsTest, TheKeysOfTheEditorsBoxesAndPickerAreTheirs) {
+    AddRemark(QStringLiteral("01"), QStringLiteral("按月结算"));
+    AddRemark(QStringLiteral("02"), QStringLiteral("季度付款"));
+    window = OpenTemplateWindow(Application(), nullptr);
+    window->Show();
+    const RealMessageBoxes realBoxes;
+
+    ModalDriver driver;
+    QStringList texts;
+    driver.Expect("TfrmHtTextSet", [&texts](QWidget* w) {
+        auto* e = qobject_cast<TfrmHtTextSet*>(w);
+        ModalDriver inner;
+        QString text;
+        inner.PressKey("QMessageBox", Qt::Key_Return, &text);
+        QTest::mouseClick(e->bbtnOk, Qt::LeftButton);
+        texts << text;
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(e->ActiveControl(), e->edtTxtCode);
+
+        // Back on the editor once the box has gone, as the window manager makes it.
+        QApplication::setActiveWindow(e);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+        inner.PressKey("SelectGridDialog", Qt::Key_Return);
+        QTest::mouseClick(e->bbtnSel, Qt::LeftButton);
+        EXPECT_EQ(e->edtZyName->Text(), QStringLiteral("按月结算"));
+        EXPECT_EQ(e->ActiveControl(), e->edtZyName);
+
+        e->edtTxtCode->SetText(QStringLiteral("Q1"));
+        e->edtTxtName->SetText(QStringLiteral("季度合同"));
+        inner.PressKey("QMessageBox", Qt::Key_Return, &text);
+        QTest::mouseClick(e->bbtnOk, Qt::LeftButton);
+        texts << text;
+        EXPECT_TRUE(inner.Done());
+    });
+    window->actAdd->trigger();
+    driver.PressKey("TfrmHtTextSet", Qt::Key_Escape);
+    window->actAdd->trigger();
+
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("请录入文本编码。"), QStringLiteral("新增成功！")}));
+    EXPECT_EQ(Templates(), QStringList{QStringLiteral("Q1|季度合同|按月结算")});
 }
 
 NV_INSTANTIATE_BACKENDS(RealCompanionsTest);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,31 @@ ModalDriver& ModalDriver::PressMessageBoxButton(int standardButton, QString* see
             return;
         }
         button->click();
+    });
+}
+
+ModalDriver& ModalDriver::PressKey(const char* className, int key, QString* seenText) {
+    return Expect(className, [key, seenText](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && seenText)
+            *seenText = box->text();
+        // A user's key goes to the active window; the offscreen platform needs telling.
+        if (!modal->isActiveWindow()) {
+            QApplication::setActiveWindow(modal);
+            if (!QTest::qWaitForWindowActive(modal))
+                ADD_FAILURE() << modal->metaObject()->className() << " never became active";
+        }
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != modal)
+            target = modal;
+        QPointer<QWidget> up(modal);
+        QTest::keyClick(target, static_cast<Qt::Key>(key));
+        if (up && up->isVisible()) {
+            ADD_FAILURE() << "the key " << key << " left " << modal->metaObject()->className() << " open";
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        }
     });
 }
 

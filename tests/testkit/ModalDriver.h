@@ -30,6 +30,12 @@ public:
     // is stored in *seenText.
     ModalDriver& PressMessageBoxButton(int standardButton, QString* seenText = nullptr);
 
+    // Queues a real key press (QTest::keyClick) for the next modal widget inheriting
+    // className, sent to the widget that has the focus in it, as a user's key goes. A modal
+    // widget still up after the key fails the test and is closed. seenText, when given, gets
+    // the text of a message box.
+    ModalDriver& PressKey(const char* className, int key, QString* seenText = nullptr);
+
     // True when every queued step has run.
     bool Done() const { return steps_.empty(); }
 

@@ -15,11 +15,18 @@
 #include "vcl/TMemo.h"
 #include "vcl/TPanel.h"
 #include "win/Application.h"
+#include "win/QtMessageBox.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -352,4 +359,57 @@ TEST(FormTest, KeyPreviewSeesKeysFirstAndEnterMovesToTheNextTabStop) {
     QTest::keyClick(form.code, Qt::Key_Return);
     EXPECT_TRUE(form.seen.isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), form.code);
+}
+
+// A message box or dialog over a window with key preview is a window of its own: Enter
+// presses its default button, Esc answers No or closes it, and the window underneath
+// neither sees the key nor moves its focus.
+TEST(FormTest, KeysInABoxOrDialogOverTheWindowAreTheirs) {
+    EnterWindow form;
+    form.Show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    // A dialog with an edit and a default OK button, as the pick-a-row dialog is.
+    const auto showDialog = [&form] {
+        QDialog dialog(&form);
+        dialog.setObjectName(QStringLiteral("dlgPick"));
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QLineEdit(&dialog));
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        layout->addWidget(buttons);
+        return dialog.exec() == QDialog::Accepted ? mb::IDOK : mb::IDNO;
+    };
+    const auto showBox = [](int flags) {
+        return [flags] { return QtMessageBox::Show(QStringLiteral("请录入文本编码。"), QStringLiteral("c"), flags); };
+    };
+    const struct {
+        const char* what;
+        const char* className;
+        std::function<int()> show;
+        Qt::Key key;
+        int answer;
+    } cases[] = {
+        {"ok box, Return", "QMessageBox", showBox(mb::ICONEXCLAMATION), Qt::Key_Return, mb::IDOK},
+        {"ok box, keypad Enter", "QMessageBox", showBox(mb::ICONINFORMATION), Qt::Key_Enter, mb::IDOK},
+        {"ok box, Esc", "QMessageBox", showBox(mb::ICONSTOP), Qt::Key_Escape, mb::IDOK},
+        {"yes/no box, Return", "QMessageBox", showBox(mb::YESNO | mb::ICONQUESTION), Qt::Key_Return, mb::IDYES},
+        {"yes/no box, Esc", "QMessageBox", showBox(mb::YESNO | mb::ICONQUESTION), Qt::Key_Escape, mb::IDNO},
+        {"dialog, Return", "QDialog", showDialog, Qt::Key_Return, mb::IDOK},
+        {"dialog, Esc", "QDialog", showDialog, Qt::Key_Escape, mb::IDNO},
+    };
+    for (const auto& c : cases) {
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form)) << c.what;
+        form.name->setFocus();
+        form.seen.clear();
+        ModalDriver driver;
+        driver.PressKey(c.className, c.key);
+        EXPECT_EQ(c.show(), c.answer) << c.what;
+        EXPECT_TRUE(driver.Done()) << c.what;
+        EXPECT_EQ(form.focusWidget(), form.name) << c.what;
+        EXPECT_TRUE(form.seen.isEmpty()) << c.what << ": " << form.seen.toStdString();
+    }
 }

@@ -15,10 +15,18 @@
 namespace {
 QWidget* ownerWidget(QObject* owner) { return qobject_cast<QWidget*>(owner); }
 
+// A message box, dialog or pop-up over a window is a window of its own, not a part of it.
+bool foreignWindow(const QObject* object) {
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return widget && widget->isWindow() && !qobject_cast<const TForm*>(widget);
+}
+
 // The window an object belongs to; a window belongs to itself.
 TForm* windowOf(QObject* object) {
     if (auto* form = qobject_cast<TForm*>(object))
         return form;
+    if (foreignWindow(object))
+        return nullptr;
     return TForm::FormOf(object);
 }
 
@@ -57,7 +65,7 @@ void TForm::AfterConstruction() {
 QList<QObject*> TForm::Components() const {
     QList<QObject*> list;
     for (const QPointer<QObject>& c : components_)
-        if (c && isComponent(c))
+        if (c && isComponent(c) && !foreignWindow(c))
             list.append(c.data());
     return list;
 }
@@ -74,9 +82,12 @@ int TForm::TagOf(const QObject* component) {
 }
 
 TForm* TForm::FormOf(const QObject* object) {
-    for (QObject* o = object ? object->parent() : nullptr; o; o = o->parent())
+    for (QObject* o = object ? object->parent() : nullptr; o; o = o->parent()) {
         if (auto* form = qobject_cast<TForm*>(o))
             return form;
+        if (foreignWindow(o))
+            return nullptr;
+    }
     return nullptr;
 }
 

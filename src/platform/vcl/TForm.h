@@ -67,7 +67,8 @@ public:
     }
     // The Tag of any component (its "Tag" property), 0 when it has none.
     static int TagOf(const QObject* component);
-    // The window a widget or component belongs to: its nearest TForm ancestor.
+    // The window a widget or component belongs to: its nearest TForm ancestor; none when a
+    // window of another kind (a message box, a dialog, a pop-up) lies in between.
     static TForm* FormOf(const QObject* object);
 
     int Tag() const { return tag_; }
@@ -116,7 +117,8 @@ protected:
     virtual void FormClose(TCloseAction& Action) {}
     virtual void FormDestroy() {}
     // With KeyPreview on: every typed character of the window's controls comes here
-    // first ('\r' for Enter). Setting Key to a null QChar swallows it.
+    // first ('\r' for Enter). Setting Key to a null QChar swallows it. Keys typed into a
+    // message box or dialog over the window are that window's own and never come here.
     virtual void FormKeyPress(QChar& Key) {}
     virtual void FormActivate() {}
     virtual void FormDeactivate() {}

@@ -43,16 +43,21 @@ void* ownSymbol(void* handle, const char* name) {
     return QByteArray(info.dli_fname) == QByteArray(map->l_name) ? sym : nullptr;
 }
 
+// dlclose never unmaps what is opened here (see Library.h).
+void* openFile(const QString& path) {
+    return dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+}
+
 void* open(const QString& fileName) {
     const QString so = SharedObjectName(fileName);
     if (so.contains(u'/'))
-        return dlopen(QFile::encodeName(so).constData(), RTLD_NOW | RTLD_LOCAL);
+        return openFile(so);
     const QString dir = programDirectory();
     for (const QString& candidate : {dir + u'/' + so, QDir::cleanPath(dir + QStringLiteral("/../lib/") + so)}) {
         if (QFileInfo(candidate).isFile())
-            return dlopen(QFile::encodeName(candidate).constData(), RTLD_NOW | RTLD_LOCAL);
+            return openFile(candidate);
     }
-    return dlopen(QFile::encodeName(so).constData(), RTLD_NOW | RTLD_LOCAL);
+    return openFile(so);
 }
 
 }  // namespace
@@ -77,7 +82,7 @@ HMODULE LoadLibrary(const QString& fileName) {
         if (auto entry = reinterpret_cast<NvLibraryEntryProc>(ownSymbol(handle, "NvLibraryEntry"))) {
             const char* why = nullptr;
             if (entry(DLL_PROCESS_ATTACH, &why) == 0) {
-                // The text lives in the library: copy it before the library goes.
+                // The text is the library's, valid until its next call: keep a copy.
                 lastError() = why && *why ? QString::fromUtf8(why)
                                           : QStringLiteral("库 %1 拒绝装入").arg(fileName);
                 references().remove(handle);

@@ -8,6 +8,12 @@
 // It is called with DLL_PROCESS_ATTACH when the library is first loaded (0 refuses the
 // load; errorText, when set, says why) and with DLL_PROCESS_DETACH before the last
 // reference handed out by LoadLibrary is released. Call from the user-interface thread.
+//
+// A library's code and data stay mapped for the rest of the process once it has been
+// loaded, also after the last release and after a refused attach: what it handed out
+// (literal texts kept in Qt's caches, function-static data, objects with its vtables,
+// function pointers) never dangles. Loading it again runs its attach entry again; its static
+// data is then as the last detach left it, not as a fresh image would have it.
 #include <QString>
 
 using HMODULE = void*;

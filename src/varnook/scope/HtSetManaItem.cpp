@@ -95,6 +95,8 @@ TfrmHtSetManaItem::TfrmHtSetManaItem(TfrmHtManaItem* list, QObject* owner) : TFo
     btnClose = new TButton(this, QStringLiteral("btnClose"), QStringLiteral("关闭(&X)"));
     btnClose->setGeometry(266, buttonsTop, 80, 25);
     btnClose->OnClick = [this](QObject* Sender) { btnCloseClick(Sender); };
+    // Esc closes the editor as this button does.
+    btnClose->SetCancel(true);
 
     // A box of a calculated field follows every value given to the row, since any of them may
     // change what it shows; the data source names only the field that was set.
