@@ -2,6 +2,8 @@
 
 #include "MainFrame.h"
 #include "ModuleLoader.h"
+#include "PasswordChange.h"
+#include "PasswordDialog.h"
 
 #include "db/DbAlias.h"
 #include "text/Exception.h"
@@ -13,9 +15,10 @@
 #include <QMdiSubWindow>
 
 HostSession::HostSession(TApplication& app, const HostLogin& login, const QString& moduleFile)
-    : app_(app), block_(std::make_unique<HostLoginBlock>(login)), frame_(std::make_unique<MainFrame>()) {
+    : app_(app), login_(login), block_(std::make_unique<HostLoginBlock>(login)), frame_(std::make_unique<MainFrame>()) {
     if (!moduleFile.isEmpty() && frame_->Module())
         frame_->Module()->SetModuleFile(moduleFile);
+    QObject::connect(frame_.get(), &MainFrame::PasswordChangeRequested, frame_.get(), [this] { ChangePassword(); });
     frame_->ShowSession(login.operatorCode, login.operatorName, login.dbAlias, BackendText(login.dbAlias));
     app_.SetMainForm(frame_.get());
     frame_->show();
@@ -46,6 +49,16 @@ bool HostSession::RefreshActiveWindow() {
         return false;
     refresh->trigger();
     return true;
+}
+
+void HostSession::ChangePassword() {
+    PasswordDialog dialog(
+        [this](const QString& oldPassword, const QString& newPassword, const QString& confirmation) {
+            PasswordChange::Change(login_, oldPassword, newPassword, confirmation);
+        },
+        false, frame_.get());
+    if (dialog.exec() == QDialog::Accepted)
+        app_.MessageBox(QStringLiteral("密码已修改。"), app_.Title, mb::OK | mb::ICONINFORMATION);
 }
 
 QString HostSession::BackendText(const QString& alias) {
