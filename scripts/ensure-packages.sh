@@ -4,7 +4,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mapfile -t wanted < <(grep -v '^\s*\(#\|$\)' "$here/packages.txt")
-installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null | awk '/ install ok installed$/ { print $1 }')
+# dpkg-query fails when it knows some of the names not at all (a fresh machine): not an error here.
+installed=$({ dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null || true; } |
+  awk '/ install ok installed$/ { print $1 }')
 missing=()
 for p in "${wanted[@]}"; do
   grep -qx "$p" <<<"$installed" || missing+=("$p")
