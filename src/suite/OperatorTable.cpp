@@ -93,7 +93,8 @@ bool OperatorTable::DepartmentCovered(const QString& grant) const
 
 void OperatorTable::Insert(const OperatorRow& row, const QString& passHash) const
 {
-    Exec({QStringLiteral("insert into tXtOperator (OperCode, OperName, RightsUserCode, PassHash, IsForbid, MustChangePass)"),
+    Exec({QStringLiteral("insert into tXtOperator (OperCode, OperName, RightsUserCode, PassHash,"),
+          QStringLiteral(" IsForbid, MustChangePass)"),
           QStringLiteral("values (:OperCode, :OperName, :RightsUserCode, :PassHash, :IsForbid, :MustChangePass)")},
          {{QStringLiteral("OperCode"), row.code},
           {QStringLiteral("OperName"), row.name},

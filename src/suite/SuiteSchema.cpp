@@ -62,7 +62,8 @@ SuiteSchema::SuiteSchema(const QString& driverName)
          ReadStatements(QStringLiteral(":/db/%1/upgrade.sql").arg(driverName), driverName)) {
         const auto match = addColumn.match(statement);
         if (!match.hasMatch())
-            throw EDatabaseError(QStringLiteral("upgrade.sql holds a statement that adds no column: %1").arg(statement));
+            throw EDatabaseError(
+                QStringLiteral("upgrade.sql holds a statement that adds no column: %1").arg(statement));
         added_.append({match.captured(1), match.captured(2), statement});
     }
 }
@@ -94,7 +95,8 @@ void SuiteSchema::PrepareDatabaseFile(const QString& aliasName)
     QDir().mkpath(QFileInfo(alias.Database).absolutePath());
     QFile file(alias.Database);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw EInOutError(QStringLiteral("Cannot create the database file %1: %2").arg(alias.Database, file.errorString()));
+        throw EInOutError(
+            QStringLiteral("Cannot create the database file %1: %2").arg(alias.Database, file.errorString()));
 }
 
 QStringList SuiteSchema::MissingTables(TDatabase& database) const

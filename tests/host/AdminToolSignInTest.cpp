@@ -21,7 +21,8 @@ protected:
         environment.insert(QStringLiteral("NIVORAL_ALIASES"), Db().AliasFilePath());
         environment.insert(QStringLiteral("NIVORAL_DB_PASSWORD"), Db().Password());
         tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral(NV_NVADMIN_PATH), QStringList{QStringLiteral("--alias"), Db().AliasName()} + arguments);
+        tool.start(QStringLiteral(NV_NVADMIN_PATH),
+                   QStringList{QStringLiteral("--alias"), Db().AliasName()} + arguments);
         tool.write(input);
         tool.closeWriteChannel();
         if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit) {

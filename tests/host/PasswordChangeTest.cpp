@@ -67,7 +67,9 @@ protected:
         Child<QPushButton>(dialog, "bbtnOk")->click();
     }
     static QString Message(QWidget* dialog) { return Child<QLabel>(dialog, "lblMessage")->text(); }
-    void AskForAChange() { Db().Exec(QStringLiteral("update tXtOperator set MustChangePass='1' where OperCode='0007'")); }
+    void AskForAChange() {
+        Db().Exec(QStringLiteral("update tXtOperator set MustChangePass='1' where OperCode='0007'"));
+    }
 
     TApplication* const app = Application();
     MessageRecorder boxes;
@@ -177,12 +179,14 @@ TEST_P(PasswordChangeTest, ADisabledOperatorIsToldWhatAWrongPasswordIsTold) {
 TEST_P(PasswordChangeTest, AnOperatorTableWithoutTheStateColumnsStillSignsInAndChanges) {
     Db().Exec(QStringLiteral("drop table tXtOperator"));
     Db().Exec(QStringLiteral("create table tXtOperator (OperCode varchar(6) not null primary key, "
-                             "OperName varchar(8) not null, RightsUserCode varchar(6) not null, PassHash text not null)"));
+                             "OperName varchar(8) not null, RightsUserCode varchar(6) not null, "
+                             "PassHash text not null)"));
     OperatorRows::Add(Db(), QStringLiteral("0007"), QStringLiteral("赵敏"), QStringLiteral("0007"),
                       QStringLiteral("Old-pass-1"));
     EXPECT_TRUE(SignsIn(QStringLiteral("Old-pass-1")));
     EXPECT_FALSE(PasswordChange::Required(login));
-    EXPECT_EQ(Refusal(QStringLiteral("Old-pass-1"), QStringLiteral("New-pass-2"), QStringLiteral("New-pass-2")), QString());
+    EXPECT_EQ(Refusal(QStringLiteral("Old-pass-1"), QStringLiteral("New-pass-2"), QStringLiteral("New-pass-2")),
+              QString());
     EXPECT_TRUE(SignsIn(QStringLiteral("New-pass-2")));
 }
 

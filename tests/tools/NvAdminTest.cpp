@@ -74,7 +74,8 @@ TEST_P(NvAdminTest, OperatorsAreAddedWithTheirGrantsAndEveryChangeIsLoggedWithTh
     ASSERT_EQ(other.exitCode, 0) << other.err.toStdString();
 
     const auto list = [&] { return Admin({u"list"_s}).out.split(u'\n', Qt::SkipEmptyParts).mid(1); };
-    EXPECT_EQ(list(), (QStringList{u"0004\t张三\t0004\tmust change password\tG01\t01"_s, u"0005\t李四\tR05\tactive\t\t"_s}));
+    EXPECT_EQ(list(), (QStringList{u"0004\t张三\t0004\tmust change password\tG01\t01"_s,
+                                   u"0005\t李四\tR05\tactive\t\t"_s}));
     EXPECT_EQ(Rows(u"select UserCode, UGrpCode from tXtUserSub"_s), QStringList{u"0004\tG01"_s});
     EXPECT_EQ(Rows(u"select UserCode, DepCode from tXtRightDept"_s), QStringList{u"0004\t01"_s});
 
@@ -86,9 +87,8 @@ TEST_P(NvAdminTest, OperatorsAreAddedWithTheirGrantsAndEveryChangeIsLoggedWithTh
     EXPECT_EQ(crypto_pwhash_str_verify(hashes[1].toLatin1().constData(), "Other-pass-2", 12), 0);
 
     ASSERT_EQ(Admin({u"password"_s, u"0004"_s}, "Second-pass-3\n").exitCode, 0);
-    EXPECT_EQ(crypto_pwhash_str_verify(Value(u"select PassHash from tXtOperator where OperCode='0004'"_s).toLatin1().constData(),
-                                       "Second-pass-3", 13),
-              0);
+    const QByteArray second = Value(u"select PassHash from tXtOperator where OperCode='0004'"_s).toLatin1();
+    EXPECT_EQ(crypto_pwhash_str_verify(second.constData(), "Second-pass-3", 13), 0);
     ASSERT_EQ(Admin({u"disable"_s, u"0004"_s}).exitCode, 0);
     EXPECT_TRUE(list().value(0).contains(u"\tdisabled\t"_s)) << list().value(0).toStdString();
     const ToolResult twice = Admin({u"disable"_s, u"0004"_s});
@@ -96,7 +96,8 @@ TEST_P(NvAdminTest, OperatorsAreAddedWithTheirGrantsAndEveryChangeIsLoggedWithTh
     EXPECT_TRUE(twice.out.contains(u"nothing changed"_s)) << twice.out.toStdString();
     ASSERT_EQ(Admin({u"enable"_s, u"0004"_s}).exitCode, 0);
     ASSERT_EQ(Admin({u"password"_s, u"0005"_s, u"--must-change"_s}, "Reset-pass-4\n").exitCode, 0);
-    EXPECT_EQ(list(), (QStringList{u"0004\t张三\t0004\tactive\tG01\t01"_s, u"0005\t李四\tR05\tmust change password\t\t"_s}));
+    EXPECT_EQ(list(), (QStringList{u"0004\t张三\t0004\tactive\tG01\t01"_s,
+                                   u"0005\t李四\tR05\tmust change password\t\t"_s}));
 
     QStringList expected{u"建立数据表"_s, u"新增操作员"_s, u"新增操作员"_s, u"设置密码"_s,
                          u"停用操作员"_s, u"启用操作员"_s, u"设置密码"_s};

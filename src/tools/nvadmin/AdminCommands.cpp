@@ -35,7 +35,8 @@ void CheckName(const QString& name)
         throw Exception(QStringLiteral("an operator's name has 1 to 8 bytes (a Chinese character takes 2), not \"%1\"")
                             .arg(name));
     if (Gbk::decode(Gbk::encode(name)) != name)
-        throw Exception(QStringLiteral("the name \"%1\" holds characters that the suite's text (GBK) cannot hold").arg(name));
+        throw Exception(
+            QStringLiteral("the name \"%1\" holds characters that the suite's text (GBK) cannot hold").arg(name));
 }
 
 QString NewPassword()
@@ -153,8 +154,8 @@ void AdminCommands::Add()
             throw Exception(QStringLiteral("there is no user group \"%1\" in tXtUserGrp; nothing changed").arg(group));
     for (const QString& department : options_.Departments)
         if (department.isEmpty() || !operators_.DepartmentCovered(department))
-            throw Exception(
-                QStringLiteral("no department in tBmDept has a code beginning with \"%1\"; nothing changed").arg(department));
+            throw Exception(QStringLiteral("no department in tBmDept has a code beginning with \"%1\"; nothing changed")
+                                .arg(department));
 
     OperatorRow row;
     row.code = options_.Code;
@@ -176,8 +177,8 @@ void AdminCommands::Add()
     operators_.Insert(row, hash);
     Log(QStringLiteral("新增操作员"), content);
     transaction.Commit();
-    out_ << "Added operator " << Who(row) << (row.mustChangePassword ? ", who must change the password at the first sign-in" : "")
-         << ".\n";
+    out_ << "Added operator " << Who(row)
+         << (row.mustChangePassword ? ", who must change the password at the first sign-in" : "") << ".\n";
 }
 
 void AdminCommands::Password()
@@ -226,7 +227,8 @@ OperatorRow AdminCommands::Existing() const
     CheckCode(options_.Code, "an operator's code");
     const auto row = operators_.Find(options_.Code);
     if (!row)
-        throw Exception(QStringLiteral("there is no operator %1 in alias \"%2\"; nothing changed").arg(options_.Code, options_.Alias));
+        throw Exception(QStringLiteral("there is no operator %1 in alias \"%2\"; nothing changed")
+                            .arg(options_.Code, options_.Alias));
     return *row;
 }
 

@@ -93,7 +93,10 @@ AdminOptions AdminOptions::Parse(const QStringList& arguments)
     if (!command)
         Refuse(QStringLiteral("unknown command \"%1\"").arg(name));
     if (positional.size() != command->arguments)
-        Refuse(QStringLiteral("%1 takes %2 argument(s), got %3").arg(name).arg(command->arguments).arg(positional.size()));
+        Refuse(QStringLiteral("%1 takes %2 argument(s), got %3")
+                   .arg(name)
+                   .arg(command->arguments)
+                   .arg(positional.size()));
     options.Action = command->command;
     if (command->arguments > 0)
         options.Code = positional[0].trimmed();
