@@ -2,6 +2,7 @@
 
 #include "DemoLoader.h"
 #include "DemoOptions.h"
+#include "SuiteSchema.h"
 
 #include "db/TDatabase.h"
 #include "text/Exception.h"
@@ -116,7 +117,7 @@ const BenchDatabase& BenchDatabases::Add(const QString& backend, int scopeItems)
     databases_.push_back(database);
     WriteAliases();
 
-    DemoLoader::PrepareDatabaseFile(database.Alias);
+    SuiteSchema::PrepareDatabaseFile(database.Alias);
     TDatabase connection;
     connection.SetDatabaseName(database.Alias);
     connection.SetAliasName(database.Alias);

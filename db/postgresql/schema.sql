@@ -127,5 +127,9 @@ create table if not exists tXtOperator (
   OperCode varchar(6) not null primary key,
   OperName varchar(8) not null,
   RightsUserCode varchar(6) not null,
-  PassHash text not null
+  PassHash text not null,
+  -- '0' may sign in, any other value is a disabled operator.
+  IsForbid char(1) not null default '0',
+  -- '1': the operator is asked for a new password at the next sign-in.
+  MustChangePass char(1) not null default '0'
 );

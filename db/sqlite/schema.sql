@@ -121,5 +121,9 @@ create table if not exists tXtOperator (
   OperCode varchar(6) not null primary key check (length(OperCode) <= 6),
   OperName varchar(8) not null check (length(OperName) <= 8),
   RightsUserCode varchar(6) not null check (length(RightsUserCode) <= 6),
-  PassHash text not null
+  PassHash text not null,
+  -- '0' may sign in, any other value is a disabled operator.
+  IsForbid char(1) not null default '0' check (length(IsForbid) <= 1),
+  -- '1': the operator is asked for a new password at the next sign-in.
+  MustChangePass char(1) not null default '0' check (length(MustChangePass) <= 1)
 );

@@ -3,6 +3,8 @@
 #include "FrameScreenshot.h"
 #include "MainFrame.h"
 #include "ModuleLoader.h"
+#include "PasswordChange.h"
+#include "PasswordDialog.h"
 
 #include "db/DbAlias.h"
 #include "text/Exception.h"
@@ -16,9 +18,13 @@
 #include <QTimer>
 
 HostSession::HostSession(TApplication& app, const HostLogin& login, const QString& moduleFile)
-    : app_(app), block_(std::make_unique<HostLoginBlock>(login)), frame_(std::make_unique<MainFrame>()) {
+    : app_(app),
+      login_(login),
+      block_(std::make_unique<HostLoginBlock>(login)),
+      frame_(std::make_unique<MainFrame>()) {
     if (!moduleFile.isEmpty() && frame_->Module())
         frame_->Module()->SetModuleFile(moduleFile);
+    QObject::connect(frame_.get(), &MainFrame::PasswordChangeRequested, frame_.get(), [this] { ChangePassword(); });
     frame_->ShowSession(login.operatorCode, login.operatorName, login.dbAlias, BackendText(login.dbAlias));
     app_.SetMainForm(frame_.get());
     frame_->show();
@@ -69,6 +75,16 @@ void HostSession::QueueStart(const HostOptions& options, std::function<void(cons
         }
         done(failure);
     });
+}
+
+void HostSession::ChangePassword() {
+    PasswordDialog dialog(
+        [this](const QString& oldPassword, const QString& newPassword, const QString& confirmation) {
+            PasswordChange::Change(login_, oldPassword, newPassword, confirmation);
+        },
+        false, frame_.get());
+    if (dialog.exec() == QDialog::Accepted)
+        app_.MessageBox(QStringLiteral("密码已修改。"), app_.Title, mb::OK | mb::ICONINFORMATION);
 }
 
 QString HostSession::BackendText(const QString& alias) {

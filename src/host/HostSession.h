@@ -39,8 +39,12 @@ public:
     // "SQLite demo.db" or "PostgreSQL nivoral@host:5432/suite", for the status bar.
     static QString BackendText(const QString& alias);
 
+    // 修改密码 for the signed-in operator, modal over the frame; tells the success in a box.
+    void ChangePassword();
+
 private:
     TApplication& app_;
+    HostLogin login_;
     std::unique_ptr<HostLoginBlock> block_;
     std::unique_ptr<MainFrame> frame_;
 };

@@ -70,6 +70,8 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), mdiArea_(new QMdiAr
     help->setObjectName(QStringLiteral("mnuHelp"));
     QAction* about = help->addAction(QStringLiteral("关于(&A)..."), this, &MainFrame::About);
     about->setObjectName(QStringLiteral("actAbout"));
+    help->addAction(QStringLiteral("修改密码(&P)..."), this, &MainFrame::PasswordChangeRequested)
+        ->setObjectName(QStringLiteral("actChangePassword"));
 
     statusBar()->setObjectName(QStringLiteral("sbrMain"));
     lblOperator_ = StatusLabel(statusBar(), "lblOperator");

@@ -40,6 +40,8 @@ public:
 signals:
     // The user closed the frame; the program ends with it, whatever other windows are up.
     void Closed();
+    // 帮助 > 修改密码 (actChangePassword): the session asks for the new password.
+    void PasswordChangeRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -25,6 +25,12 @@ bool PasswordMatches(const QString& hash, const QString& password) {
            == 0;
 }
 
+// Told as a wrong password, after the hash was checked, so a disabled code cannot be told apart.
+bool Disabled(const TQuery& query) {
+    const TField* forbid = query.FindField(QStringLiteral("IsForbid"));
+    return forbid && !forbid->IsNull() && forbid->AsString().trimmed() != QLatin1String("0");
+}
+
 }  // namespace
 
 QString OperatorCheck::WrongCredentialsText() { return QStringLiteral("操作员代码或密码不正确。"); }
@@ -41,7 +47,8 @@ SignedInOperator OperatorCheck::Verify(const QString& alias, const QString& dbPa
 
     TQuery query;
     query.SetDatabaseName(kCheckDatabase);
-    query.SQL() << QStringLiteral("select OperName, RightsUserCode, PassHash from tXtOperator")
+    // Every column: a table made before operators could be disabled has no IsForbid.
+    query.SQL() << QStringLiteral("select * from tXtOperator")
                 << QStringLiteral("where OperCode = :OperCode");
     query.ParamByName(QStringLiteral("OperCode")).SetAsString(operatorCode);
     try {
@@ -49,7 +56,8 @@ SignedInOperator OperatorCheck::Verify(const QString& alias, const QString& dbPa
     } catch (const Exception& e) {
         throw Exception(QStringLiteral("无法读取操作员表：%1").arg(e.Message));
     }
-    if (query.IsEmpty() || !PasswordMatches(query.FieldByName(QStringLiteral("PassHash")).AsString(), operatorPassword))
+    if (query.IsEmpty() || !PasswordMatches(query.FieldByName(QStringLiteral("PassHash")).AsString(), operatorPassword)
+        || Disabled(query))
         throw Exception(WrongCredentialsText());
     return {operatorCode, query.FieldByName(QStringLiteral("OperName")).AsString().trimmed(),
             query.FieldByName(QStringLiteral("RightsUserCode")).AsString().trimmed()};

@@ -1,7 +1,8 @@
 #pragma once
 // Checks an operator against the suite's operator table (tXtOperator) on the alias's
-// database: the code must be there and the password must match its salted slow hash
-// (libsodium crypto_pwhash_str). Connects for the check only and disconnects after it.
+// database: the code must be there, the password must match its salted slow hash
+// (libsodium crypto_pwhash_str) and the operator must be in force (IsForbid "0", or no
+// such column). Connects for the check only and disconnects after it.
 #include <QString>
 
 struct SignedInOperator {
@@ -13,7 +14,8 @@ struct SignedInOperator {
 namespace OperatorCheck {
 
 // Raises Exception with the text the sign-in dialog shows: the database cannot be reached
-// (the database layer's own words), or the code or the password is wrong.
+// (the database layer's own words), or the code or the password is wrong, or the
+// operator is disabled.
 SignedInOperator Verify(const QString& alias, const QString& dbPassword, const QString& operatorCode,
                         const QString& operatorPassword);
 

@@ -4,6 +4,7 @@
 #include "HostSession.h"
 #include "LoginDialog.h"
 #include "MainFrame.h"
+#include "PasswordDialog.h"
 #include "SignIn.h"
 
 #include "text/Exception.h"
@@ -110,6 +111,9 @@ int main(int argc, char** argv) {
     const std::optional<HostLogin> login =
         options.demo || scripted ? SignInWithoutDialog(app, options, scripted) : SignInWithDialog(app, options);
     if (!login)
+        return 1;
+    // An operator asked for a new password gives it before the frame opens.
+    if (!PasswordDialog::ChangeAtSignIn(app, *login, !scripted))
         return 1;
 
     std::unique_ptr<HostSession> session;

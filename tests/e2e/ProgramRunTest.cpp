@@ -97,6 +97,8 @@ TEST_F(ProgramRunTest, BadSignInsEndWithTheirMessageAndNoBlock) {
                                                  {QStringLiteral("port"), QStringLiteral("54329")},
                                                  {QStringLiteral("database"), QStringLiteral("suite")},
                                                  {QStringLiteral("user"), QStringLiteral("nivoral")}});
+    demo->Db().Exec(QStringLiteral("update tXtOperator set IsForbid='1' where OperCode='0003'"));
+    demo->Db().Exec(QStringLiteral("update tXtOperator set MustChangePass='1' where OperCode='0002'"));
     const QString picture = home.filePath(QStringLiteral("never.png"));
     const Case cases[] = {
         {"wrong password", Demo(QStringLiteral("scope"), picture), QStringLiteral("Nivoral-0002"),
@@ -105,6 +107,12 @@ TEST_F(ProgramRunTest, BadSignInsEndWithTheirMessageAndNoBlock) {
         {"unknown operator",
          Demo(QStringLiteral("scope"), picture) << QStringLiteral("--operator") << QStringLiteral("0404"),
          QStringLiteral("Nivoral-0404"), QStringLiteral("操作员代码或密码不正确。")},
+        {"disabled operator",
+         Demo(QStringLiteral("scope"), picture) << QStringLiteral("--operator") << QStringLiteral("0003"),
+         QStringLiteral("Nivoral-0003"), QStringLiteral("操作员代码或密码不正确。")},
+        {"asked for a new password, which a scripted start cannot give",
+         Demo(QStringLiteral("scope"), picture) << QStringLiteral("--operator") << QStringLiteral("0002"),
+         QStringLiteral("Nivoral-0002"), QStringLiteral("操作员“0002”须先修改密码")},
         {"alias missing from the file",
          {QStringLiteral("--demo"), QStringLiteral("--alias"), QStringLiteral("NOWHERE"), QStringLiteral("--screenshot"),
           picture},

@@ -68,7 +68,8 @@ TEST_P(SignInTest, AWrongPasswordAndAnUnknownOperatorGetTheSameAnswer) {
 }
 
 TEST_P(SignInTest, AStoredHashThatIsNotAHashLetsNoOneIn) {
-    Db().Exec(QStringLiteral("insert into tXtOperator values ('0002', '坏', '0002', 'plain-text')"));
+    Db().Exec(QStringLiteral("insert into tXtOperator (OperCode, OperName, RightsUserCode, PassHash) "
+                             "values ('0002', '坏', '0002', 'plain-text')"));
     EXPECT_EQ(Refusal(Request(QStringLiteral("0002"), QStringLiteral("plain-text"))),
               OperatorCheck::WrongCredentialsText());
 }

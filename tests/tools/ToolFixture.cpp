@@ -76,7 +76,8 @@ void ToolTest::TearDown()
         OnServer(QStringLiteral("drop database if exists %1 with (force)").arg(pgDatabase_));
 }
 
-ToolResult ToolTest::Run(const QString& program, const QStringList& arguments, const QString* password) const
+ToolResult ToolTest::Run(const QString& program, const QStringList& arguments, const QString* password,
+                         const QByteArray& input) const
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -84,6 +85,8 @@ ToolResult ToolTest::Run(const QString& program, const QStringList& arguments, c
     environment.insert(QStringLiteral("NIVORAL_DB_PASSWORD"), password ? *password : password_);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(NV_TOOLS_BIN_DIR "/") + program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
     ToolResult result;
     if (!process.waitForFinished(300'000) || process.exitStatus() != QProcess::NormalExit) {
         result.err = QStringLiteral("%1 did not finish: %2").arg(program, process.errorString());

@@ -27,10 +27,17 @@ protected:
 
     QString Backend() const { return QString::fromStdString(GetParam()); }
     QString Password() const { return password_; }
-    // Runs build/bin/<program> with the alias file and, unless given, the password in its environment.
-    ToolResult Run(const QString& program, const QStringList& arguments, const QString* password = nullptr) const;
+    // Runs build/bin/<program> with the alias file and, unless given, the password in its
+    // environment; input is its standard input (closed after it).
+    ToolResult Run(const QString& program, const QStringList& arguments, const QString* password = nullptr,
+                   const QByteArray& input = {}) const;
     ToolResult Sql(const QStringList& arguments) const { return Run(QStringLiteral("nvsql"), arguments); }
     ToolResult Demo(const QStringList& arguments) const { return Run(QStringLiteral("nvdemo"), arguments); }
+    ToolResult Admin(const QStringList& arguments, const QByteArray& input = {}) const
+    {
+        return Run(QStringLiteral("nvadmin"), QStringList{QStringLiteral("--alias"), QStringLiteral("demo")} + arguments,
+                   nullptr, input);
+    }
     // The rows nvsql prints for a select, header first; fails the test when nvsql fails.
     QStringList Lines(const QString& statement) const;
 

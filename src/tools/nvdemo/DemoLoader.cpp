@@ -1,50 +1,59 @@
 #include "DemoLoader.h"
 
 #include "DemoData.h"
-#include "DemoSchema.h"
-#include "DemoTransaction.h"
 
-#include "db/DbAlias.h"
+#include "OperatorTable.h"
+#include "SuiteSchema.h"
+#include "SuiteTransaction.h"
+
 #include "db/DbDriver.h"
 #include "db/DbResult.h"
 #include "db/TDatabase.h"
 #include "text/Exception.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-void DemoLoader::PrepareDatabaseFile(const QString& aliasName)
-{
-    const DbAlias alias = DbAlias::Lookup(aliasName);
-    if (alias.Driver != QLatin1String("sqlite") || alias.Database.isEmpty() || QFileInfo::exists(alias.Database))
-        return;
-    // An empty file is an empty SQLite database.
-    QDir().mkpath(QFileInfo(alias.Database).absolutePath());
-    QFile file(alias.Database);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw EInOutError(QStringLiteral("Cannot create the database file %1: %2").arg(alias.Database, file.errorString()));
-}
+#include <algorithm>
 
 void DemoLoader::Load(TDatabase& database, const DemoOptions& options)
 {
-    const DemoSchema schema(database.Driver().Name());
+    const SuiteSchema schema(database.Driver().Name());
     if (options.Reset)
         schema.Drop(database);
+    else
+        RefuseFilled(database, options);
     schema.Create(database);
-    if (!options.Reset) {
-        for (const QString& table : DemoData::Tables()) {
-            const auto rows = database.Select(QStringLiteral("select count(*) from ") + table, {}, {});
-            if (rows->RowCount() > 0 && rows->Text(0, 0).toLongLong() > 0)
-                throw EDatabaseError(QStringLiteral("The table %1 of alias \"%2\" already holds rows; "
-                                                    "run again with --reset to replace the suite's tables")
-                                         .arg(table, options.Alias));
-        }
-    }
     const DemoData data(options.ScopeItems, options.Templates);
-    DemoTransaction transaction(database);
+    SuiteTransaction transaction(database);
     data.Fill(database);
     transaction.Commit();
     // Fresh statistics, so the planner knows the sizes it joins.
     database.Execute(QStringLiteral("analyze"), {}, {});
+}
+
+void DemoLoader::RefuseFilled(TDatabase& database, const DemoOptions& options)
+{
+    const OperatorTable operators(database);
+    if (operators.MissingStateColumns()) {
+        QStringList others;
+        for (const OperatorRow& row : operators.List()) {
+            const auto& demo = DemoData::Operators();
+            if (std::none_of(demo.begin(), demo.end(), [&](const DemoOperator& d) { return d.Code == row.code; }))
+                others.append(row.code + QLatin1Char(' ') + row.name);
+        }
+        if (!others.isEmpty())
+            throw EDatabaseError(
+                QStringLiteral("The database of alias \"%1\" holds operators other than the demo operators (%2): "
+                               "it is not a demo database, and nvdemo leaves it alone. --reset would replace "
+                               "the suite's tables, these operators included, with demo rows and the documented "
+                               "demo passwords.")
+                    .arg(options.Alias, others.join(QStringLiteral(", "))));
+    }
+    for (const QString& table : DemoData::Tables()) {
+        if (!SuiteSchema::Columns(database, table))
+            continue;
+        const auto rows = database.Select(QStringLiteral("select count(*) from ") + table, {}, {});
+        if (rows->RowCount() > 0 && rows->Text(0, 0).toLongLong() > 0)
+            throw EDatabaseError(QStringLiteral("The table %1 of alias \"%2\" already holds rows; "
+                                                "run again with --reset to replace the suite's tables")
+                                     .arg(table, options.Alias));
+    }
 }

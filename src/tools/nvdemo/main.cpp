@@ -2,6 +2,8 @@
 #include "DemoLoader.h"
 #include "DemoOptions.h"
 
+#include "SuiteSchema.h"
+
 #include "db/TDatabase.h"
 #include "text/Exception.h"
 
@@ -15,7 +17,7 @@ int main(int argc, char* argv[])
     err.setEncoding(QStringConverter::Utf8);
     try {
         const DemoOptions options = DemoOptions::Parse(QCoreApplication::arguments());
-        DemoLoader::PrepareDatabaseFile(options.Alias);
+        SuiteSchema::PrepareDatabaseFile(options.Alias);
         TDatabase database;
         database.SetDatabaseName(options.Alias);
         database.SetAliasName(options.Alias);

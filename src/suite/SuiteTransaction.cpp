@@ -1,25 +1,25 @@
-#include "DemoTransaction.h"
+#include "SuiteTransaction.h"
 
 #include "db/TDatabase.h"
 #include "text/Exception.h"
 
-DemoTransaction::DemoTransaction(TDatabase& database) : database_(database)
+SuiteTransaction::SuiteTransaction(TDatabase& database) : database_(database)
 {
     database_.Execute(QStringLiteral("begin"), {}, {});
 }
 
-DemoTransaction::~DemoTransaction()
+SuiteTransaction::~SuiteTransaction()
 {
     if (!open_)
         return;
     try {
         database_.Execute(QStringLiteral("rollback"), {}, {});
     } catch (const Exception&) {
-        // The failure that ended the load is the one to report.
+        // The failure that ended the work is the one to report.
     }
 }
 
-void DemoTransaction::Commit()
+void SuiteTransaction::Commit()
 {
     open_ = false;
     database_.Execute(QStringLiteral("commit"), {}, {});

@@ -1,0 +1,17 @@
+#pragma once
+// One row of the suite's operation log (tXtSysLog) written by the host or a tool beside
+// the module: the date and time of writing, the machine's name, type "P" (an operation).
+#include <QString>
+
+class TDatabase;
+
+struct OperationLogRow {
+    QString userCode;
+    QString userName;
+    QString sysType;
+    QString position;
+    QString content;
+
+    // Raises EDatabaseError: the caller decides whether its change may stand without the row.
+    void Insert(TDatabase& database) const;
+};

@@ -1,0 +1,236 @@
+#include "ToolFixture.h"
+
+#include <sodium.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class NvAdminTest : public ToolTest {
+protected:
+    void SetUp() override
+    {
+        ToolTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const ToolResult created = Admin({u"create"_s});
+        ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    }
+    // The rows of a select without its header.
+    QStringList Rows(const QString& statement) const { return Lines(statement).mid(1); }
+    QString Value(const QString& statement) const { return Rows(statement).value(0); }
+    void Exec(const QString& statement) const
+    {
+        const ToolResult result = Sql({u"--alias"_s, u"demo"_s, statement});
+        ASSERT_EQ(result.exitCode, 0) << statement.toStdString() << ": " << result.err.toStdString();
+    }
+    // A group and two departments to grant.
+    void AddRightsRows() const
+    {
+        Exec(u"insert into tXtUserGrp (UGrpCode, UGrpName, IsForbid) values ('G01', '采购业务组', '0')"_s);
+        Exec(u"insert into tBmDept (DepCode, DepName) values ('01', '食品部')"_s);
+        Exec(u"insert into tBmDept (DepCode, DepName) values ('0101', '粮油组')"_s);
+    }
+    // Rows written in the same second have no order of their own: sorted.
+    QStringList LogPositions() const
+    {
+        QStringList positions = Rows(u"select LogPosition from tXtSysLog"_s);
+        positions.sort();
+        return positions;
+    }
+    static QString Account() { return QString::fromLocal8Bit(getpwuid(geteuid())->pw_name); }
+};
+
+TEST_P(NvAdminTest, CreateMakesTheSuitesTablesWithoutRowsAndLeavesThemAloneWhenThere)
+{
+    EXPECT_EQ(Value(u"select count(*) from tXtOperator"_s), u"0"_s);
+    EXPECT_EQ(Value(u"select count(*) from tHtText"_s), u"0"_s);
+    EXPECT_EQ(Value(u"select count(*) from vBmRemark"_s), u"0"_s);
+    const QStringList log = Rows(u"select SysType, LogPosition, LogContent, LogType from tXtSysLog"_s);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith(u"Xt\t建立数据表\t新建 tHtText"_s)) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains(u"系统账户 "_s + Account())) << log[0].toStdString();
+
+    const ToolResult again = Admin({u"create"_s});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(u"nothing changed"_s)) << again.out.toStdString();
+    EXPECT_EQ(LogPositions().size(), 1) << "nothing changed, nothing logged";
+
+    const ToolResult check = Admin({u"check"_s});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
+}
+
+TEST_P(NvAdminTest, OperatorsAreAddedWithTheirGrantsAndEveryChangeIsLoggedWithTheSystemAccount)
+{
+    AddRightsRows();
+    const ToolResult added = Admin({u"add"_s, u"0004"_s, u"张三"_s, u"--group"_s, u"G01"_s, u"--department"_s,
+                                    u"01"_s, u"--must-change"_s},
+                                   "Start-pass-1\n");
+    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+    const ToolResult other = Admin({u"add"_s, u"0005"_s, u"李四"_s, u"--rights-user"_s, u"R05"_s}, "Other-pass-2\r\n");
+    ASSERT_EQ(other.exitCode, 0) << other.err.toStdString();
+
+    const auto list = [&] { return Admin({u"list"_s}).out.split(u'\n', Qt::SkipEmptyParts).mid(1); };
+    EXPECT_EQ(list(), (QStringList{u"0004\t张三\t0004\tmust change password\tG01\t01"_s,
+                                   u"0005\t李四\tR05\tactive\t\t"_s}));
+    EXPECT_EQ(Rows(u"select UserCode, UGrpCode from tXtUserSub"_s), QStringList{u"0004\tG01"_s});
+    EXPECT_EQ(Rows(u"select UserCode, DepCode from tXtRightDept"_s), QStringList{u"0004\t01"_s});
+
+    // The stored hash is libsodium's, of the line read without its line end.
+    const QStringList hashes = Rows(u"select PassHash from tXtOperator order by OperCode"_s);
+    ASSERT_EQ(hashes.size(), 2);
+    ASSERT_GE(sodium_init(), 0);
+    EXPECT_EQ(crypto_pwhash_str_verify(hashes[0].toLatin1().constData(), "Start-pass-1", 12), 0);
+    EXPECT_EQ(crypto_pwhash_str_verify(hashes[1].toLatin1().constData(), "Other-pass-2", 12), 0);
+
+    ASSERT_EQ(Admin({u"password"_s, u"0004"_s}, "Second-pass-3\n").exitCode, 0);
+    const QByteArray second = Value(u"select PassHash from tXtOperator where OperCode='0004'"_s).toLatin1();
+    EXPECT_EQ(crypto_pwhash_str_verify(second.constData(), "Second-pass-3", 13), 0);
+    ASSERT_EQ(Admin({u"disable"_s, u"0004"_s}).exitCode, 0);
+    EXPECT_TRUE(list().value(0).contains(u"\tdisabled\t"_s)) << list().value(0).toStdString();
+    const ToolResult twice = Admin({u"disable"_s, u"0004"_s});
+    EXPECT_EQ(twice.exitCode, 0);
+    EXPECT_TRUE(twice.out.contains(u"nothing changed"_s)) << twice.out.toStdString();
+    ASSERT_EQ(Admin({u"enable"_s, u"0004"_s}).exitCode, 0);
+    ASSERT_EQ(Admin({u"password"_s, u"0005"_s, u"--must-change"_s}, "Reset-pass-4\n").exitCode, 0);
+    EXPECT_EQ(list(), (QStringList{u"0004\t张三\t0004\tactive\tG01\t01"_s,
+                                   u"0005\t李四\tR05\tmust change password\t\t"_s}));
+
+    QStringList expected{u"建立数据表"_s, u"新增操作员"_s, u"新增操作员"_s, u"设置密码"_s,
+                         u"停用操作员"_s, u"启用操作员"_s, u"设置密码"_s};
+    expected.sort();
+    EXPECT_EQ(LogPositions(), expected);
+    for (const QString& content : Rows(u"select LogContent from tXtSysLog"_s))
+        EXPECT_TRUE(content.contains(u"系统账户 "_s + Account())) << content.toStdString();
+    EXPECT_TRUE(Rows(u"select LogContent from tXtSysLog where LogPosition='新增操作员'"_s)
+                    .value(0)
+                    .startsWith(u"0004 张三，权限用户 0004，用户组 G01，部门 01，首次登录须修改密码"_s));
+    EXPECT_FALSE(Lines(u"select * from tXtSysLog"_s).join(u'\n').contains(u"pass-"_s)) << "no password in the log";
+}
+
+struct Refusal {
+    const char* what;
+    QStringList arguments;
+    QByteArray input;
+    QString said;
+};
+
+TEST_P(NvAdminTest, RefusedCommandsSayWhyAndChangeNothing)
+{
+    AddRightsRows();
+    ASSERT_EQ(Admin({u"add"_s, u"0004"_s, u"张三"_s}, "Start-pass-1\n").exitCode, 0);
+    const QString operators = Lines(u"select * from tXtOperator"_s).join(u'\n');
+    const QStringList log = LogPositions();
+
+    const std::vector<Refusal> cases = {
+        {"short password", {u"add"_s, u"0005"_s, u"李四"_s}, "short\n", u"at least 8 characters"_s},
+        {"no password", {u"add"_s, u"0005"_s, u"李四"_s}, "", u"no password"_s},
+        {"password on the command line", {u"add"_s, u"0005"_s, u"李四"_s, u"Secret-pass"_s}, "Secret-pass\n",
+         u"add takes 2 argument(s)"_s},
+        {"taken code", {u"add"_s, u"0004"_s, u"李四"_s}, "Start-pass-1\n", u"exists already"_s},
+        {"long code", {u"add"_s, u"1234567"_s, u"李四"_s}, "Start-pass-1\n", u"1 to 6 letters or digits"_s},
+        {"long name", {u"add"_s, u"0005"_s, u"欧阳李四王"_s}, "Start-pass-1\n", u"1 to 8 bytes"_s},
+        {"name outside GBK", {u"add"_s, u"0005"_s, u"李😀"_s}, "Start-pass-1\n", u"GBK"_s},
+        {"unknown group", {u"add"_s, u"0005"_s, u"李四"_s, u"--group"_s, u"G09"_s}, "Start-pass-1\n",
+         u"no user group \"G09\""_s},
+        {"uncovered department", {u"add"_s, u"0005"_s, u"李四"_s, u"--department"_s, u"02"_s}, "Start-pass-1\n",
+         u"no department in tBmDept has a code beginning with \"02\""_s},
+        {"unknown operator", {u"password"_s, u"0009"_s}, "Start-pass-1\n", u"no operator 0009"_s},
+        {"disable unknown", {u"disable"_s, u"0009"_s}, "", u"no operator 0009"_s},
+        {"grant outside add", {u"password"_s, u"0004"_s, u"--group"_s, u"G01"_s}, "Start-pass-1\n",
+         u"--group is for add only"_s},
+        {"unknown command", {u"drop"_s}, "", u"unknown command \"drop\""_s},
+    };
+    for (const Refusal& refusal : cases) {
+        const ToolResult result = Admin(refusal.arguments, refusal.input);
+        EXPECT_EQ(result.exitCode, 1) << refusal.what;
+        EXPECT_TRUE(result.err.contains(refusal.said)) << refusal.what << ": " << result.err.toStdString();
+    }
+    EXPECT_EQ(Lines(u"select * from tXtOperator"_s).join(u'\n'), operators);
+    EXPECT_EQ(LogPositions(), log);
+    EXPECT_EQ(Value(u"select count(*) from tXtUserSub"_s), u"0"_s);
+}
+
+TEST_P(NvAdminTest, CheckNamesWhatIsMissingAndCreateAddsWhatItCanWithoutTouchingTheRest)
+{
+    // An older or foreign database: a lookup table missing, a narrow remark, a limited
+    // template text, an operator table from before disabled operators, with its operator.
+    Exec(u"drop table tBmBrand"_s);
+    Exec(u"drop table tHtManaItem"_s);
+    Exec(u"create table tHtManaItem (ManaType char(1) not null, HtCode char(10) not null, "
+         u"ManaCode char(13) not null, Remark char(30))"_s);
+    Exec(u"drop view vBmRemark"_s);
+    Exec(u"drop table tHtText"_s);
+    Exec(u"create table tHtText (TxtCode varchar(4) not null primary key, TxtName varchar(20), "
+         u"TxtContent varchar(2000), ZyName varchar(60))"_s);
+    Exec(u"drop table tXtOperator"_s);
+    Exec(u"create table tXtOperator (OperCode varchar(6) not null primary key, OperName varchar(8) not null, "
+         u"RightsUserCode varchar(6) not null, PassHash text not null)"_s);
+    Exec(u"insert into tXtOperator values ('0001', '管理员', '0001', 'x')"_s);
+
+    const ToolResult check = Admin({u"check"_s});
+    EXPECT_EQ(check.exitCode, 1);
+    const QStringList problems{u"tHtText.TxtContent: limited to 2000, needs long text"_s,
+                               u"vBmRemark: missing"_s,
+                               u"tHtManaItem.Remark: 30 wide, needs at least 40"_s,
+                               u"tBmBrand: missing"_s,
+                               u"tXtOperator.IsForbid: missing"_s,
+                               u"tXtOperator.MustChangePass: missing"_s};
+    EXPECT_EQ(check.out.split(u'\n').mid(0, problems.size()), problems) << check.out.toStdString();
+    EXPECT_TRUE(check.out.contains(u"\"nvadmin --alias demo create\""_s)) << check.out.toStdString();
+
+    // The operators still list; changes wait for the columns.
+    EXPECT_TRUE(Admin({u"list"_s}).out.contains(u"0001\t管理员\t0001\tactive"_s));
+    const ToolResult refused = Admin({u"disable"_s, u"0001"_s});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(u"lacks IsForbid, MustChangePass"_s) && refused.err.contains(u"create"_s))
+        << refused.err.toStdString();
+
+    const ToolResult created = Admin({u"create"_s});
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_TRUE(created.out.contains(u"Created: tBmBrand, vBmRemark"_s)) << created.out.toStdString();
+    EXPECT_TRUE(created.out.contains(u"Added the columns: tXtOperator.IsForbid, tXtOperator.MustChangePass"_s))
+        << created.out.toStdString();
+    EXPECT_EQ(Rows(u"select OperCode, IsForbid, MustChangePass from tXtOperator"_s), QStringList{u"0001\t0\t0"_s});
+    EXPECT_EQ(Admin({u"disable"_s, u"0001"_s}).exitCode, 0);
+
+    const ToolResult after = Admin({u"check"_s});
+    EXPECT_EQ(after.exitCode, 1);
+    EXPECT_EQ(after.out.split(u'\n').mid(0, 3),
+              (QStringList{u"tHtText.TxtContent: limited to 2000, needs long text"_s,
+                           u"tHtManaItem.Remark: 30 wide, needs at least 40"_s, QString()}))
+        << "create never changes a column that is there: " << after.out.toStdString();
+}
+
+TEST_P(NvAdminTest, NvDemoRefusesADatabaseWithOperatorsOfItsOwnBeforeCreatingAnything)
+{
+    ASSERT_EQ(Admin({u"add"_s, u"0004"_s, u"张三"_s}, "Start-pass-1\n").exitCode, 0);
+    Exec(u"drop table tHtManaItem"_s);
+    const ToolResult refused = Demo({u"--alias"_s, u"demo"_s, u"--scope-items"_s, u"50"_s});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(u"0004 张三"_s) && refused.err.contains(u"--reset"_s)) << refused.err.toStdString();
+    EXPECT_NE(Sql({u"--alias"_s, u"demo"_s, u"select count(*) from tHtManaItem"_s}).exitCode, 0)
+        << "nothing was created in the refused database";
+    EXPECT_EQ(Value(u"select count(*) from tHtText"_s), u"0"_s);
+
+    const ToolResult reset = Demo({u"--alias"_s, u"demo"_s, u"--scope-items"_s, u"50"_s, u"--reset"_s});
+    ASSERT_EQ(reset.exitCode, 0) << reset.err.toStdString();
+    EXPECT_EQ(Rows(u"select OperCode from tXtOperator order by OperCode"_s),
+              (QStringList{u"0001"_s, u"0002"_s, u"0003"_s}));
+}
+
+TEST_P(NvAdminTest, NvDemoFillsTheEmptyTablesThatCreateMade)
+{
+    const ToolResult filled = Demo({u"--alias"_s, u"demo"_s, u"--scope-items"_s, u"50"_s});
+    ASSERT_EQ(filled.exitCode, 0) << filled.err.toStdString();
+    EXPECT_EQ(Value(u"select count(*) from tHtManaItem"_s), u"50"_s);
+    EXPECT_EQ(Rows(u"select OperCode, IsForbid, MustChangePass from tXtOperator order by OperCode"_s),
+              (QStringList{u"0001\t0\t0"_s, u"0002\t0\t0"_s, u"0003\t0\t0"_s}));
+}
+
+NV_TOOL_BACKENDS(NvAdminTest);
+
+}  // namespace
