@@ -103,7 +103,16 @@ TEST_P(SignInTest, ADatabaseOutOfReachIsToldWithTheDatabasesWords) {
 TEST_P(SignInTest, APasswordTooLongForTheBlockIsRefusedBeforeConnecting) {
     LoginRequest request = Request(QStringLiteral("0001"), QStringLiteral("right-pass"));
     request.dbPassword = QStringLiteral("12345678901");
-    EXPECT_EQ(Refusal(request), QStringLiteral("The database password is longer than 10 bytes"));
+    EXPECT_EQ(Refusal(request), QStringLiteral("数据库密码超过 10 个字节（一个汉字占两个字节），无法交给合同模块。"));
+}
+
+// The operator table holds names of eight characters; the block holds eight bytes of them.
+TEST_P(SignInTest, AnOperatorWhoseNameIsLongerThanTheBlockSignsIn) {
+    OperatorRows::Add(Db(), QStringLiteral("0005"), QStringLiteral("欧阳建国王"), QStringLiteral("R05"),
+                      QStringLiteral("pass-5"));
+    const HostLogin login = SignIn::Check(Request(QStringLiteral("0005"), QStringLiteral("pass-5")));
+    EXPECT_EQ(login.operatorName, QStringLiteral("欧阳建国王"));
+    HostLoginBlock::Check(login);
 }
 
 // An SQLite database has no password.

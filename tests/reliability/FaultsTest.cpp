@@ -75,16 +75,16 @@ TEST_P(MissingTableTest, WithoutTheLogTableFailuresGoToTheErrorLogAndAnUnwritabl
 NV_INSTANTIATE_BACKENDS(MissingTableTest);
 
 // The module in a fresh process whose login block is missing or too short: the attach is
-// refused with the error of the block or of the connection, and a block the host wrote is
-// left as it was.
+// refused with the error of the block or of the connection, a block the host wrote is left
+// as it was, and the empty block the module made for itself goes with the refusal.
 TEST(LoginBlockFaultTest, AMissingOrShortBlockRefusesTheAttachAndIsLeftAlone) {
     struct Case {
         const char* name;
         QByteArray contents;  // empty: no block
         const char* error;
-        int sizeAfter;
+        int sizeAfter;  // -1: no block
     } cases[] = {
-        {"missing", {}, "No database alias given", 396},
+        {"missing", {}, "No database alias given", -1},
         {"short", QByteArray(100, 'A'), "Error Mapping the memory file", 100},
         {"empty", QByteArray(), "Error Mapping the memory file", 0},
     };
@@ -96,7 +96,10 @@ TEST(LoginBlockFaultTest, AMissingOrShortBlockRefusesTheAttachAndIsLeftAlone) {
         const PeerResult result = Peer::Run({QStringLiteral("log"), QStringLiteral("1"), QStringLiteral("x")});
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_TRUE(result.Has(QStringLiteral("ATTACH\t") + QLatin1String(c.error))) << result.lines.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(block.Contents().size(), c.sizeAfter);
+        EXPECT_EQ(QFile::exists(block.FilePath()), c.sizeAfter >= 0);
+        if (c.sizeAfter >= 0) {
+            EXPECT_EQ(block.Contents().size(), c.sizeAfter);
+        }
         if (!c.contents.isEmpty()) {
             EXPECT_EQ(block.Contents(), c.contents);
         }
