@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <cstring>
 
 namespace {
 
@@ -65,6 +68,18 @@ TEST_P(SignInTest, AWrongPasswordAndAnUnknownOperatorGetTheSameAnswer) {
     // A code that reaches the statement as text, never as SQL.
     EXPECT_EQ(Refusal(Request(QStringLiteral("'or'1"), QStringLiteral("x"))),
               OperatorCheck::WrongCredentialsText());
+}
+
+// An unknown code is answered after a check as costly as a real one: a hash of the demo's cost
+// that no password opens.
+TEST(UnknownOperatorTest, TheCodeIsCheckedAgainstAHashAsCostlyAsTheOperatorsAndOpenToNoOne) {
+    ASSERT_GE(sodium_init(), 0);
+    const QByteArray hash = OperatorCheck::UnknownOperatorHash().toLatin1();
+    EXPECT_EQ(crypto_pwhash_str_needs_rehash(hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                             crypto_pwhash_MEMLIMIT_INTERACTIVE),
+              0);
+    for (const char* guess : {"", "Nivoral-0001", "x"})
+        EXPECT_NE(crypto_pwhash_str_verify(hash.constData(), guess, std::strlen(guess)), 0) << guess;
 }
 
 TEST_P(SignInTest, AStoredHashThatIsNotAHashLetsNoOneIn) {

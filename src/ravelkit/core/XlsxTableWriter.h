@@ -30,7 +30,6 @@ private:
     void NewSheet();
     void WriteRow(const QStringList& values, lxw_format* format);
 
-    QString path_;
     QByteArray tempDir_;
     QStringList titles_;
     QList<int> widths_;
