@@ -43,11 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (SqlTarget target : {SqlTarget::SQLite, SqlTarget::PostgreSQL}) {
         try {
-            const TranslatedStatement& t = TranslateStatement(sql, target);
+            const TranslatedStatement t = TranslateStatement(sql, target);
             Check(t);
             fuzz::Require(readable, "a statement IsSelectStatement refuses is refused by TranslateStatement too");
             fuzz::Require(t.isSelect == isSelect, "isSelect agrees with IsSelectStatement");
-            fuzz::Require(&TranslateStatement(sql, target) == &t, "a repeated statement comes from the cache");
+            fuzz::Require(TranslateStatement(sql, target).text == t.text, "a repeated statement translates alike");
         } catch (const EDatabaseError&) {
             // A statement that cannot be read; IsSelectStatement may still have read it,
             // since only the translation looks inside convert.

@@ -3,14 +3,12 @@
 #include "db/DbAlias.h"
 #include "text/Exception.h"
 
-#include <QFileInfo>
 #include <QSettings>
 
 QStringList AliasNames::Read() {
-    const QString path = DbAlias::FilePath();
-    if (!QFileInfo(path).isReadable())
+    if (!DbAlias::FileReadable())
         return {};
-    return QSettings(path, QSettings::IniFormat).childGroups();
+    return QSettings(DbAlias::FilePath(), QSettings::IniFormat).childGroups();
 }
 
 QString AliasNames::Driver(const QString& alias) {

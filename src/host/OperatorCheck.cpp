@@ -13,16 +13,23 @@ namespace {
 // Not the alias: the module's connection is found by the alias as its database name.
 const QString kCheckDatabase = QStringLiteral("nivoral-contract sign-in");
 
+// Checked in place of a stored hash when there is none to check (an unknown code, a row whose
+// hash is no hash), so that the answer takes as long as for a wrong password and its timing
+// tells no one which codes exist: a hash of a secret no one knows, with the cost the demo
+// tool gives the operators' hashes.
+constexpr char kNoOperatorHash[] =
+    "$argon2id$v=19$m=65536,t=2,p=1$WCtZYLzk+pZo/pZ52F5aaQ$QUKyykFinbE6ZgVTIfCBjofqFrAe3AXx+B2hhpyyIpg";
+
 bool PasswordMatches(const QString& hash, const QString& password) {
     if (sodium_init() < 0)
         throw Exception(QStringLiteral("密码校验库无法启动"));
     const QByteArray stored = hash.trimmed().toLatin1();
     const QByteArray secret = password.toUtf8();
-    if (stored.isEmpty() || stored.size() >= crypto_pwhash_STRBYTES)
-        return false;
-    return crypto_pwhash_str_verify(stored.constData(), secret.constData(),
-                                    static_cast<unsigned long long>(secret.size()))
-           == 0;
+    const bool usable = !stored.isEmpty() && stored.size() < crypto_pwhash_STRBYTES;
+    const bool verified = crypto_pwhash_str_verify(usable ? stored.constData() : kNoOperatorHash, secret.constData(),
+                                                   static_cast<unsigned long long>(secret.size()))
+                          == 0;
+    return usable && verified;
 }
 
 // Told as a wrong password, after the hash was checked, so a disabled code cannot be told apart.
@@ -32,6 +39,8 @@ bool Disabled(const TQuery& query) {
 }
 
 }  // namespace
+
+QString OperatorCheck::UnknownOperatorHash() { return QString::fromLatin1(kNoOperatorHash); }
 
 QString OperatorCheck::WrongCredentialsText() { return QStringLiteral("操作员代码或密码不正确。"); }
 
@@ -56,8 +65,9 @@ SignedInOperator OperatorCheck::Verify(const QString& alias, const QString& dbPa
     } catch (const Exception& e) {
         throw Exception(QStringLiteral("无法读取操作员表：%1").arg(e.Message));
     }
-    if (query.IsEmpty() || !PasswordMatches(query.FieldByName(QStringLiteral("PassHash")).AsString(), operatorPassword)
-        || Disabled(query))
+    const bool known = !query.IsEmpty();
+    const QString hash = known ? query.FieldByName(QStringLiteral("PassHash")).AsString() : QString();
+    if (!PasswordMatches(hash, operatorPassword) || !known || Disabled(query))
         throw Exception(WrongCredentialsText());
     return {operatorCode, query.FieldByName(QStringLiteral("OperName")).AsString().trimmed(),
             query.FieldByName(QStringLiteral("RightsUserCode")).AsString().trimmed()};

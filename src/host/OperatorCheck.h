@@ -21,5 +21,7 @@ SignedInOperator Verify(const QString& alias, const QString& dbPassword, const Q
 
 // Said alike for an unknown code and a wrong password, so the answer tells no one which codes exist.
 QString WrongCredentialsText();
+// The hash an unknown code's password is checked against, so that its answer takes as long.
+QString UnknownOperatorHash();
 
 }  // namespace OperatorCheck

@@ -1,10 +1,12 @@
 // nivoral-contract: signs the operator in, writes the login block, loads the contract
 // module and offers its two windows in an MDI frame.
 #include "HostOptions.h"
+#include "HostSecrets.h"
 #include "HostSession.h"
 #include "LoginDialog.h"
 #include "MainFrame.h"
 #include "PasswordDialog.h"
+#include "SignalExit.h"
 #include "SignIn.h"
 
 #include "text/Exception.h"
@@ -44,12 +46,10 @@ MessagePresenter ScriptedPresenter(bool& failed) {
     };
 }
 
-// Without the dialog: the operator's password from the environment, which is then cleared
-// so that no program started from here inherits it.
+// Without the dialog: the operator's password from a descriptor or the environment.
 std::optional<HostLogin> SignInWithoutDialog(TApplication& app, const HostOptions& options, bool scripted) {
-    const LoginRequest request{options.alias, options.operatorCode, qEnvironmentVariable("NIVORAL_OPERATOR_PASSWORD"),
-                               QString(), options.inputMethodName};
-    qunsetenv("NIVORAL_OPERATOR_PASSWORD");
+    const LoginRequest request{options.alias, options.operatorCode, HostSecrets::TakeOperatorPassword(), QString(),
+                               options.inputMethodName};
     try {
         return SignIn::Check(request);
     } catch (const Exception& e) {
@@ -76,6 +76,7 @@ std::optional<HostLogin> SignInWithDialog(TApplication& app, const HostOptions& 
 }  // namespace
 
 int main(int argc, char** argv) {
+    HostSecrets::ProtectProcess();
     // Read before the GUI application exists: the help and the version need no display.
     HostOptions options;
     try {
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
     }
 
     QApplication qapp(argc, argv);
+    // Before anything is written that an end by a signal would leave behind.
+    const SignalExit signalExit;
     // Qt's own dialogs (files, print preview) speak the suite's language.
     QTranslator qtChinese;
     if (qtChinese.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),

@@ -91,10 +91,11 @@ void SuiteSchema::PrepareDatabaseFile(const QString& aliasName)
     const DbAlias alias = DbAlias::Lookup(aliasName);
     if (alias.Driver != QLatin1String("sqlite") || alias.Database.isEmpty() || QFileInfo::exists(alias.Database))
         return;
-    // An empty file is an empty SQLite database.
+    // An empty file is an empty SQLite database. It holds the operators' hashes, so only its
+    // owner may read it (SQLite gives its journal the same permissions).
     QDir().mkpath(QFileInfo(alias.Database).absolutePath());
     QFile file(alias.Database);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw EInOutError(
             QStringLiteral("Cannot create the database file %1: %2").arg(alias.Database, file.errorString()));
 }

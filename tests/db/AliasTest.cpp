@@ -1,8 +1,14 @@
 // Opening a database through the alias file, and what a failed open tells the user.
 #include "TestDatabase.h"
 
+#include "db/DbAlias.h"
 #include "db/TQuery.h"
 #include "text/Exception.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -83,5 +89,28 @@ TEST_P(AliasTest, AQueryOnAnUnknownDatabaseNameRaises)
 }
 
 NV_INSTANTIATE_BACKENDS(AliasTest);
+
+// Reading a FIFO or a device named as the alias file would wait for a writer forever.
+TEST(AliasFileTest, AnAliasFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.ini"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("folder.ini"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QByteArray previous = qgetenv("NIVORAL_ALIASES");
+    for (const QString& path : {fifo, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        qputenv("NIVORAL_ALIASES", QFile::encodeName(path));
+        EXPECT_FALSE(DbAlias::FileReadable());
+        try {
+            DbAlias::Lookup(QStringLiteral("DEMO"));
+            ADD_FAILURE() << "no error raised";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message, QStringLiteral("别名文件“%1”不是普通文件，无法读取").arg(path));
+        }
+    }
+    qputenv("NIVORAL_ALIASES", previous);
+}
 
 }  // namespace

@@ -44,6 +44,64 @@ TEST_P(QueryTest, ParameterValuesAreStoredUnchanged)
     }
 }
 
+// What follows a ";" never runs unseen: a batch is refused alike on both backends.
+TEST_P(QueryTest, MoreThanOneStatementIsRefusedBeforeAnyRuns)
+{
+    Db().Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('A1','kept')"));
+    for (const QString& sql : {QStringLiteral("select TxtCode from tHtText; delete from tHtText"),
+                               QStringLiteral("update tHtText set TxtName='x'; delete from tHtText")}) {
+        SCOPED_TRACE(sql.toStdString());
+        TQuery query;
+        Prepare(query, {sql});
+        try {
+            if (sql.startsWith(QLatin1String("select")))
+                query.Open();
+            else
+                query.ExecSQL();
+            ADD_FAILURE() << "no error raised";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message, QStringLiteral("SQL 语句只能有一条，分号之后不能再有语句"));
+        }
+    }
+    EXPECT_EQ(Db().Column(QStringLiteral("select TxtName from tHtText")), QStringList{"kept"});
+}
+
+// PostgreSQL text cannot hold a NUL and would keep the value only up to it; so that a value
+// is stored and found alike on both backends, a NUL in a value or a statement is refused.
+TEST_P(QueryTest, ANulInAValueOrAStatementIsRefusedAndNothingIsWritten)
+{
+    const QString withNul = QStringLiteral("c") + QChar(u'\0') + QStringLiteral("ontent");
+    const QString refusal = QStringLiteral("输入的内容含有空字符（代码为 0 的字符），数据库不能接受这样的内容。");
+    const struct {
+        const char* name;
+        QStringList sql;
+        QString value;
+    } cases[] = {
+        {"memo value", {QStringLiteral("insert into tHtText(TxtCode,TxtName,TxtContent) values('A1','n',:v)")}, withNul},
+        {"text value", {QStringLiteral("insert into tHtText(TxtCode,TxtName) values('A2',:v)")}, withNul},
+        {"key value", {QStringLiteral("insert into tHtText(TxtCode,TxtName) values(:v,'n')")}, QStringLiteral("A") + QChar(u'\0')},
+        {"condition value", {QStringLiteral("select * from tHtText where TxtName=:v")}, withNul},
+        {"literal", {QStringLiteral("insert into tHtText(TxtCode,TxtName) values('A3','") + withNul + QStringLiteral("')")}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQuery query;
+        Prepare(query, c.sql);
+        if (!c.value.isNull())
+            query.ParamByName(QStringLiteral("v")).SetAsMemo(c.value);
+        try {
+            if (c.sql.front().startsWith(QLatin1String("select")))
+                query.Open();
+            else
+                query.ExecSQL();
+            ADD_FAILURE() << "no error raised";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message, refusal);
+        }
+    }
+    EXPECT_EQ(Db().Column(QStringLiteral("select TxtCode from tHtText")), QStringList{});
+}
+
 TEST_P(QueryTest, ARepeatedParameterTakesOneValue)
 {
     Db().Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('A1','old')"));

@@ -231,34 +231,78 @@ TEST(SqlTranslator, TellsQueriesFromChanges)
     EXPECT_FALSE(TranslateStatement(SuiteStatements::ScopeDelete, SqlTarget::PostgreSQL).isSelect);
 }
 
+TEST(SqlTranslator, TellsABatchFromOneStatement)
+{
+    const struct {
+        const char* sql;
+        bool several;
+    } cases[] = {
+        {"select 1", false},
+        {"select 1;", false},
+        {"select 1; -- the one statement\n", false},
+        {"select ';' from t where a=\";\"", false},
+        {"select (1); delete from tHtText", true},
+        {"delete from tHtText where TxtCode=:c;\n;", true},
+        {"select 1 ; /* note */ insert into t values (1)", true},
+    };
+    for (const auto& c : cases)
+        for (const SqlTarget target : {SqlTarget::SQLite, SqlTarget::PostgreSQL})
+            EXPECT_EQ(TranslateStatement(c.sql, target).severalStatements, c.several) << c.sql;
+}
+
 TEST(SqlTranslator, CachesPerTextAndTarget)
 {
     const QString sql = QStringLiteral("select convert(smallint, a) from t where b=:b");
-    const TranslatedStatement& first = TranslateStatement(sql, SqlTarget::SQLite);
-    const TranslatedStatement& again = TranslateStatement(QString(sql), SqlTarget::SQLite);
-    const TranslatedStatement& other = TranslateStatement(sql, SqlTarget::PostgreSQL);
-    EXPECT_EQ(&first, &again);
-    EXPECT_NE(&first, &other);
+    const TranslatedStatement first = TranslateStatement(sql, SqlTarget::SQLite);
+    const TranslatedStatement again = TranslateStatement(QString(sql), SqlTarget::SQLite);
+    const TranslatedStatement other = TranslateStatement(sql, SqlTarget::PostgreSQL);
+    // The copies share the cached text.
+    EXPECT_EQ(first.text.constData(), again.text.constData());
+    EXPECT_NE(first.text.constData(), other.text.constData());
     EXPECT_NE(first.text, other.text);
+}
+
+// A stream of distinct statements (conditions built from what users type) once grew the
+// cache without end: it is bounded, what a caller holds stays valid, and a statement in use
+// stays cached through the stream.
+TEST(SqlTranslator, TheCacheIsBoundedAndKeepsWhatCallersHoldAndWhatIsInUse)
+{
+    const QString kept = QStringLiteral("select TxtCode from tHtText where TxtCode=:TxtCode");
+    const QString once = QStringLiteral("select TxtName from tHtText where TxtName=:TxtName");
+    const TranslatedStatement held = TranslateStatement(once, SqlTarget::PostgreSQL);
+    const QString heldText = held.text;
+    const TranslatedStatement inUse = TranslateStatement(kept, SqlTarget::PostgreSQL);
+    const QString filler = QStringLiteral("x").repeated(100);
+    for (int i = 0; i < 6000; ++i) {
+        TranslateStatement(QStringLiteral("select '%1%2' from t").arg(i).arg(filler), SqlTarget::PostgreSQL);
+        if (i % 500 == 0) {
+            EXPECT_EQ(TranslateStatement(kept, SqlTarget::PostgreSQL).text.constData(), inUse.text.constData())
+                << "a statement in use is found again at " << i;
+        }
+    }
+    EXPECT_NE(TranslateStatement(once, SqlTarget::PostgreSQL).text.constData(), held.text.constData())
+        << "a statement no one used again has left the cache";
+    EXPECT_EQ(held.text, heldText);
+    EXPECT_EQ(held.parameters, QStringList {QStringLiteral("TxtName")});
 }
 
 TEST(SqlTranslator, ConcurrentCallersGetOneTranslation)
 {
     constexpr int statements = 200;
-    std::vector<const TranslatedStatement*> seen(8 * statements);
+    std::vector<TranslatedStatement> seen(8 * statements);
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([t, &seen] {
             for (int i = 0; i < statements; ++i)
-                seen[t * statements + i] = &TranslateStatement(
+                seen[t * statements + i] = TranslateStatement(
                     QStringLiteral("select X=a+'%1' from t where c=:c%1").arg(i), SqlTarget::SQLite);
         });
     for (std::thread& t : threads)
         t.join();
     for (int i = 0; i < statements; ++i) {
-        EXPECT_EQ(seen[i]->text, QStringLiteral("select a||'%1' AS X from t where c=$1").arg(i));
+        EXPECT_EQ(seen[i].text, QStringLiteral("select a||'%1' AS X from t where c=$1").arg(i));
         for (int t = 1; t < 8; ++t)
-            EXPECT_EQ(seen[t * statements + i], seen[i]);
+            EXPECT_EQ(seen[t * statements + i].text.constData(), seen[i].text.constData());
     }
 }
 

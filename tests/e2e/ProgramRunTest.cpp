@@ -5,15 +5,24 @@
 
 #include "testkit/TestDatabase.h"
 #include "text/Exception.h"
+#include "win/LoginBlockLayout.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <functional>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,8 +42,7 @@ protected:
         }
     }
 
-    ProgramRun Start(const QStringList& arguments, const QString& operatorPassword) {
-        QProcess program;
+    QProcessEnvironment Environment(const QString& operatorPassword) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("NIVORAL_ALIASES"), demo->Db().AliasFilePath());
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
@@ -42,7 +50,11 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("NIVORAL_OPERATOR_PASSWORD"), operatorPassword);
         environment.remove(QStringLiteral("NIVORAL_DB_PASSWORD"));
-        program.setProcessEnvironment(environment);
+        return environment;
+    }
+    ProgramRun Start(const QStringList& arguments, const QString& operatorPassword) {
+        QProcess program;
+        program.setProcessEnvironment(Environment(operatorPassword));
         program.setWorkingDirectory(home.path());
         program.start(QStringLiteral(NV_HOST_PATH), arguments);
         ProgramRun run;
@@ -60,12 +72,70 @@ protected:
         return {QStringLiteral("--demo"), QStringLiteral("--alias"), demo->Db().AliasName(), QStringLiteral("--open"),
                 window, QStringLiteral("--screenshot"), picture};
     }
-    bool BlockLeft() const { return QFile::exists(runtime.filePath(QStringLiteral("kelVirual"))); }
+    bool BlockLeft() const { return QFile::exists(BlockPath()); }
+    QString BlockPath() const { return runtime.filePath(QStringLiteral("kelVirual")); }
+    QByteArray Block() const {
+        QFile file(BlockPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString BlockOperator() const {
+        const QByteArray block = Block();
+        return block.size() == LoginBlockLayout::Size
+                   ? LoginBlockLayout::ReadField(block.constData(), LoginBlockLayout::OperatorCode)
+                   : QString();
+    }
 
     QTemporaryDir runtime;
     QTemporaryDir home;
     std::unique_ptr<DemoDatabase> demo;
 };
+
+// The program signed in and left running on the offscreen platform, as a user leaves it open.
+class RunningProgram final {
+public:
+    // modify runs in the child before it starts the program.
+    RunningProgram(const QProcessEnvironment& environment, const QString& workingDirectory,
+                   const QStringList& arguments, std::function<void()> modify = {}) {
+        program_.setProcessEnvironment(environment);
+        program_.setWorkingDirectory(workingDirectory);
+        program_.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (modify)
+            program_.setChildProcessModifier(modify);
+        program_.start(QStringLiteral(NV_HOST_PATH), arguments);
+    }
+    ~RunningProgram() {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished();
+        }
+    }
+    qint64 Pid() const { return program_.processId(); }
+    // Waits until ready() holds, or the program ended, or a minute passed.
+    bool WaitUntil(const std::function<bool()>& ready) {
+        const QDeadlineTimer deadline(60000);
+        while (!ready()) {
+            if (deadline.hasExpired() || program_.state() == QProcess::NotRunning)
+                return false;
+            QThread::msleep(20);
+        }
+        return true;
+    }
+    // Sends signal and waits for the end: the exit code, or -1 when the signal killed it.
+    int Stop(int signal) {
+        kill(static_cast<pid_t>(program_.processId()), signal);
+        if (!program_.waitForFinished(60000))
+            return -2;
+        return program_.exitStatus() == QProcess::NormalExit ? program_.exitCode() : -1;
+    }
+
+private:
+    QProcess program_;
+};
+
+QByteArray ProcFile(qint64 pid, const char* name) {
+    QFile file(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 TEST_F(ProgramRunTest, TheDemoOperatorOpensEachWindowAndTheFrameIsSaved) {
     // The README's commands: the scope window with its rows listed.
@@ -152,6 +222,95 @@ TEST_F(ProgramRunTest, HelpAndVersionNeedNoDisplay) {
                                                                     : QStringLiteral("nivoral-contract ")))
             << out.toStdString();
     }
+}
+
+// The database password is in the block while the program runs: an end by a signal takes the
+// normal way out, and the block goes as at any other end.
+TEST_F(ProgramRunTest, ASignalEndsTheProgramThroughItsExitAndTheBlockGoesWithIt) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        RunningProgram program(Environment(DemoDatabase::OperatorPassword(QStringLiteral("0001"))), home.path(),
+                               {QStringLiteral("--demo"), QStringLiteral("--alias"), demo->Db().AliasName(),
+                                QStringLiteral("--open"), QStringLiteral("scope")});
+        ASSERT_TRUE(program.WaitUntil([&] { return BlockOperator() == QStringLiteral("0001"); }));
+        EXPECT_FALSE(ProcFile(program.Pid(), "environ").contains("Nivoral-0001"))
+            << "the operator's password is gone from the environment the program was started with";
+        EXPECT_EQ(program.Stop(signal), 128 + signal);
+        EXPECT_FALSE(BlockLeft());
+    }
+}
+
+// One user signs in as the visitor; a second program of the same user signs in as the
+// administrator: it is refused and the visitor's block stays as it was. A second program of
+// the visitor shares the block, and the last one to end takes it.
+TEST_F(ProgramRunTest, ASecondProgramOfAnotherOperatorIsRefusedAndOneOfTheSameOperatorShares) {
+    RunningProgram visitor(Environment(DemoDatabase::OperatorPassword(QStringLiteral("0002"))), home.path(),
+                           {QStringLiteral("--demo"), QStringLiteral("--alias"), demo->Db().AliasName(),
+                            QStringLiteral("--operator"), QStringLiteral("0002"), QStringLiteral("--open"),
+                            QStringLiteral("templates")});
+    ASSERT_TRUE(visitor.WaitUntil([&] { return BlockOperator() == QStringLiteral("0002"); }));
+    const QByteArray written = Block();
+
+    const QString picture = home.filePath(QStringLiteral("admin.png"));
+    const ProgramRun admin = Start(Demo(QStringLiteral("templates"), picture),
+                                   DemoDatabase::OperatorPassword(QStringLiteral("0001")));
+    EXPECT_EQ(admin.exitCode, 1);
+    EXPECT_TRUE(admin.errors.contains(QStringLiteral("另一个合同程序已以操作员“0002”登录数据库“%1”")
+                                          .arg(demo->Db().AliasName())))
+        << admin.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(picture));
+    EXPECT_EQ(Block(), written);
+
+    const ProgramRun again = Start(Demo(QStringLiteral("templates"), picture)
+                                       << QStringLiteral("--operator") << QStringLiteral("0002"),
+                                   DemoDatabase::OperatorPassword(QStringLiteral("0002")));
+    EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    EXPECT_EQ(Block(), written) << "the visitor's first program still holds the block";
+
+    EXPECT_EQ(visitor.Stop(SIGTERM), 128 + SIGTERM);
+    EXPECT_FALSE(BlockLeft());
+}
+
+// What a killed program left is wiped before use; the password can come from a descriptor;
+// the running program makes no core image.
+TEST_F(ProgramRunTest, AStaleBlockIsWipedThePasswordComesFromADescriptorAndNoCoreImageIsMade) {
+    QFile stale(BlockPath());
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(QByteArray(LoginBlockLayout::Size, 'S'));
+    stale.close();
+    stale.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const QByteArray password = DemoDatabase::OperatorPassword(QStringLiteral("0003")).toUtf8();
+    ASSERT_EQ(write(pipeEnds[1], password.constData(), size_t(password.size())), password.size());
+    ASSERT_EQ(write(pipeEnds[1], "\n", 1), 1);
+    close(pipeEnds[1]);
+    QProcessEnvironment environment = Environment(QString());
+    environment.remove(QStringLiteral("NIVORAL_OPERATOR_PASSWORD"));
+    environment.insert(QStringLiteral("NIVORAL_OPERATOR_PASSWORD_FD"), QStringLiteral("3"));
+    const int readEnd = pipeEnds[0];
+    RunningProgram program(environment, home.path(),
+                           {QStringLiteral("--demo"), QStringLiteral("--alias"), demo->Db().AliasName(),
+                            QStringLiteral("--operator"), QStringLiteral("0003")},
+                           [readEnd] {
+                               dup2(readEnd, 3);
+                               const struct rlimit unlimited {RLIM_INFINITY, RLIM_INFINITY};
+                               setrlimit(RLIMIT_CORE, &unlimited);
+                           });
+    close(readEnd);
+    ASSERT_TRUE(program.WaitUntil([&] { return BlockOperator() == QStringLiteral("0003"); }))
+        << "signed in with the password from the descriptor";
+    const QByteArray block = Block();
+    EXPECT_EQ(block.left(LoginBlockLayout::DbPassword.offset), QByteArray(LoginBlockLayout::DbPassword.offset, '\0'))
+        << "the stale block was wiped before use";
+
+    const QList<QByteArray> limits = ProcFile(program.Pid(), "limits").split('\n');
+    const auto core = std::find_if(limits.begin(), limits.end(),
+                                   [](const QByteArray& line) { return line.startsWith("Max core file size"); });
+    ASSERT_NE(core, limits.end());
+    EXPECT_EQ(core->simplified(), QByteArray("Max core file size 0 0 bytes"));
+    EXPECT_EQ(program.Stop(SIGTERM), 128 + SIGTERM);
 }
 
 TEST_F(ProgramRunTest, AMissingModuleIsReportedAndTheFrameStillComesUp) {

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <cstring>
 
 namespace {
 
@@ -67,6 +70,18 @@ TEST_P(SignInTest, AWrongPasswordAndAnUnknownOperatorGetTheSameAnswer) {
               OperatorCheck::WrongCredentialsText());
 }
 
+// An unknown code is answered after a check as costly as a real one: a hash of the demo's cost
+// that no password opens.
+TEST(UnknownOperatorTest, TheCodeIsCheckedAgainstAHashAsCostlyAsTheOperatorsAndOpenToNoOne) {
+    ASSERT_GE(sodium_init(), 0);
+    const QByteArray hash = OperatorCheck::UnknownOperatorHash().toLatin1();
+    EXPECT_EQ(crypto_pwhash_str_needs_rehash(hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                             crypto_pwhash_MEMLIMIT_INTERACTIVE),
+              0);
+    for (const char* guess : {"", "Nivoral-0001", "x"})
+        EXPECT_NE(crypto_pwhash_str_verify(hash.constData(), guess, std::strlen(guess)), 0) << guess;
+}
+
 TEST_P(SignInTest, AStoredHashThatIsNotAHashLetsNoOneIn) {
     Db().Exec(QStringLiteral("insert into tXtOperator (OperCode, OperName, RightsUserCode, PassHash) "
                              "values ('0002', '坏', '0002', 'plain-text')"));
@@ -104,7 +119,16 @@ TEST_P(SignInTest, ADatabaseOutOfReachIsToldWithTheDatabasesWords) {
 TEST_P(SignInTest, APasswordTooLongForTheBlockIsRefusedBeforeConnecting) {
     LoginRequest request = Request(QStringLiteral("0001"), QStringLiteral("right-pass"));
     request.dbPassword = QStringLiteral("12345678901");
-    EXPECT_EQ(Refusal(request), QStringLiteral("数据库密码超过 10 个字节"));
+    EXPECT_EQ(Refusal(request), QStringLiteral("数据库密码超过 10 个字节（一个汉字占两个字节），无法交给合同模块。"));
+}
+
+// The operator table holds names of eight characters; the block holds eight bytes of them.
+TEST_P(SignInTest, AnOperatorWhoseNameIsLongerThanTheBlockSignsIn) {
+    OperatorRows::Add(Db(), QStringLiteral("0005"), QStringLiteral("欧阳建国王"), QStringLiteral("R05"),
+                      QStringLiteral("pass-5"));
+    const HostLogin login = SignIn::Check(Request(QStringLiteral("0005"), QStringLiteral("pass-5")));
+    EXPECT_EQ(login.operatorName, QStringLiteral("欧阳建国王"));
+    HostLoginBlock::Check(login);
 }
 
 // An SQLite database has no password.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -89,6 +90,50 @@ TEST_F(ErrorLogTest, AFileThatCannotBeWrittenRaisesAnInputOutputError) {
         FAIL() << "no error raised";
     } catch (const EInOutError& e) {
         EXPECT_TRUE(e.Message.contains(QStringLiteral("nvError.Log"))) << e.what();
+    }
+}
+
+// Something other than a plain file under the log's name: nothing is written anywhere, and
+// the failure reaches the caller as for a log that cannot be written.
+TEST_F(ErrorLogTest, ALinkOrAFifoUnderTheLogsNameIsNotWrittenThrough) {
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("target.log"));
+    struct Case {
+        const char* name;
+        bool targetExists;
+        bool fifo;
+    } cases[] = {
+        {"a dangling link", false, false},
+        {"a link to a file", true, false},
+        {"a fifo", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(LogPath());
+        QFile::remove(target);
+        if (c.targetExists) {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("kept");
+        }
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo(QFile::encodeName(LogPath()).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(QFile::link(target, LogPath()));
+        }
+        try {
+            WriteErrorLog(QStringLiteral("HT"), QStringLiteral("合同范本设置"), QStringLiteral("一"));
+            ADD_FAILURE() << "no error raised";
+        } catch (const EInOutError& e) {
+            EXPECT_TRUE(e.Message.startsWith(QStringLiteral("写错误日志“%1”出错：").arg(LogPath()))) << e.what();
+        }
+        QFile kept(target);
+        if (c.targetExists) {
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+        } else {
+            EXPECT_FALSE(kept.exists());
+        }
     }
 }
 

@@ -93,6 +93,15 @@ TEST(ConditionBuilder, RefusesWhatCannotBeAnsweredSafely)
     // The answer separates condition and hint with "|".
     EXPECT_THROW(builder.Sql({Line(0, Op::Equal, QStringLiteral("a|b"))}), Exception);
     EXPECT_THROW(builder.Sql({Line(9, Op::Equal, QStringLiteral("a"))}), Exception);
+    // The answer crosses to the module as a text that ends at a NUL.
+    for (const Op op : {Op::Equal, Op::Contains, Op::StartsWith}) {
+        try {
+            builder.Sql({Line(1, op, QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"))});
+            ADD_FAILURE() << "no error raised";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message, QStringLiteral("“文本名称”的值不能含有空字符（代码为 0 的字符）。"));
+        }
+    }
     const ConditionBuilder numbers({{QStringLiteral("数量"), QStringLiteral("Qty"), QueryFieldType::Number}});
     EXPECT_THROW(numbers.Sql({Line(0, Op::Greater, QStringLiteral("1 or 1=1"))}), Exception);
     EXPECT_EQ(numbers.Sql({Line(0, Op::Greater, QStringLiteral(" 12.5 "))}), QStringLiteral("(Qty > 12.5)"));

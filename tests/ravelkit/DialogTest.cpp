@@ -183,6 +183,15 @@ TEST_F(DialogTest, LocateAnswersFieldValueAndFlags)
         Click(dialog, "btnOk");
     });
     EXPECT_EQ(Answer(locate, Application(), &grid.Grid()), QStringLiteral("1|TxtCode|01|0|0"));
+    // A NUL would end the answer where it crosses to the module.
+    driver.Expect("LocateDialog", [](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "edtValue")->setText(QStringLiteral("0") + QChar(u'\0') + QStringLiteral("1"));
+        Click(dialog, "btnOk");
+        EXPECT_TRUE(dialog->isVisible());
+        Click(dialog, "btnCancel");
+    });
+    EXPECT_EQ(Answer(locate, Application(), &grid.Grid()), QStringLiteral("0"));
+    EXPECT_EQ(messages_.Texts(), QStringList {QStringLiteral("查找的值不能含有空字符（代码为 0 的字符）。")});
     EXPECT_TRUE(driver.Done());
 }
 

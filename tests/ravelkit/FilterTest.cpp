@@ -51,6 +51,12 @@ TEST(FilterBuilder, FiltersTheDataSetByTheLines)
         EXPECT_EQ(Visible(grid.Query()), c.codes) << filter.toStdString();
     }
     EXPECT_THROW(builder.Filter({{ConditionJoin::And, 0, Op::Contains, QStringLiteral("x")}}), Exception);
+    try {
+        builder.Filter({{ConditionJoin::And, 1, Op::Equal, QStringLiteral("星") + QChar(u'\0')}});
+        ADD_FAILURE() << "a NUL would cut the answer where it crosses to the module";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("过滤的值不能含有空字符（代码为 0 的字符）。"));
+    }
 }
 
 }  // namespace

@@ -7,11 +7,17 @@
 #include "core/XlsxTableWriter.h"
 #include "text/Exception.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <map>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -152,6 +158,76 @@ TEST(Writers, ProgressCanStopAnExport)
     int calls = 0;
     EXPECT_FALSE(ExportRows(Sample(), writer, dir.filePath("t.txt"), QString(), [&](int, int) { return ++calls > 1; }));
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "a stopped export leaves nothing";
+}
+
+// A small file system of its own (the superuser may mount one), with some files on it and
+// then filled to its last byte.
+class FullDisk final {
+public:
+    explicit FullDisk(const std::map<QString, QByteArray>& files)
+    {
+        if (geteuid() != 0 || mount("nivoral-full", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=64k") != 0)
+            return;
+        mounted_ = true;
+        for (const auto& [name, contents] : files) {
+            QFile file(dir_.filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        const int fd = open(QFile::encodeName(dir_.filePath(QStringLiteral(".filler"))).constData(),
+                            O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const QByteArray block(4096, 'x');
+        // The last write takes what still fits; the one after it fails.
+        while (fd >= 0 && write(fd, block.constData(), size_t(block.size())) > 0) {
+        }
+        if (fd >= 0)
+            close(fd);
+    }
+    ~FullDisk()
+    {
+        if (mounted_)
+            umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    QString FilePath(const QString& name) const { return dir_.filePath(name); }
+    QStringList Entries() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
+
+TEST(Writers, AnExportThatDoesNotFitSaysWhyInChineseLeavesNoPartFileAndKeepsTheOldFile)
+{
+    const std::map<QString, QByteArray> old {{QStringLiteral("out.txt"), "old text"},
+                                             {QStringLiteral("out.htm"), "old page"},
+                                             {QStringLiteral("out.xlsx"), "old book"}};
+    FullDisk disk(old);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "only the superuser can mount a small file system to fill";
+    TextTableWriter text;
+    HtmlTableWriter html;
+    XlsxTableWriter xlsx;
+    const std::pair<QString, TableWriter*> writers[] = {
+        {QStringLiteral("out.txt"), &text}, {QStringLiteral("out.htm"), &html}, {QStringLiteral("out.xlsx"), &xlsx}};
+    for (const auto& [name, writer] : writers) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = disk.FilePath(name);
+        try {
+            ExportRows(Sample(), *writer, path, QStringLiteral("合同经营范围"), {});
+            ADD_FAILURE() << "no error raised";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message, QStringLiteral("文件“%1”无法写入：磁盘空间已满").arg(path));
+        }
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), old.at(name));
+    }
+    EXPECT_EQ(disk.Entries(), (QStringList {".filler", "out.htm", "out.txt", "out.xlsx"}));
 }
 
 }  // namespace

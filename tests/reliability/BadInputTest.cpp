@@ -157,6 +157,67 @@ TEST_P(BadInputTest, TemplatesWithAwkwardCodesNamesAndLongMixedTextsAreStoredExa
     editor->Free();
 }
 
+// A NUL typed or pasted: PostgreSQL would keep a text only up to it and SQLite would keep it
+// whole, so on both it is refused before it reaches the database, the window says what failed
+// and the log row says why. (The grid dialogs refuse one in a condition themselves.)
+const QString NulRefusal = QStringLiteral("输入的内容含有空字符（代码为 0 的字符），数据库不能接受这样的内容。");
+
+QString WithNul(const QString& before, const QString& after) { return before + QChar(u'\0') + after; }
+
+TEST_P(BadInputTest, ANulInATemplateIsRefusedAndNothingIsWritten) {
+    OpenWindow();
+    const struct {
+        const char* field;
+        QString code, name, content;
+        QStringList boxes;
+    } cases[] = {
+        {"content", QStringLiteral("T7"), QStringLiteral("名称"), WithNul(QStringLiteral("c"), QStringLiteral("ontent")),
+         {QStringLiteral("新增合同范例失败！")}},
+        {"name", QStringLiteral("T8"), WithNul(QStringLiteral("名"), QStringLiteral("称")), QStringLiteral("正文"),
+         {QStringLiteral("新增合同范例失败！")}},
+        {"code", WithNul(QStringLiteral("T"), QStringLiteral("9")), QStringLiteral("名称"), QStringLiteral("正文"),
+         {NulRefusal, QStringLiteral("新增合同范例失败！")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        Boxes().Clear();
+        auto* editor = TForm::Create<TfrmHtTextSet>(nullptr);
+        frmHtTextSet = editor;
+        editor->FOpenMode = TfrmHtTextSet::AddOpen;
+        editor->Show();
+        editor->edtTxtCode->SetText(c.code);
+        editor->edtTxtCode->OnExit(editor->edtTxtCode);
+        editor->edtTxtName->SetText(c.name);
+        editor->memTxtContent->SetText(c.content);
+        ASSERT_TRUE(editor->memTxtContent->Text().contains(QChar(u'\0')) || c.content.indexOf(QChar(u'\0')) < 0);
+        editor->bbtnOk->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Boxes().Texts(), c.boxes);
+        ASSERT_FALSE(frmHtTextSet.isNull()) << "the editor stays open with what was typed";
+        EXPECT_EQ(LogRows().back(), QStringLiteral("E|新增合同范例|") + NulRefusal);
+        frmHtTextSet->Free();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(Templates(), QStringList {QStringLiteral("T1|购销合同")});
+}
+
+TEST_P(BadInputTest, ANulInAScopeItemIsRefusedAndNothingIsWritten) {
+    TfrmHtManaItem& window = OpenWindow();
+    const QStringList stored = StoredKeys();
+    WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
+        Enter(dialog.dedtHtCode, Contract);
+        Choose(dialog.cboManaType, 0);
+        Enter(dialog.dedtCode, Dept);
+        Enter(dialog.dedtRemark, WithNul(QStringLiteral("备"), QStringLiteral("注")));
+        Boxes().Clear();
+        dialog.btnOk->click();
+        EXPECT_EQ(Boxes().Texts(), QStringList {NulRefusal});
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.btnClose->click();
+    });
+    EXPECT_EQ(StoredKeys(), stored);
+}
+
 // Answers of the grid-dialog library that break its rules are taken as the bridge reads
 // them: nothing crashes and the list keeps its rows.
 TEST_P(BadInputTest, MalformedCompanionAnswersChangeNothingTheyShouldNot) {

@@ -7,11 +7,18 @@
 #include "testkit/LoginBlockFixture.h"
 
 #include "text/Gbk.h"
+#include "db/TDatabase.h"
 #include "db/TQuery.h"
+#include "templates/HtTextSet.h"
 #include "vcl/TAction.h"
+#include "vcl/TBitBtn.h"
+#include "vcl/TButton.h"
+#include "vcl/TEdit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -74,17 +81,67 @@ TEST_P(MissingTableTest, WithoutTheLogTableFailuresGoToTheErrorLogAndAnUnwritabl
 
 NV_INSTANTIATE_BACKENDS(MissingTableTest);
 
+// Another program writes the SQLite file and keeps its lock: a save waits once, then the user
+// reads in Chinese why it failed, the failure row waits no second time, and what was typed stays.
+using LockedFileTest = ReliabilityTest;
+
+TEST_P(LockedFileTest, AnotherWriterOfTheFileIsToldInChineseAfterOneWaitAndTheInputIsKept) {
+    const QString busy =
+        QStringLiteral("数据库操作失败：另一个程序正在写入数据库文件，等待 10 秒后它仍未结束，请稍后再试。");
+    TfrmHtManaItem& window = OpenWindow();
+    window.ActRefresh->trigger();
+    const QStringList stored = StoredKeys();
+    const std::unique_ptr<TDatabase> other = Db().Connect(QStringLiteral("other writer"));
+    other->Execute(QStringLiteral("begin exclusive"), {}, {});
+
+    WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
+        Enter(dialog.dedtHtCode, QStringLiteral("HT0001"));
+        Choose(dialog.cboManaType, 0);
+        Enter(dialog.dedtCode, QStringLiteral("0101"));
+        Enter(dialog.dedtRemark, QStringLiteral("锁住了"));
+        Boxes().Clear();
+        dialog.btnOk->click();
+        EXPECT_EQ(Boxes().Texts(), QStringList {busy});
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(EditedRow(), QStringLiteral("HT0001/0/0101/锁住了"));
+        dialog.btnClose->click();
+    });
+
+    QTemporaryDir dir;
+    const ScopedCurrentDir inDir(dir.path());
+    auto* editor = TForm::Create<TfrmHtTextSet>(nullptr);
+    frmHtTextSet = editor;
+    editor->FOpenMode = TfrmHtTextSet::AddOpen;
+    editor->Show();
+    editor->edtTxtCode->SetText(QStringLiteral("T9"));
+    editor->edtTxtName->SetText(QStringLiteral("锁"));
+    Boxes().Clear();
+    editor->bbtnOk->click();
+    EXPECT_EQ(Boxes().Texts(), (QStringList {QStringLiteral("新增合同范例失败！"), QStringLiteral("写日志出错！")}));
+    EXPECT_EQ(editor->edtTxtName->Text(), QStringLiteral("锁"));
+    editor->Free();
+    QFile errorLog(dir.filePath(QStringLiteral("nvError.Log")));
+    ASSERT_TRUE(errorLog.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(Gbk::decode(errorLog.readAll()).contains(QStringLiteral("原因：\r") + busy));
+
+    other->Execute(QStringLiteral("rollback"), {}, {});
+    EXPECT_EQ(StoredKeys(), stored);
+}
+
+// A server lines its writers up itself.
+NV_INSTANTIATE_SQLITE(LockedFileTest);
+
 // The module in a fresh process whose login block is missing or too short: the attach is
-// refused with the error of the block or of the connection, and a block the host wrote is
-// left as it was.
+// refused with the error of the block or of the connection, a block the host wrote is left
+// as it was, and the empty block the module made for itself goes with the refusal.
 TEST(LoginBlockFaultTest, AMissingOrShortBlockRefusesTheAttachAndIsLeftAlone) {
     struct Case {
         const char* name;
         QByteArray contents;  // empty: no block
         const char* error;
-        int sizeAfter;
+        int sizeAfter;  // -1: no block
     } cases[] = {
-        {"missing", {}, "没有指定数据库别名", 396},
+        {"missing", {}, "没有指定数据库别名", -1},
         {"short", QByteArray(100, 'A'), "Error Mapping the memory file", 100},
         {"empty", QByteArray(), "Error Mapping the memory file", 0},
     };
@@ -96,7 +153,10 @@ TEST(LoginBlockFaultTest, AMissingOrShortBlockRefusesTheAttachAndIsLeftAlone) {
         const PeerResult result = Peer::Run({QStringLiteral("log"), QStringLiteral("1"), QStringLiteral("x")});
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_TRUE(result.Has(QStringLiteral("ATTACH\t") + QString::fromUtf8(c.error))) << result.lines.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(block.Contents().size(), c.sizeAfter);
+        EXPECT_EQ(QFile::exists(block.FilePath()), c.sizeAfter >= 0);
+        if (c.sizeAfter >= 0) {
+            EXPECT_EQ(block.Contents().size(), c.sizeAfter);
+        }
         if (!c.contents.isEmpty()) {
             EXPECT_EQ(block.Contents(), c.contents);
         }

@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,7 +71,7 @@ TEST_F(LoginBlockTest, NulAndSpacePaddingReadTheSame) {
 
 TEST_F(LoginBlockTest, BlanksAndControlCharactersAreTrimmedOnBothEndsOnly) {
     block.Write({});
-    block.Patch(LoginBlockLayout::DbAlias.offset, QByteArray("  \t\x01nv main\r\n", 15));
+    block.Patch(LoginBlockLayout::DbAlias.offset, QByteArrayLiteral("  \t\x01nv main\r\n"));
     block.Patch(LoginBlockLayout::OperatorName.offset, QByteArray(" \xD5\xC5\xC8\xFD ", 6));
     ASSERT_TRUE(OpenLoginBlock());
     EXPECT_EQ(DbAlias(), QStringLiteral("nv main"));
@@ -144,6 +146,49 @@ TEST_F(LoginBlockTest, ASectionThatCannotBeOpenedIsReported) {
     ASSERT_TRUE(QDir(block.Directory()).mkdir(QLatin1String(LoginBlockLayout::SectionName)));
     EXPECT_EQ(openError(), QStringLiteral("Error creating or open memory mapped file"));
     EXPECT_EQ(LoginBlock(), nullptr);
+}
+
+// What another local user could plant or read is not taken for the host's block.
+TEST_F(LoginBlockTest, ABlockThatIsNotTheUsersPrivateFileIsNotRead) {
+    struct Case {
+        const char* name;
+        void (*plant)(LoginBlockFixture& block, const QString& elsewhere);
+    } cases[] = {
+        {"open to all",
+         [](LoginBlockFixture& block, const QString&) {
+             block.Write(kSample);
+             ASSERT_EQ(chmod(QFile::encodeName(block.FilePath()).constData(), 0666), 0);
+         }},
+        {"another user's",
+         [](LoginBlockFixture& block, const QString&) {
+             block.Write(kSample);
+             ASSERT_EQ(chown(QFile::encodeName(block.FilePath()).constData(), 65534, 65534), 0);
+         }},
+        {"a link",
+         [](LoginBlockFixture& block, const QString& elsewhere) {
+             block.Write(kSample);
+             ASSERT_TRUE(QFile::rename(block.FilePath(), elsewhere));
+             ASSERT_TRUE(QFile::link(elsewhere, block.FilePath()));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (QByteArray(c.name) == "another user's" && geteuid() != 0)
+            continue;
+        LoginBlockFixture planted;
+        QTemporaryDir dir;
+        c.plant(planted, dir.filePath(QStringLiteral("block")));
+        EXPECT_EQ(openError(), QStringLiteral("Error creating or open memory mapped file"));
+        EXPECT_EQ(LoginBlock(), nullptr);
+        EXPECT_TRUE(DbPassword().isEmpty());
+    }
+}
+
+TEST_F(LoginBlockTest, ARuntimeDirectoryOthersMayReachIsNotUsed) {
+    ASSERT_EQ(chmod(QFile::encodeName(block.Directory()).constData(), 0755), 0);
+    EXPECT_EQ(openError(), QStringLiteral("Error creating or open memory mapped file"));
+    EXPECT_FALSE(QFile::exists(block.FilePath()));
+    chmod(QFile::encodeName(block.Directory()).constData(), 0700);
 }
 
 TEST_F(LoginBlockTest, AnotherPlatformCreatesNoSection) {

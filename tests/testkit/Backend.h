@@ -23,3 +23,8 @@ std::string ParamName(const ::testing::TestParamInfo<std::string>& info);
 // password).
 #define NV_INSTANTIATE_POSTGRES(Suite) \
     INSTANTIATE_TEST_SUITE_P(Postgres, Suite, ::testing::Values(std::string("postgresql")), Backend::ParamName)
+
+// Runs a parameterised suite on SQLite only, for what a server does not have (a database file
+// that another program locks).
+#define NV_INSTANTIATE_SQLITE(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Sqlite, Suite, ::testing::Values(std::string("sqlite")), Backend::ParamName)

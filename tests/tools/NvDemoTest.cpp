@@ -1,6 +1,9 @@
 #include "ToolFixture.h"
 
+#include <QFile>
+
 #include <sodium.h>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,6 +55,17 @@ TEST_P(NvDemoTest, TwoRunsWithResetGiveTheSameData)
     const ToolResult other = Fill(u"2000"_s, u"12"_s, true);
     ASSERT_EQ(other.exitCode, 0) << other.err.toStdString();
     EXPECT_EQ(Value(u"select count(*) from tHtManaItem"_s), u"2000"_s);
+}
+
+// The file holds the operators' password hashes (a server keeps its own files).
+using NvDemoFileTest = NvDemoTest;
+
+TEST_P(NvDemoFileTest, ANewDatabaseFileIsForItsOwnerOnly)
+{
+    ASSERT_EQ(Fill(u"10"_s, u"1"_s, false).exitCode, 0);
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(DatabaseFile()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_P(NvDemoTest, WithoutResetAFilledDatabaseIsLeftAlone)
@@ -155,5 +169,7 @@ TEST_P(NvDemoTest, ThreeOperatorsWithHashedDemoPasswords)
 }
 
 NV_TOOL_BACKENDS(NvDemoTest);
+INSTANTIATE_TEST_SUITE_P(Sqlite, NvDemoFileTest, ::testing::Values(std::string("sqlite")),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

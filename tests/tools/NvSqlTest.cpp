@@ -64,6 +64,23 @@ TEST_P(NvSqlTest, ParametersAreBoundAsTextWithQuotesAndPercentSigns)
     EXPECT_EQ(like.out.section(u'\n', 1, 1), u"1"_s);
 }
 
+// One statement per run on both backends: a second one is refused, and nothing of either runs.
+TEST_P(NvSqlTest, MoreThanOneStatementIsRefusedAndNothingRuns)
+{
+    const QString before = Lines(u"select count(*) from tHtText"_s).value(1);
+    ASSERT_NE(before, u"0"_s);
+    for (const QString& statements : {u"select 1; delete from tHtText"_s, u"delete from tHtText; select 1"_s,
+                                      u"delete from tHtText;\ndelete from tBmDept"_s}) {
+        SCOPED_TRACE(statements.toStdString());
+        const ToolResult result = SqlOn({statements});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains(u"SQL 语句只能有一条"_s)) << result.err.toStdString();
+        EXPECT_EQ(result.out, QString());
+    }
+    EXPECT_EQ(Lines(u"select count(*) from tHtText"_s).value(1), before);
+    EXPECT_EQ(SqlOn({u"select count(*) from tHtText;"_s}).exitCode, 0) << "a closing semicolon is allowed";
+}
+
 TEST_P(NvSqlTest, TranslatePrintsTheStatementAsTheBackendGetsIt)
 {
     const QString wrong = u"not-the-password"_s;

@@ -76,6 +76,11 @@ void ToolTest::TearDown()
         OnServer(QStringLiteral("drop database if exists %1 with (force)").arg(pgDatabase_));
 }
 
+QString ToolTest::DatabaseFile() const
+{
+    return Backend() == QLatin1String("sqlite") ? dir_.filePath(QStringLiteral("demo.db")) : QString();
+}
+
 ToolResult ToolTest::Run(const QString& program, const QStringList& arguments, const QString* password,
                          const QByteArray& input) const
 {

@@ -27,6 +27,8 @@ protected:
 
     QString Backend() const { return QString::fromStdString(GetParam()); }
     QString Password() const { return password_; }
+    // The database file of the SQLite alias; empty for a server.
+    QString DatabaseFile() const;
     // Runs build/bin/<program> with the alias file and, unless given, the password in its
     // environment; input is its standard input (closed after it).
     ToolResult Run(const QString& program, const QStringList& arguments, const QString* password = nullptr,

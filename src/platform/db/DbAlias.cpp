@@ -14,6 +14,12 @@ QString DbAlias::FilePath()
     return QDir::homePath() + QStringLiteral("/.config/nivoral/aliases.ini");
 }
 
+bool DbAlias::FileReadable()
+{
+    const QFileInfo file(FilePath());
+    return file.isFile() && file.isReadable();
+}
+
 DbAlias DbAlias::Lookup(const QString& name)
 {
     const QString path = FilePath();
@@ -22,6 +28,8 @@ DbAlias DbAlias::Lookup(const QString& name)
     if (!QFileInfo(path).isReadable())
         throw EDatabaseError(QStringLiteral("数据库别名“%1”不存在：别名文件 %2 无法读取")
                                  .arg(name, path));
+    if (!FileReadable())
+        throw EDatabaseError(QStringLiteral("别名文件“%1”不是普通文件，无法读取").arg(path));
     QSettings file(path, QSettings::IniFormat);
     const QStringList groups = file.childGroups();
     const auto found = std::find_if(groups.begin(), groups.end(), [&](const QString& group) {

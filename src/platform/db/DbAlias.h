@@ -12,7 +12,10 @@ struct DbAlias {
 
     // The alias file in force.
     static QString FilePath();
-    // The entry of that name; raises EDatabaseError when the file or the entry is missing
-    // or names an unknown driver.
+    // Whether that file can be read as one: a readable regular file (a FIFO or a device
+    // under its name would block or never end).
+    static bool FileReadable();
+    // The entry of that name; raises EDatabaseError when the file or the entry is missing,
+    // the file is no regular file, or the entry names an unknown driver.
     static DbAlias Lookup(const QString& name);
 };

@@ -2,12 +2,18 @@
 
 #include "db/EDbEngineError.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <memory>
 #include <sqlite3.h>
 
 namespace {
+
+// How long a statement waits for another program that is writing the file.
+constexpr int kBusyWaitMs = 10000;
+// After a wait ran out, the rest of the operation (its log row, say) is not kept waiting again.
+constexpr int kNoWaitAfterBusyMs = 3000;
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -74,7 +80,15 @@ void SqliteDriver::Connect(const DbAlias& alias, const QString&)
     }
     db_ = db;
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 10000);
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
+}
+
+void SqliteDriver::BeforeStatement()
+{
+    if (!noWaitUntil_.isForever() && noWaitUntil_.hasExpired()) {
+        noWaitUntil_ = QDeadlineTimer(QDeadlineTimer::Forever);
+        sqlite3_busy_timeout(db_, kBusyWaitMs);
+    }
 }
 
 void SqliteDriver::Disconnect()
@@ -85,9 +99,17 @@ void SqliteDriver::Disconnect()
     }
 }
 
-void SqliteDriver::Raise(int code) const
+void SqliteDriver::Raise(int code)
 {
     const int extended = db_ ? sqlite3_extended_errcode(db_) : code;
+    const int primary = extended & 0xff;
+    if (db_ && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)) {
+        noWaitUntil_ = QDeadlineTimer(kNoWaitAfterBusyMs);
+        sqlite3_busy_timeout(db_, 0);
+        throw EDbEngineError(QStringLiteral("另一个程序正在写入数据库文件，等待 %1 秒后它仍未结束，请稍后再试。")
+                                 .arg(kBusyWaitMs / 1000),
+                             DbErrorKind::Other, QString::number(extended));
+    }
     const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
     throw EDbEngineError(message, Classify(extended), QString::number(extended));
 }
@@ -120,6 +142,7 @@ Statement Prepare(sqlite3* db, const QString& sql, const QStringList& values, co
 std::unique_ptr<DbResult> SqliteDriver::Select(const QString& sql, const QStringList& values,
                                                const QVector<bool>& nulls)
 {
+    BeforeStatement();
     int code = SQLITE_OK;
     Statement statement = Prepare(db_, sql, values, nulls, code);
     if (code != SQLITE_OK)
@@ -161,6 +184,7 @@ std::unique_ptr<DbResult> SqliteDriver::Select(const QString& sql, const QString
 
 int SqliteDriver::Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls)
 {
+    BeforeStatement();
     int code = SQLITE_OK;
     Statement statement = Prepare(db_, sql, values, nulls, code);
     if (code != SQLITE_OK)

@@ -2,6 +2,8 @@
 // SQLite through its C API: the alias's database file, opened read-write (never created).
 #include "db/DbDriver.h"
 
+#include <QDeadlineTimer>
+
 struct sqlite3;
 
 class SqliteDriver final : public DbDriver {
@@ -19,7 +21,11 @@ public:
     int Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) override;
 
 private:
-    [[noreturn]] void Raise(int code) const;
+    // A statement waits for another program writing the file at most a bounded time; after a
+    // wait ran out, those of the next moments do not wait again.
+    void BeforeStatement();
+    [[noreturn]] void Raise(int code);
 
     sqlite3* db_ = nullptr;
+    QDeadlineTimer noWaitUntil_ {QDeadlineTimer::Forever};
 };

@@ -2,6 +2,9 @@
 
 #include "db/DbDriver.h"
 #include "db/EDbEngineError.h"
+#include "text/Exception.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -9,6 +12,15 @@ QList<TDatabase*>& Registry()
 {
     static QList<TDatabase*> databases;
     return databases;
+}
+
+// PostgreSQL cannot hold a NUL in text and would take a value only up to it; SQLite would
+// keep it. So that both backends store and find the same, a NUL reaches neither.
+void RefuseNul(const QString& sql, const QStringList& values)
+{
+    const QChar nul(u'\0');
+    if (sql.contains(nul) || std::any_of(values.begin(), values.end(), [&](const QString& v) { return v.contains(nul); }))
+        throw EDatabaseError(QStringLiteral("输入的内容含有空字符（代码为 0 的字符），数据库不能接受这样的内容。"));
 }
 
 }  // namespace
@@ -118,6 +130,7 @@ DbDriver& TDatabase::Driver()
 
 std::unique_ptr<DbResult> TDatabase::Select(const QString& sql, const QStringList& values, const QVector<bool>& nulls)
 {
+    RefuseNul(sql, values);
     try {
         return Driver().Select(sql, values, nulls);
     } catch (const EDbEngineError& error) {
@@ -130,6 +143,7 @@ std::unique_ptr<DbResult> TDatabase::Select(const QString& sql, const QStringLis
 
 int TDatabase::Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls)
 {
+    RefuseNul(sql, values);
     try {
         return Driver().Execute(sql, values, nulls);
     } catch (const EDbEngineError& error) {

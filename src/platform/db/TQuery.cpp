@@ -16,6 +16,15 @@ TDatabase& DatabaseOf(const TDataSet& dataSet)
     return *database;
 }
 
+// One statement per run: a backend would run what follows a ";" unseen, or drop it, or refuse it.
+TranslatedStatement Translated(const QStringList& sql, TDatabase& database)
+{
+    TranslatedStatement statement = TranslateStatement(sql.join(QLatin1Char('\n')), database.Driver().Target());
+    if (statement.severalStatements)
+        throw EDatabaseError(QStringLiteral("SQL 语句只能有一条，分号之后不能再有语句"));
+    return statement;
+}
+
 }  // namespace
 
 TQuery::TQuery(QObject* owner) : TDataSet(owner) {}
@@ -47,7 +56,7 @@ QStringList TQuery::BoundValues(const QStringList& parameterNames, QVector<bool>
 std::unique_ptr<DbResult> TQuery::OpenCursor()
 {
     TDatabase& database = DatabaseOf(*this);
-    const TranslatedStatement& statement = TranslateStatement(sql_.join(QLatin1Char('\n')), database.Driver().Target());
+    const TranslatedStatement statement = Translated(sql_, database);
     if (!statement.isSelect)
         throw EDatabaseError(QStringLiteral("该语句不返回记录，不能打开"));
     QVector<bool> nulls;
@@ -58,7 +67,7 @@ std::unique_ptr<DbResult> TQuery::OpenCursor()
 void TQuery::ExecSQL()
 {
     TDatabase& database = DatabaseOf(*this);
-    const TranslatedStatement& statement = TranslateStatement(sql_.join(QLatin1Char('\n')), database.Driver().Target());
+    const TranslatedStatement statement = Translated(sql_, database);
     QVector<bool> nulls;
     const QStringList values = BoundValues(statement.parameters, nulls);
     rowsAffected_ = -1;

@@ -86,6 +86,9 @@ QString ConditionBuilder::Comparison(const ConditionLine& line) const
     // The answer separates its parts with "|", so a condition must never hold one.
     if (line.Value.contains(QLatin1Char('|')))
         throw Exception(QStringLiteral("“%1”的值不能含有“|”。").arg(field.Caption));
+    // The answer ends at a NUL where it crosses to the module, and no database keeps one.
+    if (line.Value.contains(QChar(u'\0')))
+        throw Exception(QStringLiteral("“%1”的值不能含有空字符（代码为 0 的字符）。").arg(field.Caption));
     if (field.Coded())
         return CodedComparison(field, line);
     if (CompareOperatorTakesValue(line.Operator)) {

@@ -27,6 +27,9 @@ QString FilterBuilder::Comparison(const ConditionLine& line) const
     if (line.Field < 0 || line.Field >= fieldNames_.size())
         throw Exception(QStringLiteral("过滤条件中的字段不存在。"));
     const QString name = FilterName(fieldNames_[line.Field]);
+    // The answer ends at a NUL where it crosses to the module.
+    if (line.Value.contains(QChar(u'\0')))
+        throw Exception(QStringLiteral("过滤的值不能含有空字符（代码为 0 的字符）。"));
     const QString value = ConditionBuilder::Quote(line.Value);
     // "= 'x*'" would be a prefix match; a pair of bounds compares the whole value.
     const bool star = line.Value.endsWith(QLatin1Char('*'));

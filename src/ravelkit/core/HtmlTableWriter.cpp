@@ -1,6 +1,9 @@
 #include "core/HtmlTableWriter.h"
 
 #include "text/Exception.h"
+#include "text/SystemError.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -15,15 +18,22 @@ QString Escaped(const QString& text)
 void HtmlTableWriter::Check()
 {
     if (out_->status() != QTextStream::Ok)
-        throw EInOutError(QStringLiteral("文件“%1”无法写入：%2").arg(file_.fileName(), file_.errorString()));
+        Fail();
+}
+
+void HtmlTableWriter::Fail()
+{
+    // Called right after the failing step, while errno still tells why.
+    throw EInOutError(errno ? SystemError::Reason(errno) : file_.errorString());
 }
 
 void HtmlTableWriter::Begin(const QString& path, const QString& title, const QStringList& columnTitles,
                             const QList<int>& columnWidths)
 {
     file_.setFileName(path);
+    errno = 0;
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EInOutError(QStringLiteral("文件“%1”无法写入：%2").arg(path, file_.errorString()));
+        Fail();
     out_ = std::make_unique<QTextStream>(&file_);
     out_->setEncoding(QStringConverter::Utf8);
     *out_ << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>" << Escaped(title)
@@ -56,6 +66,6 @@ void HtmlTableWriter::Finish()
     Check();
     out_.reset();
     if (!file_.flush())
-        throw EInOutError(QStringLiteral("文件“%1”无法写入：%2").arg(file_.fileName(), file_.errorString()));
+        Fail();
     file_.close();
 }

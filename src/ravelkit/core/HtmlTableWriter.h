@@ -17,6 +17,7 @@ public:
 
 private:
     void Check();
+    [[noreturn]] void Fail();
     QFile file_;
     std::unique_ptr<QTextStream> out_;
 };

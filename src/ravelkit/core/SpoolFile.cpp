@@ -2,23 +2,26 @@
 
 #include "core/ZipWriter.h"
 #include "text/Exception.h"
+#include "text/SystemError.h"
 
 #include <QDir>
+
+#include <cerrno>
 
 namespace {
 constexpr qsizetype kChunk = 1 << 20;
 }  // namespace
 
-SpoolFile::SpoolFile(QString target)
-    : target_(std::move(target)), file_(QDir(QDir::tempPath()).filePath(QStringLiteral("nvexport-XXXXXX")))
+SpoolFile::SpoolFile() : file_(QDir(QDir::tempPath()).filePath(QStringLiteral("nvexport-XXXXXX")))
 {
+    errno = 0;
     if (!file_.open())
         Fail();
 }
 
 void SpoolFile::Fail() const
 {
-    throw EInOutError(QStringLiteral("文件“%1”无法写入：%2").arg(target_, file_.errorString()));
+    throw EInOutError(errno ? SystemError::Reason(errno) : file_.errorString());
 }
 
 void SpoolFile::Append(const QByteArray& bytes)
@@ -32,6 +35,7 @@ void SpoolFile::Flush()
 {
     if (buffer_.isEmpty())
         return;
+    errno = 0;
     if (file_.write(buffer_) != buffer_.size())
         Fail();
     written_ += buffer_.size();

@@ -6,8 +6,10 @@
 class RowSource;
 class TableWriter;
 
+// The rows go into a file beside path that takes path's place only once it is complete, so a
+// failed or stopped export leaves no partial file and keeps a file that was there before.
 // progress(done, total) runs every so many rows and once at the end; answering false
-// stops the export (the file is left incomplete and the function answers false).
-// Raises EInOutError when the writer cannot write.
+// stops the export (the function answers false). Raises EInOutError naming the file and
+// saying why, in the user's words, when it cannot be written.
 bool ExportRows(const RowSource& rows, TableWriter& writer, const QString& path, const QString& title,
                 const std::function<bool(int done, int total)>& progress);

@@ -1,6 +1,7 @@
 #pragma once
 // Writes a table to a file row by row, holding no more than a row at a time.
-// Every step raises EInOutError with the reason when the file cannot be written.
+// Every step raises EInOutError when the file cannot be written; its message is the reason
+// alone, in the user's words (ExportRows names the file).
 #include <QString>
 #include <QStringList>
 

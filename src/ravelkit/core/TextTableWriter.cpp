@@ -1,14 +1,18 @@
 #include "core/TextTableWriter.h"
 
 #include "text/Exception.h"
+#include "text/SystemError.h"
+
+#include <cerrno>
 
 #include <algorithm>
 
 namespace {
 
+// Called right after the failing step, while errno still tells why.
 [[noreturn]] void Fail(const QFile& file)
 {
-    throw EInOutError(QStringLiteral("文件“%1”无法写入：%2").arg(file.fileName(), file.errorString()));
+    throw EInOutError(errno ? SystemError::Reason(errno) : file.errorString());
 }
 
 // A field that holds a tab, a line break or a quote is quoted, its quotes doubled; any
@@ -30,6 +34,7 @@ QString Cell(const QString& value)
 void TextTableWriter::Begin(const QString& path, const QString&, const QStringList& columnTitles, const QList<int>&)
 {
     file_.setFileName(path);
+    errno = 0;
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
         Fail(file_);
     out_ = std::make_unique<QTextStream>(&file_);

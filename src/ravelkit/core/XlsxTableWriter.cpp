@@ -3,6 +3,7 @@
 #include "core/SpoolFile.h"
 #include "core/ZipWriter.h"
 #include "text/Exception.h"
+#include "text/SystemError.h"
 
 #include <QFile>
 
@@ -162,18 +163,19 @@ void XlsxTableWriter::Begin(const QString& path, const QString&, const QStringLi
     widths_ = columnWidths;
     // The workbook is only assembled at Finish: find out now whether the file can be written.
     QFile probe(path);
+    errno = 0;
     if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EInOutError(QStringLiteral("文件“%1”无法写入：%2").arg(path, probe.errorString()));
+        throw EInOutError(errno ? SystemError::Reason(errno) : probe.errorString());
     probe.close();
     sheets_.clear();
-    strings_ = std::make_unique<SpoolFile>(path);
+    strings_ = std::make_unique<SpoolFile>();
     stringCount_ = 0;
     NewSheet();
 }
 
 void XlsxTableWriter::NewSheet()
 {
-    sheets_.push_back(std::make_unique<SpoolFile>(path_));
+    sheets_.push_back(std::make_unique<SpoolFile>());
     row_ = 0;
     WriteRow(titles_, Style::Title);
 }

@@ -1,11 +1,11 @@
 #include "core/ZipWriter.h"
 
 #include "text/Exception.h"
+#include "text/SystemError.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <zip.h>
 
 ZipWriter::ZipWriter(const QString& path) : path_(path)
@@ -26,9 +26,8 @@ ZipWriter::~ZipWriter()
 
 void ZipWriter::Fail(int error) const
 {
-    const QString reason = error == ZIP_ERRNO && errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                                                            : QStringLiteral("压缩错误 %1").arg(error);
-    throw EInOutError(QStringLiteral("文件“%1”无法写入：%2").arg(path_, reason));
+    throw EInOutError(error == ZIP_ERRNO && errno != 0 ? SystemError::Reason(errno)
+                                                       : QStringLiteral("压缩错误 %1").arg(error));
 }
 
 void ZipWriter::OpenEntry(const QString& name, qint64 size)

@@ -49,6 +49,11 @@ void LocateDialog::accept()
         ShowLibraryMessage(app_, QStringLiteral("查找的值不能含有“|”。"), 48);
         return;
     }
+    // It would end the answer where it crosses to the module.
+    if (value_->text().contains(QChar(u'\0'))) {
+        ShowLibraryMessage(app_, QStringLiteral("查找的值不能含有空字符（代码为 0 的字符）。"), 48);
+        return;
+    }
     answer_ = QStringLiteral("1|%1|%2|%3|%4")
                   .arg(fields_[field_->currentIndex()].FieldName, value_->text(),
                        matchCase_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),

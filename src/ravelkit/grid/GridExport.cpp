@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -104,7 +103,6 @@ void ExportGrid(TApplication* app, TDBGridEh* grid, const QString& fileName, Exp
     }
     progress.close();
     if (!finished) {
-        QFile::remove(path);
         ShowLibraryMessage(app, QStringLiteral("导出已取消。"), 64);
         return;
     }

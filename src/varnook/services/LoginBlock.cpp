@@ -37,6 +37,13 @@ bool OpenLoginBlock() {
 
 void CloseLoginBlock() { section().reset(); }
 
+void RemoveCreatedLoginBlock() {
+    // A host that opened it meanwhile holds it and keeps it.
+    NamedSection* own = section().get();
+    if (own && own->Created() && own->TryHoldAlone() && own->StillNamed())
+        own->Remove();
+}
+
 char* LoginBlock() { return section() ? section()->Data() : nullptr; }
 
 bool LoginBlockCreated() { return section() && section()->Created(); }

@@ -5,12 +5,16 @@
 #include <QString>
 
 // Opens the section, else creates a zero-filled one (then StatusWord is set to 0), and
-// maps it. Raises Exception "Error creating or open memory mapped file" or "Error
-// Mapping the memory file". Once open, a repeated call does nothing and answers true.
+// maps it. A section in a runtime directory others may reach, a link, or a file that is not
+// the user's own with no permission for others is not opened. Raises Exception "Error
+// creating or open memory mapped file" or "Error Mapping the memory file". Once open, a repeated
+// call does nothing and answers true.
 bool OpenLoginBlock();
 // Unmaps the view and closes the section; errors are ignored. Does nothing when the
 // block is not open, so it runs once per OpenLoginBlock.
 void CloseLoginBlock();
+// Removes the zero-filled section OpenLoginBlock created, for an attach that is refused.
+void RemoveCreatedLoginBlock();
 
 // The mapped block, or nullptr while it is not open.
 char* LoginBlock();

@@ -29,6 +29,7 @@ QByteArray& attachError() {
 }
 
 int RefuseAttach(const QString& message, const char** errorText) {
+    RemoveCreatedLoginBlock();
     FinalizeModule();
     attachError() = message.toUtf8();
     if (errorText)

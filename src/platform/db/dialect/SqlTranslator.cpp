@@ -4,6 +4,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -172,13 +174,24 @@ public:
         const QList<SqlToken> tokens = SqlTokenizer::tokenize(tsql);
         qsizetype pos = 0;
         Seq root = buildTree(tokens, pos, 0);
+        const bool several = severalStatements(root);
         translate(root);
         completeStatementWords(root);
 
         TranslatedStatement result;
         result.isSelect = startsWithSelect(root);
+        result.severalStatements = several;
         write(root, result);
         return result;
+    }
+
+    // Whether a statement follows a ";" at the outer level.
+    static bool severalStatements(const Seq& root)
+    {
+        const auto end = std::find_if(root.begin(), root.end(), [](const Node& n) {
+            return !n.group && n.token.is(Kind::Punctuation, QLatin1StringView(";"));
+        });
+        return end != root.end() && std::any_of(end + 1, root.end(), isSignificant);
     }
 
     static bool startsWithSelect(const Seq& seq)
@@ -488,10 +501,58 @@ struct CacheKeyHash {
     }
 };
 
-// Node-based, so references handed out stay valid as entries are added.
-struct Cache {
-    QMutex mutex;
-    std::unordered_map<CacheKey, TranslatedStatement, CacheKeyHash> entries;
+using Entries = std::unordered_map<CacheKey, TranslatedStatement, CacheKeyHash>;
+
+// Two generations: new translations go into the current one; when it is full it becomes
+// the previous one and the one before is dropped. A statement in use is found again in
+// either and moves to the current one, so what the program runs stays cached while a
+// stream of distinct statements (built conditions, the fuzzers) keeps at most two
+// generations. Callers get copies, which share the text with the cache.
+class Cache {
+public:
+    static constexpr std::size_t MaxEntries = 2000;
+    static constexpr qsizetype MaxCharacters = 4 * 1024 * 1024;
+
+    std::optional<TranslatedStatement> find(const CacheKey& key)
+    {
+        QMutexLocker lock(&mutex_);
+        if (const auto found = current_.find(key); found != current_.end())
+            return found->second;
+        const auto old = previous_.find(key);
+        if (old == previous_.end())
+            return std::nullopt;
+        TranslatedStatement statement = old->second;
+        CacheKey moved = old->first;
+        previous_.erase(old);
+        return add(std::move(moved), std::move(statement));
+    }
+
+    TranslatedStatement insert(CacheKey key, TranslatedStatement statement)
+    {
+        QMutexLocker lock(&mutex_);
+        // Another thread may have translated the same text meanwhile: one translation serves both.
+        if (const auto found = current_.find(key); found != current_.end())
+            return found->second;
+        return add(std::move(key), std::move(statement));
+    }
+
+private:
+    TranslatedStatement add(CacheKey key, TranslatedStatement statement)
+    {
+        characters_ += key.text.size() + statement.text.size();
+        TranslatedStatement copy = current_.try_emplace(std::move(key), std::move(statement)).first->second;
+        if (current_.size() >= MaxEntries || characters_ >= MaxCharacters) {
+            previous_ = std::move(current_);
+            current_ = Entries();
+            characters_ = 0;
+        }
+        return copy;
+    }
+
+    QMutex mutex_;
+    Entries current_;
+    Entries previous_;
+    qsizetype characters_ = 0;
 };
 
 Cache& cache()
@@ -502,18 +563,13 @@ Cache& cache()
 
 }  // namespace
 
-const TranslatedStatement& TranslateStatement(const QString& tsql, SqlTarget target)
+TranslatedStatement TranslateStatement(const QString& tsql, SqlTarget target)
 {
-    Cache& c = cache();
     CacheKey key{tsql, target};
-    {
-        QMutexLocker lock(&c.mutex);
-        if (auto found = c.entries.find(key); found != c.entries.end())
-            return found->second;
-    }
+    if (std::optional<TranslatedStatement> found = cache().find(key))
+        return *std::move(found);
     TranslatedStatement translated = Translator(target).run(tsql);
-    QMutexLocker lock(&c.mutex);
-    return c.entries.try_emplace(std::move(key), std::move(translated)).first->second;
+    return cache().insert(std::move(key), std::move(translated));
 }
 
 bool IsSelectStatement(const QString& tsql)

@@ -20,13 +20,16 @@ struct TranslatedStatement {
     // For each placeholder in text, in order: its index into parameters.
     QList<int> occurrences;
     bool isSelect = false;
+    // More than one statement, separated by ";" (a closing ";" alone does not count).
+    bool severalStatements = false;
 };
 
-// Cached by (text, target) for the life of the process; the reference stays valid. Safe to
-// call from any thread. Raises EDatabaseError on a statement that cannot be read (an
-// unterminated quote or comment, unbalanced parentheses, a colon without a name, an
+// Cached by (text, target), in a cache of bounded size that keeps the statements in use; the
+// answer is the caller's own copy (its texts shared with the cache), valid however long it is
+// kept. Safe to call from any thread. Raises EDatabaseError on a statement that cannot be read
+// (an unterminated quote or comment, unbalanced parentheses, a colon without a name, an
 // unsupported convert).
-const TranslatedStatement& TranslateStatement(const QString& tsql, SqlTarget target);
+TranslatedStatement TranslateStatement(const QString& tsql, SqlTarget target);
 
 // Whether the statement is a query that returns rows. Raises EDatabaseError as above.
 bool IsSelectStatement(const QString& tsql);
