@@ -38,8 +38,8 @@ for f in "${fuzzers[@]}"; do
   cp "$here/corpus/$f"/* "$corpus/"
   log="$build/$f.log"
   # -timeout: an input that takes this long is a hang (generous, for a loaded machine);
-  # -rss_limit_mb: the translator keeps every statement it has translated, for the life of
-  # the process.
+  # -rss_limit_mb: a bound on what one run may hold (the translator keeps a bounded cache of
+  # the statements it has translated).
   if (cd "$work" && ASAN_OPTIONS=abort_on_error=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       "$build/$f" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=4096 \
       -print_final_stats=1 -artifact_prefix="$findings/" "$corpus") >"$log" 2>&1; then

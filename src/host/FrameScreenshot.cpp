@@ -1,13 +1,18 @@
 #include "FrameScreenshot.h"
 
 #include "text/Exception.h"
+#include "text/SystemError.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
+
+#include <cerrno>
 
 namespace {
 
@@ -42,6 +47,19 @@ QImage FrameScreenshot::Render(QMainWindow& frame) {
 }
 
 void FrameScreenshot::Save(QMainWindow& frame, const QString& path) {
-    if (!Render(frame).save(path, "PNG"))
-        throw Exception(QStringLiteral("无法写入截图 %1").arg(path));
+    const QImage picture = Render(frame);
+    // The picture's bytes only reach the disk when the file is flushed: a full disk shows
+    // there, not in the encoder's answer.
+    QFile file(path);
+    errno = 0;
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && picture.save(&file, "PNG") && file.flush();
+    const int cause = errno;
+    const QString reason = cause ? SystemError::Reason(cause) : file.errorString();
+    file.close();
+    written = written && file.error() == QFileDevice::NoError;
+    if (written)
+        return;
+    if (QFileInfo(path).isFile())
+        QFile::remove(path);
+    throw Exception(QStringLiteral("无法写入截图 %1：%2").arg(path, reason));
 }

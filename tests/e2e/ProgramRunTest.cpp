@@ -155,6 +155,21 @@ TEST_F(ProgramRunTest, TheDemoOperatorOpensEachWindowAndTheFrameIsSaved) {
     }
 }
 
+// A picture that cannot be written fails the run and says why; nothing half-written is left.
+TEST_F(ProgramRunTest, APictureThatCannotBeWrittenFailsTheRun) {
+    const ProgramRun full = Start(Demo(QStringLiteral("templates"), QStringLiteral("/dev/full")),
+                                  DemoDatabase::OperatorPassword(QStringLiteral("0001")));
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_TRUE(full.errors.contains(QStringLiteral("无法写入截图 /dev/full：磁盘空间已满"))) << full.errors.toStdString();
+
+    const QString missing = home.filePath(QStringLiteral("no such folder/frame.png"));
+    const ProgramRun refused = Start(Demo(QStringLiteral("templates"), missing),
+                                     DemoDatabase::OperatorPassword(QStringLiteral("0001")));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.errors.contains(QStringLiteral("无法写入截图"))) << refused.errors.toStdString();
+    EXPECT_FALSE(BlockLeft());
+}
+
 TEST_F(ProgramRunTest, BadSignInsEndWithTheirMessageAndNoBlock) {
     struct Case {
         const char* name;
