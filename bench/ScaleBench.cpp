@@ -27,6 +27,8 @@
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "db/dialect/SqlTranslator.h"
+#include "scope/ScopeStatements.h"
+#include "services/RightStatements.h"
 #include "text/Exception.h"
 
 #include <QElapsedTimer>
@@ -360,31 +362,17 @@ void TimePair(benchmark::State& state, int repeats, const std::function<void()>&
     state.counters["ours_over_raw"] = oursNs / std::max(rawNs, 1.0);
 }
 
-QStringList CheckStatementText(const char* const* lines, int count)
-{
-    QStringList text;
-    for (int i = 0; i < count; ++i)
-        text << QString::fromUtf8(lines[i]);
-    return text;
-}
-
+// The editor's checks as the windows run them.
 std::vector<Statement> CheckStatements(const CheckKeys& keys)
 {
-    const char* contract[] = {"Select H.HtCode,H.HtName,H.DepCode,H.HtStatus,S.SupCode,S.SupName,H.JyMode,H.JsCode",
-                              "  From tHtContract H,tHtSupplier S", "  Where H.HtCode=:p_HtCode",
-                              "    and H.SupCode=S.SupCode"};
-    const char* right[] = {" select distinct D.DepCode", " from tXtRightDept R,tBmDept D",
-                           " where D.DepCode like ltrim(rtrim(R.DepCode))+\"%\"", " and R.UserCode=:sUserCode",
-                           " and D.DepCode=:sDepCode", " "};
-    const char* lookup[] = {"Select DepName as ManaName", "  From tBmDept", "  Where DepCode=:p_ManaCode"};
-    const char* duplicate[] = {"select  *from tHtManaItem ", "where   HtCode=:HtCode ", "and ManaType=:ManaType ",
-                               "and ManaCode=:ManaCode "};
+    const auto text = [](const QStringList& lines) { return lines.join(QLatin1Char('\n')); };
     return {
-        {CheckStatementText(contract, 4).join(QLatin1Char('\n')), {{QStringLiteral("p_HtCode"), keys.htCode}}},
-        {CheckStatementText(right, 6).join(QLatin1Char('\n')),
+        {text(ScopeStatements::Contract()), {{QStringLiteral("p_HtCode"), keys.htCode}}},
+        {text(RightStatements::DeptRight()),
          {{QStringLiteral("sUserCode"), keys.userCode}, {QStringLiteral("sDepCode"), keys.depCode}}},
-        {CheckStatementText(lookup, 3).join(QLatin1Char('\n')), {{QStringLiteral("p_ManaCode"), keys.manaCode}}},
-        {CheckStatementText(duplicate, 4).join(QLatin1Char('\n')),
+        {text(ScopeStatements::ItemName(QStringLiteral("DepName"), QStringLiteral("tBmDept"), QStringLiteral("DepCode"))),
+         {{QStringLiteral("p_ManaCode"), keys.manaCode}}},
+        {text(ScopeStatements::Exists()),
          {{QStringLiteral("HtCode"), keys.htCode}, {QStringLiteral("ManaType"), QStringLiteral("0")},
           {QStringLiteral("ManaCode"), keys.manaCode}}},
     };

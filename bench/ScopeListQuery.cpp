@@ -1,5 +1,7 @@
 #include "ScopeListQuery.h"
 
+#include "scope/ScopeStatements.h"
+
 namespace {
 
 QString TypeCaption(const QString& type)
@@ -42,18 +44,7 @@ QString SettlementCaption(const QString& code)
 
 const QStringList& ScopeListQuery::Lines()
 {
-    static const QStringList lines = {
-        "Select H.ManaCode ManaCode,H.HtCode HtCode,N.SupCode SupCode,HtName,JyMode,JsCode,H.Remark Remark,ManaType,",
-        "ManaName =Case Manatype ",
-        "when '0' then ( select DepName from tBmDept where DepCode=ManaCode) ",
-        "when '1' then ( select ClsName from tBmClass where ClsCode=ManaCode) ",
-        "when '2' then ( select BrandName from tBmBrand where BrandCode=ManaCode) ",
-        "else  ( select PluName from tXtPlu where PluCode=ManaCode) ",
-        "end ",
-        "From tHtManaItem H,tHtContract  N",
-        "where H.HtCode=N.HtCode ",
-        "Order by HtCode,ManaType ",
-    };
+    static const QStringList lines = ScopeStatements::List({}, {});
     return lines;
 }
 

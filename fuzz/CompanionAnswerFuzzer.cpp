@@ -1,12 +1,15 @@
 // The answers of the grid-dialog companion ("first|second|rest") as the wrappers read them:
-// the same SplitByChar steps as in gridservices/GridDialogs.cpp, which itself needs the
-// library loader and the grid, and then the parts handed on to their real consumers: the
-// query condition and the sort order into the list statements through the dialect
-// translator, the filter into the dataset filter parser.
+// the locate answer through the module's own parse, the other answers with the same
+// SplitByChar steps as gridservices/GridDialogs.cpp (which itself needs the library loader
+// and the grid), and then the parts handed on to their real consumers: the query condition
+// and the sort order into the list statement through the dialect translator, the filter into
+// the dataset filter parser.
 #include "FuzzCheck.h"
 
 #include "db/FilterExpression.h"
 #include "db/dialect/SqlTranslator.h"
+#include "gridservices/LocateAnswer.h"
+#include "scope/ScopeStatements.h"
 #include "services/Utilities.h"
 #include "text/Exception.h"
 
@@ -43,24 +46,7 @@ void Translate(const QStringList& lines)
 }
 
 // The business-scope list with a condition and an order, as its window builds it.
-void ScopeList(const QString& condition, const QString& orderBy)
-{
-    QStringList lines {
-        QStringLiteral("Select H.ManaCode ManaCode,H.HtCode HtCode,N.SupCode SupCode,HtName,JyMode,JsCode,H.Remark Remark,ManaType,"),
-        QStringLiteral("ManaName =Case Manatype "),
-        QStringLiteral("when '0' then ( select DepName from tBmDept where DepCode=ManaCode) "),
-        QStringLiteral("when '1' then ( select ClsName from tBmClass where ClsCode=ManaCode) "),
-        QStringLiteral("when '2' then ( select BrandName from tBmBrand where BrandCode=ManaCode) "),
-        QStringLiteral("else  ( select PluName from tXtPlu where PluCode=ManaCode) "),
-        QStringLiteral("end "),
-        QStringLiteral("From tHtManaItem H,tHtContract  N"),
-        QStringLiteral("where H.HtCode=N.HtCode "),
-    };
-    if (!condition.isEmpty())
-        lines << QStringLiteral("and ") + condition;
-    lines << (orderBy.isEmpty() ? QStringLiteral("Order by HtCode,ManaType ") : QStringLiteral("order by ") + orderBy);
-    Translate(lines);
-}
+void ScopeList(const QString& condition, const QString& orderBy) { Translate(ScopeStatements::List(condition, orderBy)); }
 
 void Filter(const QString& filter)
 {
@@ -95,19 +81,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                    QStringLiteral("order by TxtCode ")});
     }
 
-    // xtShowLocate: "1|fields|value|case|partial".
+    // xtShowLocate: "1|fields|value|case|partial", parsed as RunLocateDialog parses it.
     if (answer.size() >= 2) {
-        QString rest = rightOf(answer);
-        const QString keyFields = leftOf(rest);
-        rest = rightOf(rest);
-        const QString keyValue = leftOf(rest);
-        rest = rightOf(rest);
-        const QString caseFlag = leftOf(rest);
-        const QString partialFlag = rightOf(rest);
+        const LocateAnswer locate = ParseLocateAnswer(answer);
         // The five fields are the answer again when it has all four separators.
         if (answer.count(u'|') >= 4)
-            fuzz::Require(QStringList {leftOf(answer), keyFields, keyValue, caseFlag, partialFlag}.join(u'|') == answer,
+            fuzz::Require(QStringList {leftOf(answer), locate.keyFields, locate.keyValue, locate.caseFlag,
+                                       locate.partialFlag}
+                                  .join(u'|') == answer,
                           "the locate fields make the answer again");
+        const TLocateOptions options = locate.Options();
+        fuzz::Require(options.testFlag(TLocateOption::loCaseInsensitive) != (locate.caseFlag == QLatin1String("1")),
+                      "only a case flag of 1 makes the search case-sensitive");
+        fuzz::Require(options.testFlag(TLocateOption::loPartialKey) == (locate.partialFlag == QLatin1String("1")),
+                      "only a partial flag of 1 allows a partial key");
     }
 
     // xtShowFilter: "1|filter".

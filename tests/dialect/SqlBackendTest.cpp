@@ -119,7 +119,7 @@ TEST_P(OnBackend, ScopeListNamesEachItemFromTheTableOfItsType)
     EXPECT_EQ(rows.column(2), QStringList(5, "S1"));
 
     const TestDatabase::Rows filtered = db->Select(
-        S::ScopeListBody + "\nand H.ManaType in ('1', '2')\norder by ManaCode desc");
+        S::lines(ScopeStatements::List("H.ManaType in ('1', '2')", "ManaCode desc")));
     EXPECT_EQ(filtered.column(8), QStringList({"糖果", "金丝猴"}));
 }
 

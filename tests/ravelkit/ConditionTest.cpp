@@ -3,6 +3,7 @@
 #include "TestGrid.h"
 #include "core/ConditionBuilder.h"
 #include "core/QueryDefinition.h"
+#include "scope/ScopeStatements.h"
 #include "testkit/TestDatabase.h"
 #include "text/Exception.h"
 
@@ -172,19 +173,7 @@ TEST_P(ConditionOnBackend, ScopeListTakesTheConditionAfterItsJoin)
         Db().Exec(QString::fromUtf8(sql));
     const QList<QueryField> fields = QueryDefinition::Find(QStringLiteral("HtMana"))->Fields();
     auto scope = [&](const QList<ConditionLine>& lines) {
-        QStringList sql {
-            "Select H.ManaCode ManaCode,H.HtCode HtCode,N.SupCode SupCode,HtName,JyMode,JsCode,H.Remark Remark,ManaType,",
-            "ManaName =Case Manatype ",
-            "when '0' then ( select DepName from tBmDept where DepCode=ManaCode) ",
-            "when '1' then ( select ClsName from tBmClass where ClsCode=ManaCode) ",
-            "when '2' then ( select BrandName from tBmBrand where BrandCode=ManaCode) ",
-            "else  ( select PluName from tXtPlu where PluCode=ManaCode) ",
-            "end ",
-            "From tHtManaItem H,tHtContract  N",
-            "where H.HtCode=N.HtCode ",
-        };
-        sql << QStringLiteral("and ") + ConditionBuilder(fields).Sql(lines);
-        sql << QStringLiteral("Order by HtCode,ManaType ");
+        const QStringList sql = ScopeStatements::List(ConditionBuilder(fields).Sql(lines), {});
         QStringList rows;
         TQuery query;
         query.SetDatabaseName(Db().Database().DatabaseName());

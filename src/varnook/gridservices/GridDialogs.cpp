@@ -2,6 +2,7 @@
 
 #include "gridservices/CompanionAbi.h"
 #include "gridservices/CompanionLibrary.h"
+#include "gridservices/LocateAnswer.h"
 #include "services/MessageBoxes.h"
 #include "services/Utilities.h"
 
@@ -121,24 +122,12 @@ bool RunLocateDialog(TDBGridEh* Grid) {
         "xtShowLocate", Restore::Yes, [&](XtShowGridDialogProc p) { return p(Application(), Grid); });
     if (!answer || answer->size() < 2)
         return false;
-    QString rest = rightOf(*answer);
-    const QString keyFields = leftOf(rest);
-    rest = rightOf(rest);
-    const QString keyValue = leftOf(rest);
-    rest = rightOf(rest);
-    const QString caseFlag = leftOf(rest);
-    const QString partialFlag = rightOf(rest);
-
-    TLocateOptions options = TLocateOption::loCaseInsensitive | TLocateOption::loPartialKey;
-    if (caseFlag == QLatin1String("1"))
-        options &= ~TLocateOptions(TLocateOption::loCaseInsensitive);
-    if (partialFlag != QLatin1String("1"))
-        options &= ~TLocateOptions(TLocateOption::loPartialKey);
+    const LocateAnswer locate = ParseLocateAnswer(*answer);
 
     bool found = false;
     try {
         TDataSet* dataSet = dataSetOf(Grid);
-        found = dataSet && dataSet->Locate(keyFields, keyValue, options);
+        found = dataSet && dataSet->Locate(locate.keyFields, locate.keyValue, locate.Options());
     } catch (...) {
         ShowInfo(QStringLiteral("数据类型不一致！"));
         return false;

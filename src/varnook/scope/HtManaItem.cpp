@@ -1,6 +1,7 @@
 #include "scope/HtManaItem.h"
 
 #include "scope/HtSetManaItem.h"
+#include "scope/ScopeStatements.h"
 
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
@@ -146,23 +147,9 @@ void TfrmHtManaItem::defineColumns() {
 }
 
 void TfrmHtManaItem::defineUpdateSQL() {
-    UpdateSQL1->InsertSQL = QStringList {
-        QStringLiteral("insert into tHtManaItem"),
-        QStringLiteral("  (ManaType, HtCode, ManaCode, Remark)"),
-        QStringLiteral("values"),
-        QStringLiteral("  (:ManaType, :HtCode, :ManaCode, :Remark)"),
-    };
-    UpdateSQL1->ModifySQL = QStringList {
-        QStringLiteral("update tHtManaItem"),        QStringLiteral("set"),
-        QStringLiteral("  ManaCode = :ManaCode,"),   QStringLiteral("  Remark = :Remark"),
-        QStringLiteral("where"),                     QStringLiteral("  ManaType = :OLD_ManaType and"),
-        QStringLiteral("  HtCode = :OLD_HtCode and"), QStringLiteral("  ManaCode = :OLD_ManaCode"),
-    };
-    UpdateSQL1->DeleteSQL = QStringList {
-        QStringLiteral("delete from tHtManaItem"),    QStringLiteral("where"),
-        QStringLiteral("  ManaType = :OLD_ManaType and"), QStringLiteral("  HtCode = :OLD_HtCode and"),
-        QStringLiteral("  ManaCode = :OLD_ManaCode"),
-    };
+    UpdateSQL1->InsertSQL = ScopeStatements::Insert();
+    UpdateSQL1->ModifySQL = ScopeStatements::Modify();
+    UpdateSQL1->DeleteSQL = ScopeStatements::Delete();
 }
 
 void TfrmHtManaItem::FormCreate() {
@@ -200,25 +187,7 @@ void TfrmHtManaItem::FormKeyPress(QChar& Key) {
 void TfrmHtManaItem::OpenManaItemQuery() {
     try {
         qryManaItem->Close();
-        QStringList& sql = qryManaItem->SQL();
-        sql.clear();
-        sql << QStringLiteral(
-                   "Select H.ManaCode ManaCode,H.HtCode HtCode,N.SupCode SupCode,HtName,JyMode,JsCode,H.Remark Remark,ManaType,")
-            << QStringLiteral("ManaName =Case Manatype ")
-            << QStringLiteral("when '0' then ( select DepName from tBmDept where DepCode=ManaCode) ")
-            << QStringLiteral("when '1' then ( select ClsName from tBmClass where ClsCode=ManaCode) ")
-            << QStringLiteral("when '2' then ( select BrandName from tBmBrand where BrandCode=ManaCode) ")
-            << QStringLiteral("else  ( select PluName from tXtPlu where PluCode=ManaCode) ")
-            << QStringLiteral("end ")
-            << QStringLiteral("From tHtManaItem H,tHtContract  N")
-            << QStringLiteral("where H.HtCode=N.HtCode ");
-        // The condition and the order come quoted and well-formed from the companion dialogs.
-        if (!FCondition.isEmpty())
-            sql << QStringLiteral("and ") + FCondition;
-        if (!FOrderBy.isEmpty())
-            sql << QStringLiteral("order by ") + FOrderBy;
-        else
-            sql << QStringLiteral("Order by HtCode,ManaType ");
+        qryManaItem->SQL() = ScopeStatements::List(FCondition, FOrderBy);
         // A long list holds the thread in the database: the waiting window says so, and goes
         // before any failure is reported.
         if (!FrmWaiting)

@@ -6,6 +6,7 @@
 #include "forms/WindowLook.h"
 #include "gridservices/GridDialogs.h"
 #include "scope/HtManaItem.h"
+#include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
 #include "services/MessageBoxes.h"
 #include "text/Exception.h"
@@ -247,14 +248,7 @@ void TfrmHtSetManaItem::btnOkClick(QObject*) {
 bool TfrmHtSetManaItem::duplicateKey() const {
     const auto query = std::make_unique<TQuery>();
     query->SetDatabaseName(dbMain()->DatabaseName());
-    query->SQL() = QStringList {
-        QStringLiteral("Select HtCode "),
-        QStringLiteral("  From tHtManaItem"),
-        QStringLiteral("  Where HtCode=:HtCode"),
-        QStringLiteral("    and ManaType=:ManaType"),
-        QStringLiteral("    and ManaCode=:ManaCode"),
-        QStringLiteral("    and (HtCode<>:OldHtCode or ManaCode<>:OldManaCode or ManaType<>:OldManaType)"),
-    };
+    query->SQL() = ScopeStatements::Duplicate();
     query->ParamByName(QStringLiteral("HtCode")).SetAsString(dedtHtCode->Text());
     query->ParamByName(QStringLiteral("ManaCode")).SetAsString(dedtCode->Text());
     query->ParamByName(QStringLiteral("ManaType"))

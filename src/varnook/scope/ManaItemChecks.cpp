@@ -6,6 +6,7 @@
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "scope/HtSetManaItem.h"
+#include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
 #include "services/LoginBlock.h"
 #include "services/MessageBoxes.h"
@@ -114,12 +115,7 @@ void TfrmHtManaItem::qryManaItemHtCodeChange(TField* Sender) {
     }
     try {
         const auto query = CheckQuery();
-        query->SQL() = QStringList {
-            QStringLiteral("Select H.HtCode,H.HtName,H.DepCode,H.HtStatus,S.SupCode,S.SupName,H.JyMode,H.JsCode"),
-            QStringLiteral("  From tHtContract H,tHtSupplier S"),
-            QStringLiteral("  Where H.HtCode=:p_HtCode"),
-            QStringLiteral("    and H.SupCode=S.SupCode"),
-        };
+        query->SQL() = ScopeStatements::Contract();
         query->ParamByName(QStringLiteral("p_HtCode")).SetAsString(htCode);
         query->Open();
         const auto contract = [&query](const char* name) { return query->FieldByName(QLatin1String(name)).AsString(); };
@@ -160,12 +156,7 @@ void TfrmHtManaItem::qryManaItemManaCodeChange(TField*) {
         return;
     try {
         const auto query = CheckQuery();
-        // Only the fixed names of the scope-type table enter the statement; the code is bound.
-        query->SQL() = QStringList {
-            QStringLiteral("Select ") + GetManaNameField(manaType) + QStringLiteral(" as ManaName"),
-            QStringLiteral("  From ") + GetManaTable(manaType),
-            QStringLiteral("  Where ") + GetManaCodeField(manaType) + QStringLiteral("=:p_ManaCode"),
-        };
+        query->SQL() = ScopeStatements::ItemName(GetManaNameField(manaType), GetManaTable(manaType), GetManaCodeField(manaType));
         query->ParamByName(QStringLiteral("p_ManaCode")).SetAsString(manaCode);
         query->Open();
         if (query->IsEmpty()) {
@@ -177,12 +168,7 @@ void TfrmHtManaItem::qryManaItemManaCodeChange(TField*) {
         const QString manaName = query->FieldByName(QStringLiteral("ManaName")).AsString();
 
         query->Close();
-        query->SQL() = QStringList {
-            QStringLiteral("select  *from tHtManaItem "),
-            QStringLiteral("where   HtCode=:HtCode "),
-            QStringLiteral("and ManaType=:ManaType "),
-            QStringLiteral("and ManaCode=:ManaCode "),
-        };
+        query->SQL() = ScopeStatements::Exists();
         query->ParamByName(QStringLiteral("HtCode"))
             .SetAsString(qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString());
         query->ParamByName(QStringLiteral("ManaType")).SetAsString(manaType);

@@ -2,6 +2,7 @@
 
 #include "db/TQuery.h"
 #include "services/LoginBlock.h"
+#include "services/RightStatements.h"
 
 namespace {
 
@@ -25,19 +26,7 @@ bool Granted(const TQuery& query, const QString& column) { return query.FieldByN
 
 void TNvRight::LoadRights() {
     const std::unique_ptr<TQuery> query = NewStatement();
-    query->SQL() = QStringList {
-        QStringLiteral(" select IsAccess=sum(convert(smallint,R.IsAccess)), IsInsert=sum(convert(smallint,R.IsInsert)),"),
-        QStringLiteral("  IsUpdate=sum(convert(smallint,R.IsUpdate)), IsDelete=sum(convert(smallint,R.IsDelete)),"),
-        QStringLiteral("  IsQuery=sum(convert(smallint,R.IsQuery)), IsPrint=sum(convert(smallint,R.IsPrint)),"),
-        QStringLiteral("  IsCOnvert=sum(convert(smallint,R.IsConvert)), IsCheck=sum(convert(smallint,R.IsCheck)),"),
-        QStringLiteral("  IsExtend=sum(convert(smallint,R.IsExtend))"),
-        QStringLiteral(" from tXtRightFunc R, tXtUserSub S, tXtUserGrp G"),
-        QStringLiteral(" where R.UGrpCode=S.UGrpCode"),
-        QStringLiteral(" and R.UGrpCode=G.UGrpCode"),
-        QStringLiteral(" and G.IsForbid='0'"),
-        QStringLiteral(" and S.UserCode=:sUCode"),
-        QStringLiteral(" and R.FunCode=:sFunCode"),
-    };
+    query->SQL() = RightStatements::Rights();
     BindUserAndFunction(*query, UserCode, FunCode);
     query->Open();
     if (query->RecordCount() > 0) {
@@ -55,15 +44,7 @@ void TNvRight::LoadRights() {
         return;
 
     query->Close();
-    query->SQL() = QStringList {
-        QStringLiteral(" select R.FunExCode"),
-        QStringLiteral(" from tXtRightFuncEx R, tXtUserSub S, tXtUserGrp G"),
-        QStringLiteral(" where R.UGrpCode=S.UGrpCode"),
-        QStringLiteral(" and R.UGrpCode=G.UGrpCode"),
-        QStringLiteral(" and G.IsForbid='0'"),
-        QStringLiteral(" and S.UserCode=:sUCode"),
-        QStringLiteral(" and R.FunCode=:sFunCode"),
-    };
+    query->SQL() = RightStatements::RightsEx();
     BindUserAndFunction(*query, UserCode, FunCode);
     query->Open();
     bool* const extended[] = {&ExRight1, &ExRight2, &ExRight3, &ExRight4, &ExRight5};
@@ -82,14 +63,7 @@ std::unique_ptr<TNvRight> GetUserRight(const QString& UserCode, const QString& F
 
 bool HasDeptRight(const QString& UserCode, const QString& DepCode) {
     const std::unique_ptr<TQuery> query = NewStatement();
-    query->SQL() = QStringList {
-        QStringLiteral(" select distinct D.DepCode"),
-        QStringLiteral(" from tXtRightDept R,tBmDept D"),
-        QStringLiteral(" where D.DepCode like ltrim(rtrim(R.DepCode))+\"%\""),
-        QStringLiteral(" and R.UserCode=:sUserCode"),
-        QStringLiteral(" and D.DepCode=:sDepCode"),
-        QStringLiteral(" "),
-    };
+    query->SQL() = RightStatements::DeptRight();
     query->ParamByName(QStringLiteral("sUserCode")).SetAsString(UserCode);
     query->ParamByName(QStringLiteral("sDepCode")).SetAsString(DepCode);
     query->Open();

@@ -13,6 +13,7 @@
 #include "services/MessageBoxes.h"
 #include "services/NvClass.h"
 #include "services/SysLog.h"
+#include "templates/TemplateStatements.h"
 #include "text/Exception.h"
 #include "vcl/TAction.h"
 #include "vcl/TAlignLayout.h"
@@ -243,7 +244,7 @@ void TfrmHtText::SetListStatement(const QString& Condition) {
     qryHtText->SetDatabaseName(MainDatabaseName());
     QStringList& sql = qryHtText->SQL();
     sql.clear();
-    sql << QStringLiteral("select * from tHtText ");
+    sql << TemplateStatements::List();
     if (!Condition.isEmpty())
         sql << QStringLiteral("where ") + Condition;
     sql << OrderLine();
@@ -366,7 +367,7 @@ void TfrmHtText::actDeleteExecute(QObject*) {
         return;
     const auto query = std::make_unique<TQuery>(this);
     query->SetDatabaseName(MainDatabaseName());
-    query->SQL() << QStringLiteral("delete tHtText") << QStringLiteral("where TxtCode=:TxtCode");
+    query->SQL() = TemplateStatements::Delete();
     const QString deletedCode = qryHtText->FieldByName(QStringLiteral("TxtCode")).AsString();
     query->ParamByName(QStringLiteral("TxtCode")).SetAsString(deletedCode);
     try {

@@ -8,6 +8,7 @@
 #include "services/LoginBlock.h"
 #include "services/MessageBoxes.h"
 #include "services/SysLog.h"
+#include "templates/TemplateStatements.h"
 #include "text/Exception.h"
 #include "vcl/TAlignLayout.h"
 #include "vcl/TBitBtn.h"
@@ -152,7 +153,7 @@ void TfrmHtTextSet::edtTxtCodeExit(QObject*) {
     if (FOpenMode == ModifyOpen || ActiveControl() == bbtnClose)
         return;
     try {
-        PrepareQuery({QStringLiteral("select TxtCode from tHtText"), QStringLiteral("where TxtCode=:TxtCode")});
+        PrepareQuery(TemplateStatements::Exists());
         qryHtSetInfor->ParamByName(QStringLiteral("TxtCode")).SetAsString(edtTxtCode->Text());
         qryHtSetInfor->Open();
         if (!qryHtSetInfor->IsEmpty()) {
@@ -173,8 +174,7 @@ void TfrmHtTextSet::bbtnSelClick(QObject*) {
         return;
     }
     try {
-        PrepareQuery({QStringLiteral("Select ZyName "), QStringLiteral("from  vBmRemark "),
-                      QStringLiteral("where ZyCode=:ZyCode")});
+        PrepareQuery(TemplateStatements::RemarkName());
         qryHtSetInfor->ParamByName(QStringLiteral("ZyCode")).SetAsString(picked);
         qryHtSetInfor->Open();
         const TField& zyName = qryHtSetInfor->FieldByName(QStringLiteral("ZyName"));
@@ -220,14 +220,11 @@ void TfrmHtTextSet::bbtnOkClick(QObject*) {
     }
     bool saved = true;
     if (FOpenMode == AddOpen) {
-        PrepareQuery({QStringLiteral("insert into tHtText(TxtCode,TxtName,TxtContent,ZyName)"),
-                      QStringLiteral("values(:TxtCode,:TxtName,:TxtContent,:ZyName)")});
+        PrepareQuery(TemplateStatements::Insert());
         saved = SaveTemplate(QStringLiteral("新增合同范例"), QStringLiteral("新增成功！"), QStringLiteral("添加成功"),
                              QStringLiteral("新增合同范例失败！"));
     } else if (FOpenMode == ModifyOpen) {
-        PrepareQuery({QStringLiteral("update tHtText"),
-                      QStringLiteral("set TxtCode=:TxtCode,TxtName=:TxtName,TxtContent=:TxtContent,ZyName=:ZyName"),
-                      QStringLiteral("where TxtCode=:TxtCode")});
+        PrepareQuery(TemplateStatements::Update());
         saved = SaveTemplate(QStringLiteral("修改合同范例"), QStringLiteral("修改成功！"), QStringLiteral("修改成功"),
                              QStringLiteral("修改合同范例失败！"));
     }

@@ -1,0 +1,102 @@
+#pragma once
+// The business-scope statements, line by line as the windows put them into a query's SQL.
+// The benchmarks, the fuzzers and the dialect tests take them from here, so that they run
+// the very text the windows run.
+#include <QString>
+#include <QStringList>
+
+namespace ScopeStatements {
+
+// The list with its condition and its order. The condition and the order come quoted and
+// well-formed from the companion dialogs; an empty order is the standard one.
+inline QStringList List(const QString& condition, const QString& orderBy) {
+    QStringList lines {
+        QStringLiteral(
+            "Select H.ManaCode ManaCode,H.HtCode HtCode,N.SupCode SupCode,HtName,JyMode,JsCode,H.Remark Remark,ManaType,"),
+        QStringLiteral("ManaName =Case Manatype "),
+        QStringLiteral("when '0' then ( select DepName from tBmDept where DepCode=ManaCode) "),
+        QStringLiteral("when '1' then ( select ClsName from tBmClass where ClsCode=ManaCode) "),
+        QStringLiteral("when '2' then ( select BrandName from tBmBrand where BrandCode=ManaCode) "),
+        QStringLiteral("else  ( select PluName from tXtPlu where PluCode=ManaCode) "),
+        QStringLiteral("end "),
+        QStringLiteral("From tHtManaItem H,tHtContract  N"),
+        QStringLiteral("where H.HtCode=N.HtCode "),
+    };
+    if (!condition.isEmpty())
+        lines << QStringLiteral("and ") + condition;
+    if (!orderBy.isEmpty())
+        lines << QStringLiteral("order by ") + orderBy;
+    else
+        lines << QStringLiteral("Order by HtCode,ManaType ");
+    return lines;
+}
+
+inline QStringList Insert() {
+    return {
+        QStringLiteral("insert into tHtManaItem"),
+        QStringLiteral("  (ManaType, HtCode, ManaCode, Remark)"),
+        QStringLiteral("values"),
+        QStringLiteral("  (:ManaType, :HtCode, :ManaCode, :Remark)"),
+    };
+}
+
+inline QStringList Modify() {
+    return {
+        QStringLiteral("update tHtManaItem"),        QStringLiteral("set"),
+        QStringLiteral("  ManaCode = :ManaCode,"),   QStringLiteral("  Remark = :Remark"),
+        QStringLiteral("where"),                     QStringLiteral("  ManaType = :OLD_ManaType and"),
+        QStringLiteral("  HtCode = :OLD_HtCode and"), QStringLiteral("  ManaCode = :OLD_ManaCode"),
+    };
+}
+
+inline QStringList Delete() {
+    return {
+        QStringLiteral("delete from tHtManaItem"),    QStringLiteral("where"),
+        QStringLiteral("  ManaType = :OLD_ManaType and"), QStringLiteral("  HtCode = :OLD_HtCode and"),
+        QStringLiteral("  ManaCode = :OLD_ManaCode"),
+    };
+}
+
+// Another row with the same key than the one being edited.
+inline QStringList Duplicate() {
+    return {
+        QStringLiteral("Select HtCode "),
+        QStringLiteral("  From tHtManaItem"),
+        QStringLiteral("  Where HtCode=:HtCode"),
+        QStringLiteral("    and ManaType=:ManaType"),
+        QStringLiteral("    and ManaCode=:ManaCode"),
+        QStringLiteral("    and (HtCode<>:OldHtCode or ManaCode<>:OldManaCode or ManaType<>:OldManaType)"),
+    };
+}
+
+// The contract typed into the editor, with its supplier.
+inline QStringList Contract() {
+    return {
+        QStringLiteral("Select H.HtCode,H.HtName,H.DepCode,H.HtStatus,S.SupCode,S.SupName,H.JyMode,H.JsCode"),
+        QStringLiteral("  From tHtContract H,tHtSupplier S"),
+        QStringLiteral("  Where H.HtCode=:p_HtCode"),
+        QStringLiteral("    and H.SupCode=S.SupCode"),
+    };
+}
+
+// The name of the item typed into the editor; only the fixed names of the scope type's table
+// enter the statement, the code is bound.
+inline QStringList ItemName(const QString& nameField, const QString& table, const QString& codeField) {
+    return {
+        QStringLiteral("Select ") + nameField + QStringLiteral(" as ManaName"),
+        QStringLiteral("  From ") + table,
+        QStringLiteral("  Where ") + codeField + QStringLiteral("=:p_ManaCode"),
+    };
+}
+
+// The item typed into the editor, already in the list.
+inline QStringList Exists() {
+    return {
+        QStringLiteral("select  *from tHtManaItem "),
+        QStringLiteral("where   HtCode=:HtCode "),
+        QStringLiteral("and ManaType=:ManaType "),
+        QStringLiteral("and ManaCode=:ManaCode "),
+    };
+}
+
+}  // namespace ScopeStatements
