@@ -60,8 +60,7 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), mdiArea_(new QMdiAr
     cascade->setObjectName(QStringLiteral("actCascade"));
     QAction* tile = windows_->addAction(QStringLiteral("平铺(&T)"), mdiArea_, &QMdiArea::tileSubWindows);
     tile->setObjectName(QStringLiteral("actTile"));
-    QAction* closeAll =
-        windows_->addAction(QStringLiteral("全部关闭(&A)"), mdiArea_, &QMdiArea::closeAllSubWindows);
+    QAction* closeAll = windows_->addAction(QStringLiteral("全部关闭(&A)"), this, &MainFrame::CloseAll);
     closeAll->setObjectName(QStringLiteral("actCloseAll"));
     windowsSeparator_ = windows_->addSeparator();
     connect(windows_, &QMenu::aboutToShow, this, &MainFrame::ListWindows);
@@ -127,7 +126,19 @@ void MainFrame::About() {
                            .arg(kSuiteName, QString::fromLatin1(qVersion())));
 }
 
+void MainFrame::CloseAll() {
+    if (module_)
+        module_->CloseAll();
+    // A closed module window's MDI frame is only hidden until it goes: closing it again would
+    // run the window's close step twice.
+    for (QMdiSubWindow* child : mdiArea_->subWindowList())
+        if (!child->isHidden())
+            child->close();
+}
+
+// The windows close as their own 关闭 closes them, so each logs its exit and keeps its layout.
 void MainFrame::closeEvent(QCloseEvent* event) {
+    CloseAll();
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         emit Closed();

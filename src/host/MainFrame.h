@@ -34,6 +34,8 @@ public:
                      const QString& backend);
     QString SessionText() const;
 
+    // 全部关闭: every module window, the template window too, closes as its own 关闭 does.
+    void CloseAll();
     // The about box, modal over the frame.
     void About();
 

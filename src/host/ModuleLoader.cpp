@@ -81,6 +81,15 @@ QList<TForm*> ModuleLoader::Windows() const {
     return open;
 }
 
+void ModuleLoader::CloseAll() {
+    QList<QPointer<TForm>> open;
+    for (TForm* window : Windows())
+        open.prepend(window);
+    for (const QPointer<TForm>& window : open)
+        if (window)
+            window->Close();
+}
+
 void ModuleLoader::BringToFront(TForm* window) {
     QMdiSubWindow* child = window->MdiSubWindow();
     // A minimised window comes back as it was made: the business-scope window maximised.

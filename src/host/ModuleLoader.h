@@ -38,6 +38,8 @@ public:
 
     // The module's windows that are open, in the order they were made.
     QList<TForm*> Windows() const;
+    // Closes every open window as its own 关闭 does, the newest first.
+    void CloseAll();
     // Restores a minimised window to the state it opened in, raises it and makes it the active one.
     void BringToFront(TForm* window);
 

@@ -42,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -282,6 +283,40 @@ TEST_P(FrameWindowsTest, ChoosingAnOpenWindowAgainBringsItToTheFrontAndTheWindow
     emit windows->aboutToShow();
     EXPECT_TRUE(Child<QAction>(windows, "actWindow2")->isChecked());
     EXPECT_FALSE(Child<QAction>(windows, "actWindow1")->isChecked());
+}
+
+// 全部关闭 and leaving the program close every module window as its own 关闭 does: each logs
+// its exit and none is left on screen.
+TEST_P(FrameWindowsTest, CloseAllAndExitCloseEveryModuleWindowAsItsOwnCloseDoes) {
+    const struct {
+        const char* how;
+        std::function<void(MainFrame&)> close;
+    } cases[] = {
+        {"全部关闭", [](MainFrame& frame) { Child<QAction>(frame, "actCloseAll")->trigger(); }},
+        {"退出", [](MainFrame& frame) { Child<QAction>(frame, "actExit")->trigger(); }},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        ++round;
+        TForm* scope = OpenScope();
+        ASSERT_NE(scope, nullptr) << c.how;
+        Child<QAction>(scope, "ActRefresh")->trigger();
+        ASSERT_NE(OpenTemplates(), nullptr) << c.how;
+        c.close(Frame());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Windows("frmHtManaItem").isEmpty()) << c.how;
+        EXPECT_TRUE(Windows("frmHtText").isEmpty()) << c.how;
+        EXPECT_TRUE(Frame().Module()->Windows().isEmpty()) << c.how;
+        EXPECT_EQ(Data().Column(QStringLiteral("select count(*) from tXtSysLog where LogPosition = '合同经营范围' "
+                                               "and LogContent = '退出'")),
+                  QStringList{QString::number(round)})
+            << c.how;
+        EXPECT_EQ(Data().Column(QStringLiteral("select count(*) from tXtSysLog where LogPosition = '合同范本设置' "
+                                               "and LogContent = '退出。'")),
+                  QStringList{QString::number(round)})
+            << c.how;
+        Frame().show();
+    }
 }
 
 TEST_P(FrameWindowsTest, TheTemplateWindowsBoxesBelongToItWhicheverWindowIsActive) {

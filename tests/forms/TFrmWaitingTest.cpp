@@ -4,6 +4,7 @@
 #include "vcl/TLabel.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QScreen>
@@ -125,6 +126,30 @@ TEST_F(WaitingTest, DisplayPaintsTheScreenWithoutRunningPendingEvents) {
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return ran.size() == 2 && doomed.isNull(); }))
         << "all three run once events are processed";
+}
+
+// Keyboard work goes on where it was: once the waiting window is gone, the window that was
+// active before it is active again, with its focus where it was.
+TEST_F(WaitingTest, HidingGivesTheActivationBackToTheWindowThatHadIt) {
+    for (const bool closeOnly : {false, true}) {
+        QWidget window;
+        auto* edit = new QLineEdit(&window);
+        new QLineEdit(&window);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+
+        ShowWaiting(QStringLiteral("正在查询,请稍候..."));
+        DisplayWaiting();
+        if (!closeOnly)
+            HideWaiting();
+        CloseWaiting();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }))
+            << (closeOnly ? "closed" : "hidden, then closed");
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+    }
 }
 
 }  // namespace

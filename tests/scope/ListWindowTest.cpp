@@ -5,6 +5,10 @@
 #include "vcl/TAction.h"
 #include "vcl/TButton.h"
 #include "vcl/TDBGridEh.h"
+#include "vcl/TDataSetFirst.h"
+#include "vcl/TDataSetLast.h"
+#include "vcl/TDataSetNext.h"
+#include "vcl/TDataSetPrior.h"
 #include "vcl/TLabel.h"
 #include "vcl/TToolButton.h"
 
@@ -13,6 +17,9 @@
 #include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -151,6 +158,48 @@ TEST_P(ListWindowTest, AFailingListStatementIsLoggedAndReported) {
               QStringList {QStringLiteral("Ht")});
     EXPECT_EQ(Db().Column(QStringLiteral("select LogPosition from tXtSysLog where LogType='E'")),
               QStringList {QStringLiteral("合同经营范围")});
+}
+
+// First/prior and next/last follow the cursor; a closed or empty list offers neither.
+TEST_P(ListWindowTest, NavigationActionsFollowTheCursor) {
+    TfrmHtManaItem& window = OpenWindow();
+    const auto state = [&] {
+        return QString::fromLatin1("%1%2%3%4")
+            .arg(int(window.actFirst->isEnabled()))
+            .arg(int(window.actPrior->isEnabled()))
+            .arg(int(window.actNext->isEnabled()))
+            .arg(int(window.actLast->isEnabled()))
+            .toStdString();
+    };
+    EXPECT_EQ(state(), "0000") << "never opened";
+    struct Case {
+        const char* step;
+        std::function<void()> run;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"refresh", [&] { window.ActRefresh->trigger(); }, "0011"},
+        {"last", [&] { window.actLast->trigger(); }, "1100"},
+        {"prior", [&] { window.actPrior->trigger(); }, "1111"},
+        {"first", [&] { window.actFirst->trigger(); }, "0011"},
+        {"next", [&] { window.actNext->trigger(); }, "1111"},
+        {"failed statement",
+         [&] {
+             window.FCondition = QStringLiteral("NoSuchColumn=1");
+             window.ActRefresh->trigger();
+         },
+         "0000"},
+        {"no row matches",
+         [&] {
+             window.FCondition = QStringLiteral("H.HtCode='none'");
+             window.ActRefresh->trigger();
+         },
+         "0000"},
+    };
+    for (const Case& c : cases) {
+        c.run();
+        EXPECT_EQ(state(), c.expected) << c.step;
+    }
 }
 
 TEST_P(ListWindowTest, DeleteAsksAndWritesAtOnce) {

@@ -204,6 +204,17 @@ TEST_P(HtTextTest, AnEmptyListKeepsTheTextPageShut) {
     EXPECT_EQ(boxes->Texts(), QStringList());
 }
 
+// The keyboard starts in the list: its keys move the row without a Tab first.
+TEST_P(HtTextTest, TheListHasTheFocusOnceShown) {
+    ThreeTemplates();
+    TfrmHtText& w = Open();
+    ASSERT_EQ(QApplication::focusWidget(), w.DBGridEh1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(Current(), QStringLiteral("A2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Current(), QStringLiteral("B1"));
+}
+
 TEST_P(HtTextTest, TheTextPageShowsTheCurrentTemplateLineByLine) {
     ThreeTemplates();
     TfrmHtText& w = Open();

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QStyleOption>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -359,6 +360,26 @@ TEST(FormTest, KeyPreviewSeesKeysFirstAndEnterMovesToTheNextTabStop) {
     QTest::keyClick(form.code, Qt::Key_Return);
     EXPECT_TRUE(form.seen.isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), form.code);
+}
+
+// Enter moves the focus as Tab does, so the control it lands on shows its focus frame as
+// after Tab, also when the mouse was used last.
+TEST(FormTest, AControlReachedByEnterShowsItsKeyboardFocus) {
+    EnterWindow form;
+    form.Show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.name, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), form.name);
+    QStyleOption before;
+    before.initFrom(form.remark);
+    ASSERT_FALSE(before.state.testFlag(QStyle::State_KeyboardFocusChange)) << "the mouse was used last";
+    QTest::keyClick(form.name, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), form.remark);
+    QStyleOption after;
+    after.initFrom(form.remark);
+    EXPECT_TRUE(after.state.testFlag(QStyle::State_HasFocus));
+    EXPECT_TRUE(after.state.testFlag(QStyle::State_KeyboardFocusChange));
 }
 
 // A message box or dialog over a window with key preview is a window of its own: Enter

@@ -282,6 +282,8 @@ void TForm::SelectNext(QWidget* current, bool forward) {
             return;
         if (w != this && FormOf(w) == this && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
             && w->isVisible() && w->isEnabled()) {
+            // A move by the keyboard, as Tab is: the control shows its focus frame.
+            w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
             w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }

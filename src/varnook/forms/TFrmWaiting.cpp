@@ -6,9 +6,12 @@
 #include "vcl/TLabel.h"
 #include "vcl/TPanel.h"
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QPalette>
 #include <QRegion>
+
+#include <utility>
 
 QPointer<TFrmWaiting> FrmWaiting;
 
@@ -71,6 +74,14 @@ void TFrmWaiting::FormDeactivate() { anmWait->SetActive(false); }
 
 void TFrmWaiting::FormClose(TCloseAction& Action) { Action = TCloseAction::caFree; }
 
+// Nothing else takes the activation back: without this no window is active afterwards.
+void TFrmWaiting::hideEvent(QHideEvent* event) {
+    TForm::hideEvent(event);
+    const QPointer<QWidget> back = std::exchange(FActiveBefore, nullptr);
+    if (back && back->isVisible())
+        back->activateWindow();
+}
+
 void ShowWaiting(const QString& Text) {
     if (!FrmWaiting)
         FrmWaiting = TForm::Create<TFrmWaiting>(nullptr);
@@ -81,6 +92,8 @@ void ShowWaiting(const QString& Text) {
 void DisplayWaiting() {
     if (!FrmWaiting)
         return;
+    if (QWidget* active = QApplication::activeWindow(); active != FrmWaiting)
+        FrmWaiting->FActiveBefore = active;
     FrmWaiting->Show();
     paintNow(FrmWaiting);
 }

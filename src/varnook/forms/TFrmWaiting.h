@@ -13,7 +13,8 @@
 // queued calls, deferred deletes) runs inside the caller's operation. The animation runs
 // while the window is active; its frames advance on the UI thread's timer, so while that
 // thread is blocked in the database the animation stands on its current frame and moves
-// again when the thread comes back.
+// again when the thread comes back. Hiding the window gives the activation back to the
+// window that was active when it was shown, so keyboard work goes on there.
 #include "vcl/TForm.h"
 
 #include <QPointer>
@@ -36,6 +37,11 @@ protected:
     void FormActivate() override;    // starts the animation
     void FormDeactivate() override;  // stops it
     void FormClose(TCloseAction& Action) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    friend void DisplayWaiting();
+    QPointer<QWidget> FActiveBefore;
 };
 
 // The one waiting window, or null. Set only by ShowWaiting, cleared only by CloseWaiting.

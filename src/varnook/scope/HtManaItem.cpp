@@ -162,7 +162,9 @@ void TfrmHtManaItem::FormShow() {
     if (TDatabase* database = dbMain())
         qryManaItem->SetDatabaseName(database->DatabaseName());
     LogOperation(QStringLiteral("HT"), Caption(), QStringLiteral("进入"));
-    for (TAction* action : {actEdit, actDelete, actSave, actCancel})
+    // The list is closed until it is first opened: nothing to move through either.
+    for (TAction* action : std::initializer_list<TAction*>{actEdit, actDelete, actSave, actCancel, actFirst,
+                                                            actPrior, actNext, actLast})
         action->SetEnabled(false);
     SaveGridDefaultColumns(dgrdHead, LayoutKey);
     LoadGridColumns(dgrdHead, LayoutKey);
@@ -231,6 +233,11 @@ void TfrmHtManaItem::dsManaItemDataChange(TField*) {
     lblRecordCount->SetCaption(QStringLiteral("记录数：") + QString::number(rows));
     actEdit->SetEnabled(rows > 0);
     actDelete->SetEnabled(rows > 0);
+    // A closed list leaves the navigation actions as they were; here it means no rows.
+    if (!qryManaItem->Active())
+        for (TAction* action : std::initializer_list<TAction*>{actFirst, actPrior, actNext, actLast})
+            action->SetEnabled(false);
+    UpdateNavigateActions(dsManaItem);
 }
 
 void TfrmHtManaItem::actAddExecute(QObject*) {

@@ -225,6 +225,9 @@ void TfrmHtText::FormShow() {
     } catch (const Exception& e) {
         ShowException(e.Message);
     }
+    // A keyboard user starts in the list, where its keys and shortcuts work, not on the tab bar.
+    if (qryHtText->Active() && !qryHtText->IsEmpty())
+        DBGridEh1->setFocus();
     // Taken also when the list could not be opened: the host must still learn when the window goes.
     FCloseProc = TemplateCloseProc;
 }
