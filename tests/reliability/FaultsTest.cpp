@@ -9,6 +9,10 @@
 #include "text/Gbk.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
+#include "forms/LockWaitNotice.h"
+#include "forms/TFrmWaiting.h"
+#include "vcl/TLabel.h"
+#include "services/DbConnections.h"
 #include "templates/HtTextSet.h"
 #include "vcl/TAction.h"
 #include "vcl/TBitBtn.h"
@@ -81,9 +85,31 @@ TEST_P(MissingTableTest, WithoutTheLogTableFailuresGoToTheErrorLogAndAnUnwritabl
 
 NV_INSTANTIATE_BACKENDS(MissingTableTest);
 
-// Another program writes the SQLite file and keeps its lock: a save waits once, then the user
-// reads in Chinese why it failed, the failure row waits no second time, and what was typed stays.
+// Another program writes the SQLite file and keeps its lock: a save waits once, with the
+// waiting window up, then the user reads in Chinese why it failed, the failure row waits no
+// second time, and what was typed stays.
 using LockedFileTest = ReliabilityTest;
+
+// What the user sees each time the connection starts or ends a wait, with the module's
+// notice on it: whether the waiting window is up and its text.
+struct SeenWaits {
+    QStringList seen;
+    explicit SeenWaits(TDatabase& database) : database_(database), installed_(database.CurrentLockWaitHandler()) {
+        database.SetLockWaitHandler([this, notice = LockWaitNotice()](bool waiting) {
+            notice(waiting);
+            const bool shown = FrmWaiting && FrmWaiting->isVisible();
+            seen << QStringLiteral("%1:%2").arg(waiting ? u"wait" : u"over",
+                                                shown ? FrmWaiting->LblWait->Caption() : QStringLiteral("-"));
+        });
+    }
+    ~SeenWaits() { database_.SetLockWaitHandler(installed_); }
+    SeenWaits(const SeenWaits&) = delete;
+    SeenWaits& operator=(const SeenWaits&) = delete;
+
+private:
+    TDatabase& database_;
+    DbDriver::LockWaitHandler installed_;
+};
 
 TEST_P(LockedFileTest, AnotherWriterOfTheFileIsToldInChineseAfterOneWaitAndTheInputIsKept) {
     const QString busy =
@@ -93,6 +119,10 @@ TEST_P(LockedFileTest, AnotherWriterOfTheFileIsToldInChineseAfterOneWaitAndTheIn
     const QStringList stored = StoredKeys();
     const std::unique_ptr<TDatabase> other = Db().Connect(QStringLiteral("other writer"));
     other->Execute(QStringLiteral("begin exclusive"), {}, {});
+    ASSERT_TRUE(dbMain()->CurrentLockWaitHandler()) << "the attached module shows the waits of its connection";
+    TDatabase* windowDatabase = TDatabase::Find(window.qryManaItem->DatabaseName());
+    ASSERT_NE(windowDatabase, nullptr);
+    const SeenWaits waits(*windowDatabase);
 
     WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
         Enter(dialog.dedtHtCode, QStringLiteral("HT0001"));
@@ -106,6 +136,7 @@ TEST_P(LockedFileTest, AnotherWriterOfTheFileIsToldInChineseAfterOneWaitAndTheIn
         EXPECT_EQ(EditedRow(), QStringLiteral("HT0001/0/0101/锁住了"));
         dialog.btnClose->click();
     });
+    EXPECT_EQ(waits.seen, (QStringList {QStringLiteral("wait:正在等待其他程序释放数据库,请稍候..."), QStringLiteral("over:-")}));
 
     QTemporaryDir dir;
     const ScopedCurrentDir inDir(dir.path());

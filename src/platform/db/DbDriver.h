@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 class DbDriver {
@@ -32,4 +33,13 @@ public:
     virtual int Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) = 0;
 
     static std::unique_ptr<DbDriver> Create(const QString& driverName);  // nullptr when unknown
+
+    // Told true when a statement starts waiting for another program that holds the database
+    // and false once that statement is over, so that a window can show the wait; the data
+    // layer shows nothing itself. The handler must not raise.
+    using LockWaitHandler = std::function<void(bool waiting)>;
+    void SetLockWaitHandler(LockWaitHandler handler) { lockWait_ = std::move(handler); }
+
+protected:
+    LockWaitHandler lockWait_;
 };

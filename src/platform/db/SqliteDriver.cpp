@@ -14,6 +14,8 @@ namespace {
 constexpr int kBusyWaitMs = 10000;
 // After a wait ran out, the rest of the operation (its log row, say) is not kept waiting again.
 constexpr int kNoWaitAfterBusyMs = 3000;
+// How often a waiting statement tries the lock again.
+constexpr int kLockPollMs = 20;
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -80,16 +82,50 @@ void SqliteDriver::Connect(const DbAlias& alias, const QString&)
     }
     db_ = db;
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyWaitMs);
+    sqlite3_busy_handler(db_, &SqliteDriver::WaitForLock, this);
 }
 
 void SqliteDriver::BeforeStatement()
 {
-    if (!noWaitUntil_.isForever() && noWaitUntil_.hasExpired()) {
+    if (!noWaitUntil_.isForever() && noWaitUntil_.hasExpired())
         noWaitUntil_ = QDeadlineTimer(QDeadlineTimer::Forever);
-        sqlite3_busy_timeout(db_, kBusyWaitMs);
-    }
 }
+
+int SqliteDriver::WaitForLock(void* driver, int attempts)
+{
+    auto& self = *static_cast<SqliteDriver*>(driver);
+    if (!self.noWaitUntil_.isForever())
+        return 0;
+    if (attempts == 0)
+        self.waitUntil_ = QDeadlineTimer(kBusyWaitMs);
+    if (self.waitUntil_.hasExpired())
+        return 0;
+    if (!self.waiting_) {
+        self.waiting_ = true;
+        if (self.lockWait_)
+            self.lockWait_(true);
+    }
+    sqlite3_sleep(kLockPollMs);
+    return 1;
+}
+
+class SqliteDriver::WaitEnd final {
+public:
+    explicit WaitEnd(SqliteDriver& driver) : driver_(driver) {}
+    ~WaitEnd()
+    {
+        if (!driver_.waiting_)
+            return;
+        driver_.waiting_ = false;
+        if (driver_.lockWait_)
+            driver_.lockWait_(false);
+    }
+    WaitEnd(const WaitEnd&) = delete;
+    WaitEnd& operator=(const WaitEnd&) = delete;
+
+private:
+    SqliteDriver& driver_;
+};
 
 void SqliteDriver::Disconnect()
 {
@@ -105,7 +141,6 @@ void SqliteDriver::Raise(int code)
     const int primary = extended & 0xff;
     if (db_ && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)) {
         noWaitUntil_ = QDeadlineTimer(kNoWaitAfterBusyMs);
-        sqlite3_busy_timeout(db_, 0);
         throw EDbEngineError(QStringLiteral("另一个程序正在写入数据库文件，等待 %1 秒后它仍未结束，请稍后再试。")
                                  .arg(kBusyWaitMs / 1000),
                              DbErrorKind::Other, QString::number(extended));
@@ -143,6 +178,7 @@ std::unique_ptr<DbResult> SqliteDriver::Select(const QString& sql, const QString
                                                const QVector<bool>& nulls)
 {
     BeforeStatement();
+    const WaitEnd waitEnd(*this);
     int code = SQLITE_OK;
     Statement statement = Prepare(db_, sql, values, nulls, code);
     if (code != SQLITE_OK)
@@ -185,6 +221,7 @@ std::unique_ptr<DbResult> SqliteDriver::Select(const QString& sql, const QString
 int SqliteDriver::Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls)
 {
     BeforeStatement();
+    const WaitEnd waitEnd(*this);
     int code = SQLITE_OK;
     Statement statement = Prepare(db_, sql, values, nulls, code);
     if (code != SQLITE_OK)

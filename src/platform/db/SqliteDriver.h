@@ -24,8 +24,14 @@ private:
     // A statement waits for another program writing the file at most a bounded time; after a
     // wait ran out, those of the next moments do not wait again.
     void BeforeStatement();
+    // SQLite's busy handler: waits in short sleeps until the bounded time is over.
+    static int WaitForLock(void* driver, int attempts);
+    // Ends a wait that the statement started, also when it raises.
+    class WaitEnd;
     [[noreturn]] void Raise(int code);
 
     sqlite3* db_ = nullptr;
     QDeadlineTimer noWaitUntil_ {QDeadlineTimer::Forever};
+    QDeadlineTimer waitUntil_;
+    bool waiting_ = false;
 };

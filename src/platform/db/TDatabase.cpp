@@ -114,7 +114,15 @@ void TDatabase::Connect()
     } catch (const EDatabaseError& error) {
         RaiseConnectFailure(error.Message);
     }
+    driver->SetLockWaitHandler(lockWait_);
     driver_ = std::move(driver);
+}
+
+void TDatabase::SetLockWaitHandler(DbDriver::LockWaitHandler handler)
+{
+    lockWait_ = std::move(handler);
+    if (driver_)
+        driver_->SetLockWaitHandler(lockWait_);
 }
 
 DbDriver& TDatabase::Driver()

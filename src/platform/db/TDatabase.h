@@ -2,14 +2,12 @@
 // A connection to the database of an alias. Databases register themselves under their
 // DatabaseName, so datasets and dialogs find them with Find. The password comes from the
 // Params entry "Password", never from the alias file, and never appears in an error text.
+#include "db/DbDriver.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QVector>
 #include <memory>
-
-class DbResult;
-
-class DbDriver;
 
 class TDatabase final : public QObject {
     Q_OBJECT
@@ -51,6 +49,9 @@ public:
     // The backend driver of the connection: connects first when closed, reconnects (with the
     // stored password) when the server dropped it. Raises EDatabaseError. For the dataset classes.
     DbDriver& Driver();
+    // Handed to every driver of this connection, also after a reconnect (see DbDriver).
+    void SetLockWaitHandler(DbDriver::LockWaitHandler handler);
+    const DbDriver::LockWaitHandler& CurrentLockWaitHandler() const { return lockWait_; }
 
     // Run a translated statement through Driver(). A query that failed because the connection
     // was lost is run once more on a fresh connection; a change is not, so it is never written
@@ -69,4 +70,5 @@ private:
     bool handleShared_ = false;
     bool keepConnection_ = true;
     std::unique_ptr<DbDriver> driver_;
+    DbDriver::LockWaitHandler lockWait_;
 };

@@ -1,5 +1,7 @@
 #include "services/ModuleEntry.h"
 
+#include "db/TDatabase.h"
+#include "forms/LockWaitNotice.h"
 #include "services/DbConnections.h"
 #include "services/LoginBlock.h"
 #include "services/SysTable.h"
@@ -58,6 +60,8 @@ void FinalizeModule() {
 void AttachModule() {
     savedApplication() = Application();
     CreateDbConnections(Application());
+    // A statement that waits for another program shows it, as a long query does.
+    dbMain()->SetLockWaitHandler(LockWaitNotice());
     const QString password = DbPassword();
     const QString alias = DbAlias();
     try {
@@ -69,7 +73,11 @@ void AttachModule() {
     }
 }
 
-void DetachModule() { SetApplication(savedApplication().data()); }
+void DetachModule() {
+    if (TDatabase* database = dbMain())
+        database->SetLockWaitHandler({});
+    SetApplication(savedApplication().data());
+}
 
 TApplication* SavedApplication() { return savedApplication().data(); }
 
