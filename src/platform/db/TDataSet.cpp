@@ -41,7 +41,11 @@ std::size_t FoldedKey(QStringView name)
             code = QChar::surrogateToUcs4(name[i], name[i + 1]);
             ++i;
         }
-        key = (key ^ QChar::toCaseFolded(code)) * 1099511628211ull;
+        if (code < 0x80)
+            code = code >= u'A' && code <= u'Z' ? code + (u'a' - u'A') : code;
+        else
+            code = QChar::toCaseFolded(code);
+        key = (key ^ code) * 1099511628211ull;
     }
     return key;
 }
@@ -228,7 +232,8 @@ struct TDataSet::Private {
     {
         const std::size_t key = FoldedKey(name);
         for (std::size_t i = 0; i < fields.size(); ++i)
-            if (fieldKeys[i] == key && fields[i]->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            if (fieldKeys[i] == key && (fields[i]->FieldName() == name
+                                        || fields[i]->FieldName().compare(name, Qt::CaseInsensitive) == 0))
                 return int(i);
         return -1;
     }
