@@ -1,11 +1,16 @@
 #pragma once
-// The databases the benchmark reads: one per backend and size, filled by nvdemo's loader,
-// each reachable through an alias of a private alias file (NIVORAL_ALIASES is pointed at it).
-// SQLite files live in a temporary directory; PostgreSQL databases (when NIVORAL_TEST_PG_*
-// names a server) get unique names and are dropped when this object goes.
+// The databases the benchmark reads: one per backend, size and extra content, filled by
+// nvdemo's loader once and kept for later runs, each reachable through an alias of a private
+// alias file (NIVORAL_ALIASES is pointed at it). SQLite files live in NVBENCH_DATA (default
+// bench-data beside the build's bin folder); PostgreSQL databases (when NIVORAL_TEST_PG_*
+// names a server) stay on the server. Both are named by GeneratorVersion and the size, so a
+// changed generator fills new ones; a fill that stopped half-way is never taken for data.
 #include <QString>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
+
+class TDatabase;
 
 struct BenchDatabase {
     QString Backend;  // "sqlite" or "postgresql"
@@ -17,8 +22,10 @@ struct BenchDatabase {
 
 class BenchDatabases final {
 public:
+    // Raise it whenever the loader or an extra fill writes other data.
+    static constexpr int GeneratorVersion = 2;
+
     BenchDatabases();
-    ~BenchDatabases();
     BenchDatabases(const BenchDatabases&) = delete;
     BenchDatabases& operator=(const BenchDatabases&) = delete;
 
@@ -28,12 +35,17 @@ public:
     // libpq connection keywords for one database of the configured server.
     static QByteArray PgConnInfo(const QString& database);
 
-    // Creates and fills the database; the reference lives as long as this object. Raises Exception.
-    const BenchDatabase& Add(const QString& backend, int scopeItems);
+    // The database of that backend and size, filled now unless an earlier run filled it; extra
+    // names what fill adds after the loader (part of the database's name). The reference lives
+    // as long as this object. Raises Exception.
+    const BenchDatabase& Add(const QString& backend, int scopeItems, const QString& extra = {},
+                             const std::function<void(TDatabase&)>& fill = {});
 
 private:
     void WriteAliases() const;
+    void Fill(const BenchDatabase& database, const std::function<void(TDatabase&)>& fill);
 
-    QTemporaryDir dir_;
+    QTemporaryDir dir_;  // the alias file
+    QString dataDir_;
     std::deque<BenchDatabase> databases_;  // Add hands out references that must stay valid
 };

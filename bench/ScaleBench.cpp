@@ -1,28 +1,36 @@
 // Scale pairs: each benchmark times the dataset layer ("ours") and the raw engine on the same
-// data inside the same run and reports the ratio as the counter ours_over_raw.
+// data inside the same run, their passes alternating, and reports the ratio as the counter
+// ours_over_raw (the summary gives the median of the repetitions).
 //
 //   Scale/TemplateList/<backend>   the template list (10 000 templates with long texts): open
-//                                  and read every field; counter mem_per_utf8
+//                                  and read every field as text; raw decodes every value as
+//                                  well; counter mem_per_utf8
 //   Scale/Check/<backend>          a contract check and a code check: the contract with its
 //                                  supplier, the department right, the name lookup and the
 //                                  duplicate test, each a fresh statement object as the window
 //                                  makes them
 //   Scale/LogRow/<backend>         one operation-log row
 //   Scale/FilterLocate/<backend>   a filter and a locate on the last code of the open
-//                                  business-scope list; raw: the same scans over the rows the
-//                                  engine handed over
-//   Scale/ExportText/<backend>     the grid-dialog library's text export of the whole list;
-//                                  counters export_peak_tenth and export_peak_all: the heap
-//                                  the export added at its peak for a tenth and for all rows
+//                                  business-scope list; raw: the same scans over the rows as
+//                                  the engine handed them over; ours_over_ideal: against the
+//                                  lower bound of the codes pre-extracted into an array
+//   Scale/ExportText/<backend>     the grid-dialog library's text export of the scope grid's
+//                                  nine visible columns; raw: the same columns, trimmed, codes
+//                                  as captions, written from the held rows; counters
+//                                  export_peak_tenth and export_peak_all: the heap the export
+//                                  added at its peak for a tenth and for all rows
 //
 // The list has NVBENCH_SCALE_ROWS scope items (default 1 000 000). PostgreSQL runs when
-// NIVORAL_TEST_PG_* names a server. Its databases are its own, filled on first use.
+// NIVORAL_TEST_PG_* names a server. Its databases are its own, kept for later runs.
 #include "BenchDatabases.h"
 #include "ScopeListQuery.h"
 
 #include "core/RowSource.h"
 #include "core/TableExport.h"
 #include "core/TextTableWriter.h"
+#include "db/TDataSource.h"
+#include "grid/GridRowSource.h"
+#include "vcl/TDBGridEh.h"
 #include "db/DbDriver.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
@@ -44,6 +52,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -71,8 +80,9 @@ struct BackendData {
     QString lastManaCode;
 };
 
-// The benchmark's own databases: created on first use, with an alias file of their own that
-// is in force only while one of these benchmarks runs (the list benchmark keeps its own).
+// The benchmark's own databases (the list with 10 000 long templates added): looked up or
+// filled on first use, with an alias file of their own that is in force only while one of
+// these benchmarks runs (the list benchmark keeps its own).
 class ScaleData final {
 public:
     static ScaleData& Get()
@@ -92,16 +102,13 @@ private:
         if (BenchDatabases::PostgresConfigured())
             names.push_back(QStringLiteral("postgresql"));
         for (const QString& backend : names) {
-            std::fprintf(stderr, "nvbench: filling %s with %d scope items and 10000 templates\n", qPrintable(backend),
-                         ScaleRows());
             BackendData data;
-            data.database = &databases_->Add(backend, ScaleRows());
+            data.database = &databases_->Add(backend, ScaleRows(), QStringLiteral("texts10000"), AddTemplates);
             TDatabase connection;
             connection.SetDatabaseName(data.database->Alias);
             connection.SetAliasName(data.database->Alias);
             connection.SetParamValue(QStringLiteral("Password"), BenchDatabases::Password(backend));
             connection.Open();
-            AddTemplates(connection);
             data.keys.htCode = First(connection, QStringLiteral("select min(HtCode) from tHtContract"));
             data.keys.depCode = First(connection, QStringLiteral("select DepCode from tHtContract where HtCode = '%1'")
                                                       .arg(data.keys.htCode));
@@ -192,7 +199,8 @@ class RawSqlite final : public RawEngine {
 public:
     explicit RawSqlite(const QString& path)
     {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
             throw Exception(QString::fromUtf8(sqlite3_errmsg(db_)));
     }
     ~RawSqlite() override { sqlite3_close(db_); }
@@ -341,25 +349,42 @@ int RunOurs(const QString& alias, const Statement& statement)
     return query.RowsAffected();
 }
 
-// Times ours and raw alternately, pass after pass, and reports their ratio.
-void TimePair(benchmark::State& state, int repeats, const std::function<void()>& ours, const std::function<void()>& raw)
+// Times ours and raw alternately, pass after pass, the one that goes first changing every
+// pass, and reports their ratio; ideal, when given, is a lower bound timed the same way and
+// reported as ours_over_ideal. Each repetition reports its own ratios; the summary takes their
+// median.
+void TimePair(benchmark::State& state, int repeats, const std::function<void()>& ours, const std::function<void()>& raw,
+              const std::function<void()>& ideal = {})
 {
-    double oursNs = 0, rawNs = 0;
+    double oursNs = 0, rawNs = 0, idealNs = 0;
     QElapsedTimer timer;
+    const auto timed = [&timer](const std::function<void()>& pass, double& total) {
+        timer.start();
+        pass();
+        total += double(timer.nsecsElapsed());
+    };
+    int pass = 0;
     for (auto _ : state) {
-        for (int i = 0; i < repeats; ++i) {
-            timer.start();
-            ours();
-            oursNs += double(timer.nsecsElapsed());
-            timer.start();
-            raw();
-            rawNs += double(timer.nsecsElapsed());
+        for (int i = 0; i < repeats; ++i, ++pass) {
+            if (pass % 2 == 0) {
+                timed(ours, oursNs);
+                timed(raw, rawNs);
+            } else {
+                timed(raw, rawNs);
+                timed(ours, oursNs);
+            }
+            if (ideal)
+                timed(ideal, idealNs);
         }
     }
     const double runs = double(state.iterations()) * repeats;
     state.counters["ours_us"] = oursNs / runs / 1000.0;
     state.counters["raw_us"] = rawNs / runs / 1000.0;
     state.counters["ours_over_raw"] = oursNs / std::max(rawNs, 1.0);
+    if (ideal) {
+        state.counters["ideal_us"] = idealNs / runs / 1000.0;
+        state.counters["ours_over_ideal"] = oursNs / std::max(idealNs, 1.0);
+    }
 }
 
 // The editor's checks as the windows run them.
@@ -442,11 +467,38 @@ void TemplateList(benchmark::State& state, QString backend)
     TimePair(
         state, 1, [&] { benchmark::DoNotOptimize(RunOurs(data.database->Alias, {list, {}})); },
         [&] {
-            raw->Rows(list, [](int columns, const char* const* values, const int*) {
-                for (int i = 0; i < columns; ++i)
-                    benchmark::DoNotOptimize(values[i]);
+            // The window reads the templates as text: the raw side decodes every value too.
+            raw->Rows(list, [](int columns, const char* const* values, const int* lengths) {
+                for (int i = 0; i < columns; ++i) {
+                    QString text = QString::fromUtf8(values[i], lengths[i]);
+                    benchmark::DoNotOptimize(text);
+                }
             });
         });
+}
+
+// The raw client's rows as it received them: every column's text as the engine handed it over,
+// fixed-width values still padded.
+std::vector<std::vector<std::string>> HeldRows(RawEngine& raw)
+{
+    std::vector<std::vector<std::string>> held;
+    raw.Rows(ScopeListQuery::Lines().join(QLatin1Char('\n')), [&](int columns, const char* const* values,
+                                                                 const int* lengths) {
+        std::vector<std::string> row;
+        row.reserve(std::size_t(columns));
+        for (int i = 0; i < columns; ++i)
+            row.emplace_back(values[i] ? values[i] : "", std::size_t(lengths[i]));
+        held.push_back(std::move(row));
+    });
+    return held;
+}
+
+std::string_view Trimmed(const std::string& value)
+{
+    std::string_view text(value);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
 }
 
 void FilterLocate(benchmark::State& state, QString backend)
@@ -457,22 +509,19 @@ void FilterLocate(benchmark::State& state, QString backend)
     ScopeListQuery list(data.database->Alias);
     TQuery& ours = list.Query();
     ours.Open();
-    const int codeField = ours.FieldByName(QStringLiteral("ManaCode")).Index();
 
-    // The raw engine's rows, held as its client holds them, and the same two scans.
+    // raw: the client holding the rows as received, each code trimmed as it is compared;
+    // ideal (a lower bound, no client works so): the codes pre-extracted and trimmed.
     const auto raw = Raw(*data.database);
+    const std::vector<std::vector<std::string>> held = HeldRows(*raw);
     std::vector<std::string> codes;
-    raw->Rows(ScopeListQuery::Lines().join(QLatin1Char('\n')), [&](int, const char* const* values, const int* lengths) {
-        std::string code(values[0], std::size_t(lengths[0]));
-        while (!code.empty() && code.back() == ' ')
-            code.pop_back();
-        codes.push_back(std::move(code));
-    });
+    for (const std::vector<std::string>& row : held)
+        codes.emplace_back(Trimmed(row[0]));
     const std::string wanted = data.lastManaCode.trimmed().toStdString();
     const QString filter = QStringLiteral("ManaCode = '%1'").arg(data.lastManaCode.trimmed());
     int found = 0;
     TimePair(
-        state, 3,
+        state, 5,
         [&] {
             ours.SetFilter(filter);
             ours.SetFiltered(true);
@@ -480,6 +529,15 @@ void FilterLocate(benchmark::State& state, QString backend)
             ours.SetFiltered(false);
             ours.First();
             benchmark::DoNotOptimize(ours.Locate(QStringLiteral("ManaCode"), data.lastManaCode.trimmed(), {}));
+        },
+        [&] {
+            int matches = 0;
+            for (const std::vector<std::string>& row : held)
+                matches += Trimmed(row[0]) == wanted;
+            benchmark::DoNotOptimize(matches);
+            const auto at = std::find_if(held.begin(), held.end(),
+                                         [&](const std::vector<std::string>& row) { return Trimmed(row[0]) == wanted; });
+            benchmark::DoNotOptimize(at);
         },
         [&] {
             int matches = 0;
@@ -491,23 +549,82 @@ void FilterLocate(benchmark::State& state, QString backend)
         });
     state.counters["rows"] = ours.RecordCount();
     state.counters["filtered_rows"] = found;
-    benchmark::DoNotOptimize(codeField);
 }
 
-// The visible rows of the open list, at most limit of them, as the grid hands them to the export.
-class QueryRows final : public RowSource {
+// The first rows of a grid's rows, for the export's peak at a part of the list.
+class LimitedRows final : public RowSource {
 public:
-    QueryRows(TQuery& query, int limit) : query_(query), limit_(std::min(limit, query.RecordCount())) {}
-    int ColumnCount() const override { return query_.FieldCount(); }
-    QString Title(int column) const override { return query_.Fields(column).FieldName(); }
-    int Width(int) const override { return 80; }
+    LimitedRows(const RowSource& rows, int limit) : rows_(rows), limit_(std::min(limit, rows.RowCount())) {}
+    int ColumnCount() const override { return rows_.ColumnCount(); }
+    QString Title(int column) const override { return rows_.Title(column); }
+    int Width(int column) const override { return rows_.Width(column); }
     int RowCount() const override { return limit_; }
-    QString Text(int row, int column) const override { return query_.DisplayText(row, column); }
+    QString Text(int row, int column) const override { return rows_.Text(row, column); }
 
 private:
-    TQuery& query_;
+    const RowSource& rows_;
     int limit_;
 };
+
+// The scope window's grid over the list: its nine visible columns in the window's order.
+std::unique_ptr<TDBGridEh> ScopeGrid(TDataSource& source)
+{
+    auto grid = std::make_unique<TDBGridEh>(nullptr, QStringLiteral("dgrdHead"));
+    grid->SetDataSource(&source);
+    for (const char* field : {"HtCode", "HtName", "SupCode", "JyModeD", "JsCodeD", "ManaTypeName", "ManaCode",
+                              "ManaName", "Remark"})
+        grid->AddColumn(QLatin1String(field));
+    return grid;
+}
+
+// The raw side's captions of the coded columns, as the window shows them.
+const char* RawCaption(std::string_view code, std::initializer_list<std::pair<std::string_view, const char*>> table)
+{
+    for (const auto& [key, caption] : table)
+        if (key == code)
+            return caption;
+    return "";
+}
+
+// The raw client's export of the held rows: the grid's nine columns, fixed-width values trimmed,
+// the codes as captions, UTF-8 with a byte-order mark, tab-separated lines as the text export
+// writes them (a value with a tab, line break or quote quoted).
+void RawExport(const std::vector<std::vector<std::string>>& held, const QByteArray& path)
+{
+    const std::unique_ptr<std::FILE, decltype(&std::fclose)> out(std::fopen(path.constData(), "wb"), std::fclose);
+    const auto put = [file = out.get()](std::string_view value, char after) {
+        if (value.find_first_of("\t\r\n\"") == std::string_view::npos) {
+            std::fwrite(value.data(), 1, value.size(), file);
+        } else {
+            std::fputc('"', file);
+            for (const char c : value) {
+                if (c == '"')
+                    std::fputc('"', file);
+                std::fputc(c, file);
+            }
+            std::fputc('"', file);
+        }
+        std::fputs(after == '\n' ? "\r\n" : "\t", file);
+    };
+    std::fputs("\xEF\xBB\xBF", out.get());
+    const char* titles[] = {"合同号", "合同名称", "供应商编码", "经营方式", "结算方式", "类型", "编码", "名称", "备注"};
+    for (std::size_t i = 0; i < std::size(titles); ++i)
+        put(titles[i], i + 1 < std::size(titles) ? '\t' : '\n');
+    // Columns of the statement: ManaCode HtCode SupCode HtName JyMode JsCode Remark ManaType ManaName.
+    for (const std::vector<std::string>& row : held) {
+        put(Trimmed(row[1]), '\t');
+        put(Trimmed(row[3]), '\t');
+        put(Trimmed(row[2]), '\t');
+        put(RawCaption(Trimmed(row[4]), {{"0", "经销"}, {"1", "代销"}, {"2", "联销"}}), '\t');
+        put(RawCaption(Trimmed(row[5]), {{"00", "先款后货"}, {"01", "货到付款"}, {"02", "延期付款"}, {"04", "滚动付款"},
+                                         {"06", "以销定付"}, {"20", "保底"}, {"21", "提成"}, {"22", "保底提成"}}),
+            '\t');
+        put(RawCaption(Trimmed(row[7]), {{"0", "部门"}, {"1", "品类"}, {"2", "品牌"}, {"3", "商品"}}), '\t');
+        put(Trimmed(row[0]), '\t');
+        put(Trimmed(row[8]), '\t');
+        put(Trimmed(row[6]), '\n');
+    }
+}
 
 void ExportText(benchmark::State& state, QString backend)
 {
@@ -517,18 +634,27 @@ void ExportText(benchmark::State& state, QString backend)
     ScopeListQuery list(data.database->Alias);
     TQuery& ours = list.Query();
     ours.Open();
+    TDataSource source;
+    source.SetDataSet(&ours);
+    const auto grid = ScopeGrid(source);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("合同经营范围.txt"));
 
+    // The grid-dialog library's export of the grid's visible columns; peak: the heap it added.
+    const auto exportGrid = [&](int limit, std::size_t* peak) {
+        TextTableWriter writer;
+        const GridRowSource rows(*grid);
+        const LimitedRows limited(rows, limit);
+        ExportRows(limited, writer, path, QStringLiteral("合同经营范围"), [peak](int, int) {
+            if (peak)
+                *peak = std::max(*peak, HeapInUse());
+            return true;
+        });
+    };
     const auto exportPeak = [&](int limit) {
         const std::size_t start = HeapInUse();
         std::size_t peak = start;
-        TextTableWriter writer;
-        const QueryRows rows(ours, limit);
-        ExportRows(rows, writer, path, QStringLiteral("合同经营范围"), [&](int, int) {
-            peak = std::max(peak, HeapInUse());
-            return true;
-        });
+        exportGrid(limit, &peak);
         return double(peak - start);
     };
     // The first pass also fills the dataset's cache of calculated captions, which stays with
@@ -537,28 +663,11 @@ void ExportText(benchmark::State& state, QString backend)
     state.counters["export_peak_tenth"] = exportPeak(ours.RecordCount() / 10);
     state.counters["export_peak_all"] = exportPeak(ours.RecordCount());
 
-    // The raw client's rows as it holds them after its select, written out as text.
     const auto raw = Raw(*data.database);
-    std::vector<std::vector<std::string>> held;
-    raw->Rows(ScopeListQuery::Lines().join(QLatin1Char('\n')), [&](int columns, const char* const* values,
-                                                                    const int* lengths) {
-        std::vector<std::string> row;
-        for (int i = 0; i < columns; ++i)
-            row.emplace_back(values[i] ? values[i] : "", std::size_t(lengths[i]));
-        held.push_back(std::move(row));
-    });
+    const std::vector<std::vector<std::string>> held = HeldRows(*raw);
     const QByteArray rawPath = dir.filePath(QStringLiteral("raw.txt")).toUtf8();
     TimePair(
-        state, 1, [&] { exportPeak(ours.RecordCount()); },
-        [&] {
-            std::FILE* out = std::fopen(rawPath.constData(), "wb");
-            for (const std::vector<std::string>& row : held)
-                for (std::size_t i = 0; i < row.size(); ++i) {
-                    std::fwrite(row[i].data(), 1, row[i].size(), out);
-                    std::fputc(i + 1 < row.size() ? '\t' : '\n', out);
-                }
-            std::fclose(out);
-        });
+        state, 1, [&] { exportGrid(ours.RecordCount(), nullptr); }, [&] { RawExport(held, rawPath); });
     state.counters["rows"] = ours.RecordCount();
 }
 
@@ -569,11 +678,19 @@ const bool registered = [] {
         backends.push_back(QStringLiteral("postgresql"));
     for (const QString& backend : backends) {
         const std::string suffix = "/" + backend.toStdString();
-        benchmark::RegisterBenchmark(("Scale/TemplateList" + suffix).c_str(), TemplateList, backend)->Iterations(3)->UseRealTime();
-        benchmark::RegisterBenchmark(("Scale/Check" + suffix).c_str(), Check, backend)->Iterations(3)->UseRealTime();
-        benchmark::RegisterBenchmark(("Scale/LogRow" + suffix).c_str(), LogRow, backend)->Iterations(3)->UseRealTime();
-        benchmark::RegisterBenchmark(("Scale/FilterLocate" + suffix).c_str(), FilterLocate, backend)->Iterations(1)->UseRealTime();
-        benchmark::RegisterBenchmark(("Scale/ExportText" + suffix).c_str(), ExportText, backend)->Iterations(1)->UseRealTime();
+        // Every repetition alternates its passes; the summary takes the median repetition.
+        const auto pair = [&](const char* name, void (*run)(benchmark::State&, QString), int repetitions) {
+            benchmark::RegisterBenchmark((std::string("Scale/") + name + suffix).c_str(), run, backend)
+                ->Iterations(1)
+                ->Repetitions(repetitions)
+                ->DisplayAggregatesOnly(true)
+                ->UseRealTime();
+        };
+        pair("TemplateList", TemplateList, 7);
+        pair("Check", Check, 7);
+        pair("LogRow", LogRow, 7);
+        pair("FilterLocate", FilterLocate, 5);
+        pair("ExportText", ExportText, 5);
     }
     return true;
 }();

@@ -6,11 +6,19 @@
 //   ScopeList/<backend>/raw/<rows>:  sqlite3 or libpq running the translated statement and
 //                                    reading every column of every row
 //
+// The captions are the window's own handler (TfrmHtManaItem::qryManaItemCalcFields). The raw
+// SQLite connection is opened as the data layer opens its own: read-write, without SQLite's
+// per-call locking. Every pair runs as repetitions that Google Benchmark interleaves at
+// random with every other benchmark's (--benchmark_enable_random_interleaving is on unless
+// the command line says otherwise); the ratios compare the medians of the repetitions.
+//
 // Counters of the ours runs: dataset_bytes (heap growth from before the open to after the
 // pass, measured once outside the timing), text_utf8 and text_utf16 (bytes of every value the
 // pass read), and mem_per_utf8 / mem_per_utf16 (their ratios). The summary at the end gives
-// ours/raw per backend and size. PostgreSQL runs when NIVORAL_TEST_PG_* names a server.
-// NVBENCH_ROWS (e.g. "100000") limits the sizes that are filled and run.
+// ours/raw per backend and size, in real and in CPU time, with the memory figures beside
+// them, and the ratios of the scale pairs (ScaleBench.cpp). PostgreSQL runs when
+// NIVORAL_TEST_PG_* names a server. NVBENCH_ROWS (e.g. "100000") limits the sizes that are
+// filled and run; the databases are kept for later runs (BenchDatabases.h).
 #include "BenchDatabases.h"
 #include "ScopeListQuery.h"
 
@@ -18,13 +26,14 @@
 #include "db/dialect/SqlTranslator.h"
 #include "text/Exception.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <malloc.h>
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,7 +70,10 @@ TextSize ReadAll(TQuery& query)
     return size;
 }
 
-void Ours(benchmark::State& state, const BenchDatabase* database)
+// Counters by name, measured once and reported by every repetition.
+using Figures = std::map<std::string, double>;
+
+void Ours(benchmark::State& state, const BenchDatabase* database, Figures* memory)
 {
     TDatabase connection;
     connection.SetDatabaseName(database->Alias);
@@ -69,20 +81,24 @@ void Ours(benchmark::State& state, const BenchDatabase* database)
     connection.SetParamValue(QStringLiteral("Password"), BenchDatabases::Password(database->Backend));
     connection.Open();
 
-    // Memory, once and untimed: what the open dataset holds after a full pass.
-    {
+    // Memory, untimed and once (not per repetition): what the open dataset holds after a pass.
+    if (memory->empty()) {
         const std::size_t before = HeapInUse();
         ScopeListQuery list(database->Alias);
         list.Query().Open();
         const TextSize text = ReadAll(list.Query());
         const std::size_t after = HeapInUse();
         const double grown = after > before ? double(after - before) : 0.0;
-        state.counters["dataset_bytes"] = grown;
-        state.counters["text_utf8"] = double(text.utf8);
-        state.counters["text_utf16"] = double(text.utf16);
-        state.counters["mem_per_utf8"] = grown / double(std::max<std::size_t>(text.utf8, 1));
-        state.counters["mem_per_utf16"] = grown / double(std::max<std::size_t>(text.utf16, 1));
+        *memory = {
+            {"dataset_bytes", grown},
+            {"text_utf8", double(text.utf8)},
+            {"text_utf16", double(text.utf16)},
+            {"mem_per_utf8", grown / double(std::max<std::size_t>(text.utf8, 1))},
+            {"mem_per_utf16", grown / double(std::max<std::size_t>(text.utf16, 1))},
+        };
     }
+    for (const auto& [name, value] : *memory)
+        state.counters[name] = value;
 
     int rows = 0;
     for (auto _ : state) {
@@ -103,7 +119,8 @@ void Ours(benchmark::State& state, const BenchDatabase* database)
 void RawSqlite(benchmark::State& state, const BenchDatabase* database)
 {
     sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(database->Path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(database->Path.toUtf8().constData(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(raw));
         sqlite3_close(raw);
         return;
@@ -162,40 +179,88 @@ void RawPostgres(benchmark::State& state, const BenchDatabase* database)
     state.counters["rows"] = rows;
 }
 
-// Prints the usual table and keeps each run's time per iteration for the ratios.
+// Prints the usual table and keeps each pair's median times, the memory counters and the
+// scale pairs' ratios for the summary.
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
+                continue;
+            Median& median = medians_[run.run_name.function_name];
+            median.real = run.GetAdjustedRealTime();
+            median.cpu = run.GetAdjustedCPUTime();
+            for (const auto& [name, counter] : run.counters)
+                median.counters[name] = counter.value;
+        }
     }
 
-    void PrintRatios(const std::vector<std::string>& pairs) const
+    void PrintSummary(const std::vector<std::string>& pairs) const
     {
-        std::printf("\nours / raw (real time per iteration)\n");
+        std::printf("\nours / raw, medians of the repetitions\n");
+        std::printf("  %-34s %8s %8s %14s %12s\n", "pair", "real", "cpu", "dataset_bytes", "mem/utf8");
         for (const std::string& pair : pairs) {
             const auto slash = pair.rfind('/');
             const std::string prefix = pair.substr(0, slash), rows = pair.substr(slash + 1);
-            const auto ours = times_.find(prefix + "/ours/" + rows);
-            const auto raw = times_.find(prefix + "/raw/" + rows);
-            if (ours != times_.end() && raw != times_.end())
-                std::printf("  %-32s %.3f\n", pair.c_str(), ours->second / raw->second);
+            const auto ours = medians_.find(prefix + "/ours/" + rows);
+            const auto raw = medians_.find(prefix + "/raw/" + rows);
+            if (ours == medians_.end() || raw == medians_.end())
+                continue;
+            std::printf("  %-34s %8.3f %8.3f %14.0f %12.3f\n", pair.c_str(), ours->second.real / raw->second.real,
+                        ours->second.cpu / raw->second.cpu, ours->second.Counter("dataset_bytes"),
+                        ours->second.Counter("mem_per_utf8"));
+        }
+        bool first = true;
+        for (const auto& [name, median] : medians_) {
+            if (name.rfind("Scale/", 0) != 0)
+                continue;
+            if (first)
+                std::printf("\n  %-34s %8s %8s %12s\n", "scale pair", "ours/raw", "ideal", "mem/utf8");
+            first = false;
+            std::printf("  %-34s %8.3f %8s %12s\n", name.c_str(), median.Counter("ours_over_raw"),
+                        Optional(median, "ours_over_ideal").c_str(), Optional(median, "mem_per_utf8").c_str());
         }
     }
 
 private:
-    std::map<std::string, double> times_;
+    struct Median {
+        double real = 0, cpu = 0;
+        std::map<std::string, double> counters;
+        double Counter(const std::string& name) const
+        {
+            const auto found = counters.find(name);
+            return found == counters.end() ? 0.0 : found->second;
+        }
+    };
+
+    static std::string Optional(const Median& median, const std::string& name)
+    {
+        if (!median.counters.count(name))
+            return "-";
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f", median.Counter(name));
+        return text;
+    }
+
+    std::map<std::string, Median> medians_;
 };
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The export pair shows the module's grid, which needs a display; none is opened.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // Interleaving is the default; a later flag of the command line overrides it.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     try {
         BenchDatabases databases;
         std::vector<QString> backends{QStringLiteral("sqlite")};
@@ -212,25 +277,30 @@ int main(int argc, char* argv[])
         }
         RatioReporter reporter;
         std::vector<std::string> pairs;
+        std::deque<Figures> memory;  // one per ours benchmark; Register keeps the pointer
         for (const QString& backend : backends)
             for (const int rows : sizes) {
-                std::fprintf(stderr, "nvbench: filling %s with %d scope items\n", qPrintable(backend), rows);
                 const BenchDatabase* database = &databases.Add(backend, rows);
                 const std::string name = "ScopeList/" + backend.toStdString();
                 const std::string size = std::to_string(rows);
-                const int iterations = rows >= 1'000'000 ? 3 : rows >= 100'000 ? 5 : 20;
-                benchmark::RegisterBenchmark((name + "/ours/" + size).c_str(), Ours, database)
-                    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iterations);
-                if (backend == QLatin1String("sqlite"))
-                    benchmark::RegisterBenchmark((name + "/raw/" + size).c_str(), RawSqlite, database)
-                        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iterations);
-                else
-                    benchmark::RegisterBenchmark((name + "/raw/" + size).c_str(), RawPostgres, database)
-                        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iterations);
+                const int iterations = rows >= 1'000'000 ? 1 : rows >= 100'000 ? 2 : 10;
+                const int repetitions = rows >= 1'000'000 ? 7 : 11;
+                const auto configure = [&](benchmark::internal::Benchmark* benchmark) {
+                    benchmark->Unit(benchmark::kMillisecond)
+                        ->UseRealTime()
+                        ->Iterations(iterations)
+                        ->Repetitions(repetitions)
+                        ->DisplayAggregatesOnly(true);
+                };
+                configure(benchmark::RegisterBenchmark((name + "/ours/" + size).c_str(), Ours, database,
+                                                       &memory.emplace_back()));
+                configure(benchmark::RegisterBenchmark((name + "/raw/" + size).c_str(),
+                                                       backend == QLatin1String("sqlite") ? RawSqlite : RawPostgres,
+                                                       database));
                 pairs.push_back(name + "/" + size);
             }
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.PrintRatios(pairs);
+        reporter.PrintSummary(pairs);
         benchmark::Shutdown();
         return 0;
     } catch (const Exception& error) {

@@ -1,6 +1,7 @@
 #pragma once
 // The business-scope list as the window opens it: its fields in the window's order, the
-// three calculated captions, and the list statement with its per-row name lookups.
+// three calculated captions by the window's own handler, and the list statement with its
+// per-row name lookups.
 #include "db/TQuery.h"
 
 #include <QStringList>

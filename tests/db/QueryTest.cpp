@@ -144,6 +144,41 @@ TEST_P(QueryTest, FieldsAreFoundByNameIgnoringCase)
     EXPECT_EQ(query.FieldByName(QStringLiteral("TxtCode")).DisplayLabel().toLower(), QStringLiteral("txtcode"));
 }
 
+TEST(FieldLookupTest, DefinedFieldsAreFoundByNameIgnoringCaseInAnyScript)
+{
+    const struct {
+        const char* defined;
+        const char* asked;
+        bool found;
+    } cases[] = {
+        {"ManaType", "MANATYPE", true},  {"JyModeD", "jymoded", true},   {"Ärger", "äRGER", true},
+        {"Σίγμα", "σίγμα", true},        {"\U00010400x", "\U00010428X", true},
+        {"JyMode", "JyModeD", false},    {"ManaType", "ManaTyp", false}, {"JsCode", "JsCodf", false},
+    };
+    for (const auto& c : cases) {
+        TQuery query;
+        query.AddField(QStringLiteral("First"), TFieldKind::fkData, 4);
+        query.AddField(QString::fromUtf8(c.defined), TFieldKind::fkCalculated, 4);
+        const TField* field = query.FindField(QString::fromUtf8(c.asked));
+        EXPECT_EQ(field != nullptr, c.found) << c.defined << " / " << c.asked;
+        if (field) {
+            EXPECT_EQ(field->Index(), 1) << c.defined;
+        }
+    }
+}
+
+TEST(FieldLookupTest, FieldsDefinedAfterAClearAreFoundAtTheirNewPlaces)
+{
+    TQuery query;
+    query.AddField(QStringLiteral("HtCode"), TFieldKind::fkData, 10);
+    query.AddField(QStringLiteral("ManaCode"), TFieldKind::fkData, 13);
+    query.ClearFields();
+    query.AddField(QStringLiteral("ManaCode"), TFieldKind::fkData, 13);
+    EXPECT_EQ(query.FindField(QStringLiteral("htcode")), nullptr);
+    ASSERT_NE(query.FindField(QStringLiteral("manacode")), nullptr);
+    EXPECT_EQ(query.FieldByName(QStringLiteral("MANACODE")).Index(), 0);
+}
+
 TEST_P(QueryTest, FieldsDefinedBeforeOpenKeepTheirSettings)
 {
     Db().Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('D1','n')"));

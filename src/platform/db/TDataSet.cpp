@@ -29,6 +29,27 @@ bool IsNumeric(TFieldType type)
     return type == TFieldType::ftInteger || type == TFieldType::ftFloat;
 }
 
+// A hash of a field name that case does not change, so names that compare equal ignoring case
+// have the same key: FieldByName runs for every row in calculated-field handlers, and the key
+// spares it a case-insensitive comparison with every field.
+std::size_t FoldedKey(QStringView name)
+{
+    std::size_t key = 14695981039346656037ull;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t code = name[i].unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(name[i], name[i + 1]);
+            ++i;
+        }
+        if (code < 0x80)
+            code = code >= u'A' && code <= u'Z' ? code + (u'a' - u'A') : code;
+        else
+            code = QChar::toCaseFolded(code);
+        key = (key ^ code) * 1099511628211ull;
+    }
+    return key;
+}
+
 }  // namespace
 
 struct TDataSet::Private {
@@ -38,6 +59,7 @@ struct TDataSet::Private {
     QString databaseName;
     TDataSetState state = TDataSetState::dsInactive;
     std::vector<std::unique_ptr<TField>> fields;
+    std::vector<std::size_t> fieldKeys;  // by field: FoldedKey of its name
     bool definedFields = false;  // fields were defined before open, keep them
     std::vector<int> dataIndex;  // by field: position among data fields, or -1
     std::vector<int> calcIndex;  // by field: position among calculated fields, or -1
@@ -208,10 +230,26 @@ struct TDataSet::Private {
 
     int FieldIndexOf(const QString& name) const
     {
+        const std::size_t key = FoldedKey(name);
         for (std::size_t i = 0; i < fields.size(); ++i)
-            if (fields[i]->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            if (fieldKeys[i] == key && (fields[i]->FieldName() == name
+                                        || fields[i]->FieldName().compare(name, Qt::CaseInsensitive) == 0))
                 return int(i);
         return -1;
+    }
+
+    TField& AppendField(std::unique_ptr<TField> field)
+    {
+        fieldKeys.push_back(FoldedKey(field->FieldName()));
+        fields.push_back(std::move(field));
+        fields.back()->index_ = int(fields.size()) - 1;
+        return *fields.back();
+    }
+
+    void ClearFieldList()
+    {
+        fields.clear();
+        fieldKeys.clear();
     }
 
     void RebuildVisible()
@@ -426,11 +464,9 @@ void TDataSet::Open()
         return -1;
     };
     if (!d->definedFields) {
-        d->fields.clear();
-        for (const DbColumn& c : columns) {
-            d->fields.push_back(std::make_unique<TField>(*this, c.Name, TFieldKind::fkData, c.Type, c.Size));
-            d->fields.back()->index_ = int(d->fields.size()) - 1;
-        }
+        d->ClearFieldList();
+        for (const DbColumn& c : columns)
+            d->AppendField(std::make_unique<TField>(*this, c.Name, TFieldKind::fkData, c.Type, c.Size));
     }
     std::vector<int> dataIndex, calcIndex, column;
     int dataCount = 0, calcCount = 0;
@@ -542,18 +578,17 @@ TField& TDataSet::AddField(const QString& fieldName, TFieldKind kind, int size, 
         throw EDatabaseError(QStringLiteral("数据集已打开，不能增加字段“%1”").arg(fieldName));
     if (FindField(fieldName))
         throw EDatabaseError(QStringLiteral("字段名“%1”重复").arg(fieldName));
-    d->fields.push_back(std::make_unique<TField>(*this, fieldName, kind, type, size));
-    d->fields.back()->index_ = int(d->fields.size()) - 1;
-    d->fields.back()->SetDisplayLabel(displayLabel);
+    TField& field = d->AppendField(std::make_unique<TField>(*this, fieldName, kind, type, size));
+    field.SetDisplayLabel(displayLabel);
     d->definedFields = true;
-    return *d->fields.back();
+    return field;
 }
 
 void TDataSet::ClearFields()
 {
     if (Active())
         throw EDatabaseError(QStringLiteral("数据集已打开，不能删除字段"));
-    d->fields.clear();
+    d->ClearFieldList();
     d->definedFields = false;
 }
 

@@ -64,7 +64,7 @@ TfrmHtManaItem::TfrmHtManaItem(QObject* owner) : TfrmBaseB(owner) {
     defineUpdateSQL();
     qryManaItem->SetCachedUpdates(true);
     qryManaItem->SetUpdateObject(UpdateSQL1);
-    qryManaItem->OnCalcFields = [this](TDataSet* DataSet) { qryManaItemCalcFields(DataSet); };
+    qryManaItem->OnCalcFields = &TfrmHtManaItem::qryManaItemCalcFields;
     defineFields();
 
     dsManaItem = new TDataSource(this);

@@ -36,6 +36,9 @@ public:
     static QString GetManaCodeField(const QString& Type);
     static QString GetManaNameField(const QString& Type);
     static QString GetManaTable(const QString& Type);
+    // The coded columns' captions of the list's current row (ManaItemChecks.cpp); it needs
+    // no window, so the benchmark runs it on a list of its own.
+    static void qryManaItemCalcFields(TDataSet* DataSet);
 
     // The last condition of the query dialog and the last order of the sort dialog.
     QString FCondition;
@@ -73,9 +76,8 @@ protected:
     void dgrdHeadSortMarkingChanged(QObject* Sender);
 
     void dsManaItemDataChange(TField* Field);
-    // The coded columns' captions and the checks of an entered contract number and scope
-    // code; they act on this window's open editor (ManaItemChecks.cpp).
-    void qryManaItemCalcFields(TDataSet* DataSet);
+    // The checks of an entered contract number and scope code; they act on this window's
+    // open editor (ManaItemChecks.cpp).
     void qryManaItemHtCodeChange(TField* Sender);
     void qryManaItemManaCodeChange(TField* Sender);
 

@@ -20,35 +20,41 @@
 
 namespace {
 
-QString CaptionOf(const QString& code, std::initializer_list<std::pair<const char*, const char*>> table) {
+// The captions are literals, so a row's captions are found without decoding or allocating.
+QString CaptionOf(const QString& code, std::initializer_list<std::pair<const char*, QString>> table) {
     for (const auto& [key, caption] : table)
         if (code == QLatin1String(key))
-            return QString::fromUtf8(caption);
+            return caption;
     return {};
 }
 
 QString ManaTypeCaption(const QString& type) {
-    return CaptionOf(type, {{"0", "部门"}, {"1", "品类"}, {"2", "品牌"}, {"3", "商品"}});
+    return CaptionOf(type, {{"0", QStringLiteral("部门")},
+                            {"1", QStringLiteral("品类")},
+                            {"2", QStringLiteral("品牌")},
+                            {"3", QStringLiteral("商品")}});
 }
 
-QString JyModeCaption(const QString& mode) { return CaptionOf(mode, {{"0", "经销"}, {"1", "代销"}, {"2", "联销"}}); }
+QString JyModeCaption(const QString& mode) {
+    return CaptionOf(mode, {{"0", QStringLiteral("经销")}, {"1", QStringLiteral("代销")}, {"2", QStringLiteral("联销")}});
+}
 
 QString JsCodeCaption(const QString& terms) {
-    return CaptionOf(terms, {{"00", "先款后货"},
-                             {"01", "货到付款"},
-                             {"02", "延期付款"},
-                             {"04", "滚动付款"},
-                             {"06", "以销定付"},
-                             {"20", "保底"},
-                             {"21", "提成"},
-                             {"22", "保底提成"}});
+    return CaptionOf(terms, {{"00", QStringLiteral("先款后货")},
+                             {"01", QStringLiteral("货到付款")},
+                             {"02", QStringLiteral("延期付款")},
+                             {"04", QStringLiteral("滚动付款")},
+                             {"06", QStringLiteral("以销定付")},
+                             {"20", QStringLiteral("保底")},
+                             {"21", QStringLiteral("提成")},
+                             {"22", QStringLiteral("保底提成")}});
 }
 
 // The warning for a contract that may take no more scope items; empty when it may.
 QString ClosedContractMessage(const QString& status) {
-    return CaptionOf(status, {{"3", "您录入的合同号已被解除，不能修改。"},
-                              {"4", "您录入的合同号已被终止，不能修改。"},
-                              {"5", "您录入的合同号已被注销，不能修改。"}});
+    return CaptionOf(status, {{"3", QStringLiteral("您录入的合同号已被解除，不能修改。")},
+                              {"4", QStringLiteral("您录入的合同号已被终止，不能修改。")},
+                              {"5", QStringLiteral("您录入的合同号已被注销，不能修改。")}});
 }
 
 void FocusBox(TfrmHtSetManaItem* dialog, TDBEdit* TfrmHtSetManaItem::*box) {
@@ -100,10 +106,11 @@ QString TfrmHtManaItem::GetManaTable(const QString& Type) {
 }
 
 void TfrmHtManaItem::qryManaItemCalcFields(TDataSet* DataSet) {
-    const auto text = [DataSet](const char* name) { return DataSet->FieldByName(QLatin1String(name)).AsString(); };
-    DataSet->FieldByName(QStringLiteral("ManaTypeName")).SetAsString(ManaTypeCaption(text("ManaType")));
-    DataSet->FieldByName(QStringLiteral("JyModeD")).SetAsString(JyModeCaption(text("JyMode")));
-    DataSet->FieldByName(QStringLiteral("JsCodeD")).SetAsString(JsCodeCaption(text("JsCode")));
+    // Runs for every row a list shows or reads: the names are literals, not converted per call.
+    const auto text = [DataSet](const QString& name) { return DataSet->FieldByName(name).AsString(); };
+    DataSet->FieldByName(QStringLiteral("ManaTypeName")).SetAsString(ManaTypeCaption(text(QStringLiteral("ManaType"))));
+    DataSet->FieldByName(QStringLiteral("JyModeD")).SetAsString(JyModeCaption(text(QStringLiteral("JyMode"))));
+    DataSet->FieldByName(QStringLiteral("JsCodeD")).SetAsString(JsCodeCaption(text(QStringLiteral("JsCode"))));
 }
 
 void TfrmHtManaItem::qryManaItemHtCodeChange(TField* Sender) {
