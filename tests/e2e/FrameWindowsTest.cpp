@@ -103,11 +103,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(settings.isValid());
-        if (BackendName() == QLatin1String("postgresql") && !Backend::PostgresConfigured()) {
-            if (Backend::InCi())
-                FAIL() << "no PostgreSQL server";
-            GTEST_SKIP() << "no PostgreSQL server";
-        }
+        NV_REQUIRE_BACKEND(GetParam());
         try {
             demo = std::make_unique<DemoDatabase>(BackendName());
             const HostLogin login = SignIn::Check({Data().AliasName(), QStringLiteral("0001"),

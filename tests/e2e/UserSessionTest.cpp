@@ -88,11 +88,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(settings.isValid());
-        if (BackendName() == QLatin1String("postgresql") && !Backend::PostgresConfigured()) {
-            if (Backend::InCi())
-                FAIL() << "no PostgreSQL server";
-            GTEST_SKIP() << "no PostgreSQL server";
-        }
+        NV_REQUIRE_BACKEND(GetParam());
         try {
             demo = std::make_unique<DemoDatabase>(BackendName());
         } catch (const Exception& e) {

@@ -28,3 +28,12 @@ std::string ParamName(const ::testing::TestParamInfo<std::string>& info);
 // that another program locks).
 #define NV_INSTANTIATE_SQLITE(Suite) \
     INSTANTIATE_TEST_SUITE_P(Sqlite, Suite, ::testing::Values(std::string("sqlite")), Backend::ParamName)
+
+// In a fixture's SetUp, for the backend it runs on: a PostgreSQL case without a configured
+// server skips, and fails in CI.
+#define NV_REQUIRE_BACKEND(backend)                                                 \
+    if ((backend) == "postgresql" && !Backend::PostgresConfigured()) {              \
+        if (Backend::InCi())                                                        \
+            FAIL() << "no PostgreSQL server";                                       \
+        GTEST_SKIP() << "no PostgreSQL server";                                     \
+    }

@@ -42,6 +42,18 @@ QString InCodes(const QString& column, const QStringList& codes)
     return column + QLatin1String(" in (") + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
+// column = value, <>, >, <, >=, <=: the operators that compare a value as it is.
+QString Relation(const QString& column, CompareOperator op, const QString& value)
+{
+    const char* sign = op == CompareOperator::Equal            ? " = "
+                       : op == CompareOperator::NotEqual       ? " <> "
+                       : op == CompareOperator::Greater        ? " > "
+                       : op == CompareOperator::Less           ? " < "
+                       : op == CompareOperator::GreaterOrEqual ? " >= "
+                                                               : " <= ";
+    return column + QLatin1String(sign) + value;
+}
+
 }  // namespace
 
 // A coded column is compared by its codes. The user names a value by its caption (a code
@@ -63,12 +75,12 @@ QString ConditionBuilder::CodedComparison(const QueryField& field, const Conditi
     }
     const QString value = Quote(field.CodeOf(line.Value));
     switch (line.Operator) {
-    case CompareOperator::Equal: return column + QLatin1String(" = ") + value;
-    case CompareOperator::NotEqual: return column + QLatin1String(" <> ") + value;
-    case CompareOperator::Greater: return column + QLatin1String(" > ") + value;
-    case CompareOperator::Less: return column + QLatin1String(" < ") + value;
-    case CompareOperator::GreaterOrEqual: return column + QLatin1String(" >= ") + value;
-    case CompareOperator::LessOrEqual: return column + QLatin1String(" <= ") + value;
+    case CompareOperator::Equal:
+    case CompareOperator::NotEqual:
+    case CompareOperator::Greater:
+    case CompareOperator::Less:
+    case CompareOperator::GreaterOrEqual:
+    case CompareOperator::LessOrEqual: return Relation(column, line.Operator, value);
     case CompareOperator::Contains:
     case CompareOperator::StartsWith: return InCodes(column, matching);
     case CompareOperator::IsEmpty: return QStringLiteral("%1 is null or not (%2)").arg(column, InCodes(column, all));
@@ -104,12 +116,12 @@ QString ConditionBuilder::Comparison(const ConditionLine& line) const
     }
     const QString likeColumn = number ? QStringLiteral("cast(%1 as varchar(40))").arg(column) : column;
     switch (line.Operator) {
-    case CompareOperator::Equal: return column + QLatin1String(" = ") + value;
-    case CompareOperator::NotEqual: return column + QLatin1String(" <> ") + value;
-    case CompareOperator::Greater: return column + QLatin1String(" > ") + value;
-    case CompareOperator::Less: return column + QLatin1String(" < ") + value;
-    case CompareOperator::GreaterOrEqual: return column + QLatin1String(" >= ") + value;
-    case CompareOperator::LessOrEqual: return column + QLatin1String(" <= ") + value;
+    case CompareOperator::Equal:
+    case CompareOperator::NotEqual:
+    case CompareOperator::Greater:
+    case CompareOperator::Less:
+    case CompareOperator::GreaterOrEqual:
+    case CompareOperator::LessOrEqual: return Relation(column, line.Operator, value);
     case CompareOperator::Contains:
         return likeColumn + QLatin1String(" like ") + Quote(QLatin1Char('%') + EscapeLike(line.Value) + QLatin1Char('%'))
             + QLatin1String(" escape '\\'");

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <zip.h>
 
-ZipWriter::ZipWriter(const QString& path) : path_(path)
+ZipWriter::ZipWriter(const QString& path)
 {
     zip_ = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     if (!zip_)

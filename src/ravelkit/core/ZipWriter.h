@@ -21,7 +21,6 @@ public:
 private:
     [[noreturn]] void Fail(int error) const;
 
-    QString path_;
     void* zip_ = nullptr;
     bool entryOpen_ = false;
 };

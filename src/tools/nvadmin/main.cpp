@@ -4,6 +4,7 @@
 #include "AdminOptions.h"
 
 #include "SuiteSchema.h"
+#include "ToolDatabase.h"
 
 #include "db/TDatabase.h"
 #include "text/Exception.h"
@@ -28,11 +29,7 @@ int main(int argc, char* argv[])
         if (options.Action == AdminOptions::Command::Create)
             SuiteSchema::PrepareDatabaseFile(options.Alias);
         TDatabase database;
-        database.SetDatabaseName(options.Alias);
-        database.SetAliasName(options.Alias);
-        database.SetLoginPrompt(false);
-        database.SetParamValue(QStringLiteral("Password"), qEnvironmentVariable("NIVORAL_DB_PASSWORD"));
-        database.Open();
+        OpenToolDatabase(database, options.Alias);
         const int result = AdminCommands(database, options, out).Run();
         out.flush();
         return result;

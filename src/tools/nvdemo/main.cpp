@@ -3,6 +3,7 @@
 #include "DemoOptions.h"
 
 #include "SuiteSchema.h"
+#include "ToolDatabase.h"
 
 #include "db/TDatabase.h"
 #include "text/Exception.h"
@@ -19,11 +20,7 @@ int main(int argc, char* argv[])
         const DemoOptions options = DemoOptions::Parse(QCoreApplication::arguments());
         SuiteSchema::PrepareDatabaseFile(options.Alias);
         TDatabase database;
-        database.SetDatabaseName(options.Alias);
-        database.SetAliasName(options.Alias);
-        database.SetLoginPrompt(false);
-        database.SetParamValue(QStringLiteral("Password"), qEnvironmentVariable("NIVORAL_DB_PASSWORD"));
-        database.Open();
+        OpenToolDatabase(database, options.Alias);
         DemoLoader::Load(database, options);
         return 0;
     } catch (const Exception& error) {
