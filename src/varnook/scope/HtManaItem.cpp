@@ -1,5 +1,7 @@
 #include "scope/HtManaItem.h"
 
+#include "scope/HtBatchManaItem.h"
+#include "scope/HtCopyManaItem.h"
 #include "scope/HtSetManaItem.h"
 #include "scope/ScopeStatements.h"
 
@@ -27,6 +29,7 @@
 #include "vcl/TDataSetNext.h"
 #include "vcl/TDataSetPrior.h"
 #include "vcl/TLabel.h"
+#include "vcl/TMenuItem.h"
 #include "vcl/TPanel.h"
 #include "vcl/TPopupMenu.h"
 #include "vcl/TToolBar.h"
@@ -83,6 +86,21 @@ TfrmHtManaItem::TfrmHtManaItem(QObject* owner) : TfrmBaseB(owner) {
     tbtnRefresh = new TToolButton(ToolBar1, QStringLiteral("tbtnRefresh"));
     tbtnRefresh->SetAction(ActRefresh);
     tbtnRefresh->SetImageIndex(10);
+
+    actBatchAdd = new TAction(aclBase, QStringLiteral("actBatchAdd"));
+    actBatchAdd->SetCategory(QStringLiteral("Operate"));
+    actBatchAdd->SetCaption(QStringLiteral("批量增加(&B)..."));
+    actBatchAdd->OnExecute = [this](QObject* Sender) { actBatchAddExecute(Sender); };
+    actCopyScope = new TAction(aclBase, QStringLiteral("actCopyScope"));
+    actCopyScope->SetCategory(QStringLiteral("Operate"));
+    actCopyScope->SetCaption(QStringLiteral("复制经营范围(&Y)..."));
+    actCopyScope->OnExecute = [this](QObject* Sender) { actCopyScopeExecute(Sender); };
+    pmnNone4 = new TMenuItem(popBaseB, QStringLiteral("pmnNone4"));
+    pmnNone4->SetSeparator();
+    pmnBatchAdd = new TMenuItem(popBaseB, QStringLiteral("pmnBatchAdd"));
+    pmnBatchAdd->SetAction(actBatchAdd);
+    pmnCopyScope = new TMenuItem(popBaseB, QStringLiteral("pmnCopyScope"));
+    pmnCopyScope->SetAction(actCopyScope);
 
     Panel1 = new TPanel(this, QStringLiteral("Panel1"));
     Panel1->setFixedHeight(20);
@@ -306,6 +324,28 @@ void TfrmHtManaItem::actSortExecute(QObject*) {
 }
 
 void TfrmHtManaItem::ActRefreshExecute(QObject*) { OpenManaItemQuery(); }
+
+void TfrmHtManaItem::actBatchAddExecute(QObject*) {
+    runBatchDialog(TForm::Create<TfrmHtBatchManaItem>(Application(), Caption()));
+}
+
+void TfrmHtManaItem::actCopyScopeExecute(QObject*) {
+    const bool onRow = qryManaItem->Active() && !qryManaItem->IsEmpty();
+    const QString source = onRow ? qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString() : QString();
+    runBatchDialog(TForm::Create<TfrmHtCopyManaItem>(Application(), Caption(), source));
+}
+
+void TfrmHtManaItem::runBatchDialog(ScopeBatchForm* Dialog) {
+    const auto release = qScopeGuard([Dialog] { Dialog->Free(); });
+    if (Dialog->ShowModal() != mrOk || Dialog->AddedRows().empty())
+        return;
+    const ScopeBatchRow first = Dialog->AddedRows().front();
+    const QString htCode = Dialog->Target()->HtCode;
+    OpenManaItemQuery();
+    if (qryManaItem->Active())
+        qryManaItem->Locate(QStringLiteral("HtCode;ManaType;ManaCode"), QStringList {htCode, first.ManaType, first.Code},
+                            {});
+}
 
 // A title click sorts as the sort dialog does: by that one column, into FOrderBy and the statement.
 void TfrmHtManaItem::dgrdHeadSortMarkingChanged(QObject*) {

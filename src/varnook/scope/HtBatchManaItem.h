@@ -1,0 +1,30 @@
+#pragma once
+// The dialog "批量增加合同经营范围": many items of one scope type into one contract. The
+// codes come pasted from a spreadsheet, from a text or Excel file, or picked several at once;
+// each new input joins the rows already given, and every row is checked again whenever the
+// contract or the type changes or rows are dropped.
+#include "scope/ScopeBatchForm.h"
+#include "scope/ScopeInputRow.h"
+
+class TComboBox;
+
+class TfrmHtBatchManaItem final : public ScopeBatchForm {
+    Q_OBJECT
+public:
+    TfrmHtBatchManaItem(QObject* owner, const QString& LogPosition);
+
+    // The type chosen in cboManaType ("0" to "3").
+    QString ManaType() const;
+    // Adds rows to the input and checks them all; false (and the input as it was) when the
+    // check was cancelled or failed.
+    bool AddInput(const std::vector<ScopeInputRow>& Rows);
+
+    TLabel* lblManaType;
+    TComboBox* cboManaType;
+    TLabel* lblInput;
+
+protected:
+    QString LogContent(int Added) const override;
+
+    void cboManaTypeChange(QObject* Sender);
+};
