@@ -4,6 +4,7 @@
 #include "scope/HtCopyManaItem.h"
 #include "scope/HtSetManaItem.h"
 #include "scope/ScopeStatements.h"
+#include "scope/ScopeTitles.h"
 
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
@@ -129,20 +130,26 @@ void TfrmHtManaItem::defineFields() {
         const char* name;
         TFieldKind kind;
         int size;
-        const char* label;
+        QString label;
     };
     constexpr TFieldKind data = TFieldKind::fkData;
     constexpr TFieldKind calculated = TFieldKind::fkCalculated;
     const FieldDef fields[] = {
-        {"ManaType", data, 1, ""},          {"HtCode", data, 10, "合同号"},
-        {"ManaCode", data, 13, "编码"},     {"Remark", data, 40, "备注"},
-        {"ManaName", data, 50, "名称"},     {"ManaTypeName", calculated, 10, "类型"},
-        {"HtName", data, 30, "合同名称"},   {"SupCode", data, 10, "供应商编码"},
-        {"JyMode", data, 1, "经营方式"},    {"JsCode", data, 4, "结算方式"},
-        {"JyModeD", calculated, 6, "经营方式"}, {"JsCodeD", calculated, 8, "结算方式"},
+        {"ManaType", data, 1, QString()},
+        {"HtCode", data, 10, QStringLiteral("合同号")},
+        {"ManaCode", data, 13, ScopeTitles::Code()},
+        {"Remark", data, 40, ScopeTitles::Remark()},
+        {"ManaName", data, 50, QStringLiteral("名称")},
+        {"ManaTypeName", calculated, 10, QStringLiteral("类型")},
+        {"HtName", data, 30, QStringLiteral("合同名称")},
+        {"SupCode", data, 10, QStringLiteral("供应商编码")},
+        {"JyMode", data, 1, QStringLiteral("经营方式")},
+        {"JsCode", data, 4, QStringLiteral("结算方式")},
+        {"JyModeD", calculated, 6, QStringLiteral("经营方式")},
+        {"JsCodeD", calculated, 8, QStringLiteral("结算方式")},
     };
     for (const FieldDef& f : fields)
-        qryManaItem->AddField(QLatin1String(f.name), f.kind, f.size, QString::fromUtf8(f.label));
+        qryManaItem->AddField(QLatin1String(f.name), f.kind, f.size, f.label);
     qryManaItem->FieldByName(QStringLiteral("HtCode")).OnChange = [this](TField* Sender) {
         qryManaItemHtCodeChange(Sender);
     };
