@@ -19,6 +19,11 @@
 #include "vcl/TPopupMenu.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -294,6 +299,40 @@ TEST_P(BulkScopeTest, RowsAnotherUserAddedSinceThePreviewAreLeftOutAndNamed) {
     EXPECT_EQ(Db().Column(QStringLiteral("select rtrim(ManaCode) + '/' + coalesce(rtrim(Remark), '') from tHtManaItem"
                                          " where HtCode='HT0001' and ManaType='3' order by ManaCode")),
               (QStringList {QStringLiteral("P001/"), QStringLiteral("P002/他人")}));
+}
+
+// The ways in: the clipboard as a spreadsheet fills it and a text file picked in the file
+// dialog, each joining the rows given before; none of them before a contract is checked.
+TEST_P(BulkScopeTest, PastedAndImportedRowsJoinThePreview) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("范围.csv"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("编码,备注\nP404,无此商品\nP001,重复\n").toUtf8());
+    }
+    TfrmHtManaItem& window = OpenWindow();
+    WithDialog<TfrmHtBatchManaItem>(window.actBatchAdd, "TfrmHtBatchManaItem", [&](TfrmHtBatchManaItem& dialog) {
+        EXPECT_FALSE(dialog.btnPaste->isEnabled());
+        EXPECT_FALSE(dialog.btnImport->isEnabled());
+        EnterContract(dialog, QStringLiteral("HT0001"));
+        ASSERT_TRUE(dialog.btnPaste->isEnabled());
+        QGuiApplication::clipboard()->setText(QStringLiteral("P001\t牙膏备注\r\nP002\t\r\n"));
+        dialog.btnPaste->click();
+        EXPECT_EQ(Outcomes(dialog), (QStringList {QStringLiteral("P001=将增加/牙膏"), QStringLiteral("P002=将增加/牙刷")}));
+
+        ModalDriver files;
+        files.Expect("QFileDialog", [&](QWidget* widget) {
+            auto* chooser = static_cast<QFileDialog*>(widget);
+            chooser->selectFile(file);
+            QMetaObject::invokeMethod(chooser, "accept");
+        });
+        dialog.btnImport->click();
+        EXPECT_TRUE(files.Done());
+        EXPECT_EQ(Outcomes(dialog).mid(2), (QStringList {QStringLiteral("P404=编码不存在"), QStringLiteral("P001=输入中重复")}));
+        EXPECT_EQ(dialog.grdPreview->item(0, 4)->text(), QStringLiteral("牙膏备注"));
+        EXPECT_EQ(dialog.grdPreview->item(2, 0)->text(), QStringLiteral("2")) << "the line of the file";
+    });
 }
 
 NV_INSTANTIATE_BACKENDS(BulkScopeTest);

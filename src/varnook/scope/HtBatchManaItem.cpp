@@ -1,11 +1,17 @@
 #include "scope/HtBatchManaItem.h"
 
+#include "scope/ScopeImport.h"
+#include "services/MessageBoxes.h"
+#include "text/Exception.h"
 #include "vcl/TButton.h"
 #include "vcl/TComboBox.h"
 #include "vcl/TEdit.h"
 #include "vcl/TLabel.h"
 
+#include <QClipboard>
+#include <QFileDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 
 namespace {
@@ -41,15 +47,33 @@ TfrmHtBatchManaItem::TfrmHtBatchManaItem(QObject* owner, const QString& LogPosit
     lblInput = new TLabel(this, QStringLiteral("lblInput"), QStringLiteral("输入编码："));
     auto* input = new QHBoxLayout;
     input->setSpacing(6);
+    btnPaste = new TButton(this, QStringLiteral("btnPaste"), QStringLiteral("粘贴(&V)"));
+    btnPaste->OnClick = [this](QObject* Sender) { btnPasteClick(Sender); };
+    btnImport = new TButton(this, QStringLiteral("btnImport"), QStringLiteral("导入文件(&I)..."));
+    btnImport->OnClick = [this](QObject* Sender) { btnImportClick(Sender); };
+    cboEncoding = new TComboBox(this, QStringLiteral("cboEncoding"));
+    cboEncoding->SetItems({QStringLiteral("自动识别编码"), QStringLiteral("UTF-8"), QStringLiteral("GBK")});
+    cboEncoding->SetItemIndex(0);
+    cboEncoding->setToolTip(QStringLiteral("文本文件的编码"));
+    btnTemplate = new TButton(this, QStringLiteral("btnTemplate"), QStringLiteral("导出模板(&E)..."));
+    btnTemplate->OnClick = [this](QObject* Sender) { btnTemplateClick(Sender); };
+    for (QWidget* control : std::initializer_list<QWidget*> {btnPaste, btnImport, cboEncoding})
+        input->addWidget(control);
     input->addStretch(1);
+    input->addWidget(btnTemplate);
     Inputs()->addWidget(lblInput, 2, 0, Qt::AlignRight);
     Inputs()->addLayout(input, 2, 1);
 
     setTabOrder(edtHtCode, cboManaType);
-    setTabOrder(cboManaType, grdPreview);
+    setTabOrder(cboManaType, btnPaste);
+    setTabOrder(btnPaste, btnImport);
+    setTabOrder(btnImport, cboEncoding);
+    setTabOrder(cboEncoding, btnTemplate);
+    setTabOrder(btnTemplate, grdPreview);
     setTabOrder(grdPreview, btnDrop);
     setTabOrder(btnDrop, btnOk);
     setTabOrder(btnOk, btnCancel);
+    TargetChanged();
 }
 
 QString TfrmHtBatchManaItem::ManaType() const { return cboManaType->Text().section(QLatin1Char('-'), 0, 0); }
@@ -71,4 +95,47 @@ void TfrmHtBatchManaItem::cboManaTypeChange(QObject*) {
     for (ScopeBatchRow& row : rows)
         row.ManaType = ManaType();
     SetInput(std::move(rows));
+}
+
+void TfrmHtBatchManaItem::TargetChanged() {
+    for (QWidget* control : std::initializer_list<QWidget*> {btnPaste, btnImport, cboEncoding})
+        control->setEnabled(Target().has_value());
+}
+
+void TfrmHtBatchManaItem::addFrom(const std::function<std::vector<ScopeInputRow>()>& Read) {
+    std::vector<ScopeInputRow> rows;
+    try {
+        rows = Read();
+    } catch (const Exception& e) {
+        ShowError(e.Message);
+        return;
+    }
+    AddInput(rows);
+    grdPreview->setFocus();
+}
+
+void TfrmHtBatchManaItem::btnPasteClick(QObject*) {
+    addFrom([] { return ParseScopeClipboard(QGuiApplication::clipboard()->text()); });
+}
+
+void TfrmHtBatchManaItem::btnImportClick(QObject*) {
+    QFileDialog dialog(this, QStringLiteral("导入经营范围"), QString(),
+                       QStringLiteral("经营范围文件 (*.xlsx *.xls *.txt *.csv);;所有文件 (*)"));
+    dialog.setObjectName(QStringLiteral("dlgImport"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString fileName = dialog.selectedFiles().constFirst();
+    const ImportEncoding encodings[] = {ImportEncoding::Detect, ImportEncoding::Utf8, ImportEncoding::Gbk};
+    const ImportEncoding encoding = encodings[std::max(0, cboEncoding->ItemIndex())];
+    addFrom([&] { return ReadScopeImportFile(fileName, encoding); });
+}
+
+void TfrmHtBatchManaItem::btnTemplateClick(QObject*) {
+    try {
+        WriteScopeImportTemplate(QStringLiteral("合同经营范围导入模板.xls"));
+    } catch (const Exception& e) {
+        ShowError(e.Message);
+    }
 }

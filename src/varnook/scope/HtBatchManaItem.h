@@ -6,6 +6,8 @@
 #include "scope/ScopeBatchForm.h"
 #include "scope/ScopeInputRow.h"
 
+#include <functional>
+
 class TComboBox;
 
 class TfrmHtBatchManaItem final : public ScopeBatchForm {
@@ -22,9 +24,22 @@ public:
     TLabel* lblManaType;
     TComboBox* cboManaType;
     TLabel* lblInput;
+    TButton* btnPaste;
+    TButton* btnImport;
+    TComboBox* cboEncoding;
+    TButton* btnTemplate;
 
 protected:
     QString LogContent(int Added) const override;
+    // The input ways need a contract to check against.
+    void TargetChanged() override;
 
     void cboManaTypeChange(QObject* Sender);
+    void btnPasteClick(QObject* Sender);
+    void btnImportClick(QObject* Sender);
+    void btnTemplateClick(QObject* Sender);
+
+private:
+    // Adds what Read gives; its error is told and adds nothing.
+    void addFrom(const std::function<std::vector<ScopeInputRow>()>& Read);
 };
