@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,7 +99,7 @@ TEST_P(BulkScopeTest, ThePreviewGivesEveryRowTheOutcomeOfTheEditorsCheckForTheCh
                                      {10, QStringLiteral("k01"), {}}}));
         EXPECT_EQ(Outcomes(dialog), (QStringList {
                                         QStringLiteral("K01=将增加/针织品牌"),
-                                        QStringLiteral("B01=合同中已有"),
+                                        QStringLiteral("B01=合同中已有/名牌"),
                                         QStringLiteral("ZZZ=编码不存在"),
                                         QStringLiteral("K01=输入中重复"),
                                         QStringLiteral("ABCDEFGHIJKLMN=编码太长"),
@@ -115,7 +116,7 @@ TEST_P(BulkScopeTest, ThePreviewGivesEveryRowTheOutcomeOfTheEditorsCheckForTheCh
         dialog.cboManaType->SetItemIndex(1);
         emit dialog.cboManaType->activated(1);
         const QStringList categories = Outcomes(dialog);
-        EXPECT_EQ(categories.mid(0, 2), (QStringList {QStringLiteral("K01=合同中已有"), QStringLiteral("B01=编码不存在")}));
+        EXPECT_EQ(categories.mid(0, 2), (QStringList {QStringLiteral("K01=合同中已有/针织类"), QStringLiteral("B01=编码不存在")}));
     });
     EXPECT_EQ(StoredKeys().size(), 6) << "a preview writes nothing";
 }
@@ -209,6 +210,8 @@ TEST_P(BulkScopeTest, CopyTakesTheChosenTypesOfTheCurrentRowsContractWithTheirRe
     ASSERT_TRUE(window.qryManaItem->Locate(QStringLiteral("HtCode"), QStringLiteral("HT0001"), {}));
     WithDialog<TfrmHtCopyManaItem>(window.actCopyScope, "TfrmHtCopyManaItem", [&](TfrmHtCopyManaItem& dialog) {
         EXPECT_EQ(dialog.edtSource->Text(), QStringLiteral("HT0001"));
+        ASSERT_EQ(dialog.grdPreview->rowCount(), 3);
+        EXPECT_EQ(dialog.grdPreview->item(0, 5)->text(), QString()) << "no outcome before a target is checked";
         EnterContract(dialog, QStringLiteral("HT0002"));
         EXPECT_EQ(Outcomes(dialog), (QStringList {QStringLiteral("01=将增加/百货部"), QStringLiteral("K01=将增加/针织类"),
                                                   QStringLiteral("B01=将增加/名牌")}));
@@ -332,6 +335,24 @@ TEST_P(BulkScopeTest, PastedAndImportedRowsJoinThePreview) {
         EXPECT_EQ(Outcomes(dialog).mid(2), (QStringList {QStringLiteral("P404=编码不存在"), QStringLiteral("P001=输入中重复")}));
         EXPECT_EQ(dialog.grdPreview->item(0, 4)->text(), QStringLiteral("牙膏备注"));
         EXPECT_EQ(dialog.grdPreview->item(2, 0)->text(), QStringLiteral("2")) << "the line of the file";
+    });
+}
+
+// A long batch shows its progress, and cancelling it leaves the input as it was.
+TEST_P(BulkScopeTest, ALongCheckCanBeCancelled) {
+    std::vector<ScopeInputRow> many;
+    for (int i = 0; i <= ScopeBatchForm::ProgressFrom; ++i)
+        many.push_back({i + 1, QStringLiteral("N%1").arg(i), {}});
+    TfrmHtManaItem& window = OpenWindow();
+    WithDialog<TfrmHtBatchManaItem>(window.actBatchAdd, "TfrmHtBatchManaItem", [&](TfrmHtBatchManaItem& dialog) {
+        EnterContract(dialog, QStringLiteral("HT0001"));
+        ASSERT_TRUE(dialog.AddInput(Input({{"P001", ""}})));
+        ModalDriver progress;
+        progress.Expect("QProgressDialog", [](QWidget* widget) { static_cast<QProgressDialog*>(widget)->cancel(); });
+        EXPECT_FALSE(dialog.AddInput(many));
+        EXPECT_TRUE(progress.Done());
+        EXPECT_EQ(Outcomes(dialog), QStringList {QStringLiteral("P001=将增加/牙膏")});
+        ASSERT_TRUE(dialog.AddInput(Input({{"P002", ""}}))) << "short inputs show no progress";
     });
 }
 

@@ -141,14 +141,12 @@ bool ScopeBatchCheck::Run(const QString& HtCode, std::vector<ScopeBatchRow>& Row
     for (ScopeBatchRow* row : pending) {
         const QString key = KeyOf(row->ManaType, row->Code);
         const auto name = names.constFind(key);
-        if (name == names.cend())
+        if (name == names.cend()) {
             row->Outcome = ScopeBatchOutcome::NotFound;
-        else if (stored.contains(key))
-            row->Outcome = ScopeBatchOutcome::InContract;
-        else {
-            row->Outcome = ScopeBatchOutcome::Add;
-            row->ManaName = *name;
+            continue;
         }
+        row->ManaName = *name;
+        row->Outcome = stored.contains(key) ? ScopeBatchOutcome::InContract : ScopeBatchOutcome::Add;
     }
     return true;
 }

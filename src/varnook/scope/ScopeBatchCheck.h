@@ -18,7 +18,7 @@ public:
     static constexpr int CodeBytes = 13;
     static constexpr int RemarkBytes = 40;
 
-    // Fills every row's Outcome (and ManaName for the rows to add). False when Progress
+    // Fills every row's Outcome (and ManaName for the codes found). False when Progress
     // cancelled; the rows are then not all checked. A database error passes (EDatabaseError).
     static bool Run(const QString& HtCode, std::vector<ScopeBatchRow>& Rows, const ScopeBatchProgress& Progress = {});
     // The keys of Rows that the contract has in the database now, as KeyOf gives them.

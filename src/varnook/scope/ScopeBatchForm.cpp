@@ -166,6 +166,7 @@ bool ScopeBatchForm::check(std::vector<ScopeBatchRow>& Rows) {
         progress->setMinimumDuration(0);
         progress->setAutoClose(false);
         progress->setAutoReset(false);
+        progress->show();
     }
     try {
         return ScopeBatchCheck::Run(FTarget->HtCode, Rows, [&progress](int Done, int Total) {
@@ -184,13 +185,10 @@ bool ScopeBatchForm::check(std::vector<ScopeBatchRow>& Rows) {
 }
 
 void ScopeBatchForm::show(std::vector<ScopeBatchRow> Rows) {
-    if (!FTarget) {
-        for (ScopeBatchRow& row : Rows) {
-            row.Outcome = ScopeBatchOutcome::Add;
+    if (!FTarget)
+        for (ScopeBatchRow& row : Rows)
             row.ManaName.clear();
-        }
-    }
-    grdPreview->SetRows(std::move(Rows));
+    grdPreview->SetRows(std::move(Rows), FTarget.has_value());
     lblCounts->SetCaption(FTarget ? ScopeBatchPreview::CountsText(grdPreview->Rows())
                                   : QStringLiteral("共 %1 条，请输入合同号").arg(grdPreview->Rows().size()));
 }

@@ -39,21 +39,23 @@ ScopeBatchPreview::ScopeBatchPreview(QWidget* parent, const QString& name) : QTa
     horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: rgb(242, 249, 253); border: 1px solid #c8d2dc;"
                        " border-top: none; border-left: none; padding: 2px; }"));
-    const int widths[] = {48, 44, 110, 170, 170};
+    const int widths[] = {48, 44, 130, 170, 160};
     for (int column = 0; column < 5; ++column)
         setColumnWidth(column, widths[column]);
     setFont(SongTi());
 }
 
-void ScopeBatchPreview::SetRows(std::vector<ScopeBatchRow> Rows) {
+void ScopeBatchPreview::SetRows(std::vector<ScopeBatchRow> Rows, bool Checked) {
     rows_ = std::move(Rows);
+    checked_ = Checked;
     const int current = currentRow();
     clearContents();
     setRowCount(int(rows_.size()));
     for (int row = 0; row < int(rows_.size()); ++row) {
         const ScopeBatchRow& item = rows_[row];
         const QString cells[] = {QString::number(item.SourceLine), TypeCaption(item.ManaType), item.Code,
-                                 item.ManaName, item.Remark, ScopeBatchOutcomeText(item.Outcome)};
+                                 item.ManaName, item.Remark,
+                                 checked_ ? ScopeBatchOutcomeText(item.Outcome) : QString()};
         for (int column = 0; column < 6; ++column) {
             auto* cell = new QTableWidgetItem(cells[column]);
             if (column == 5 && item.Outcome != ScopeBatchOutcome::Add)
@@ -78,7 +80,7 @@ bool ScopeBatchPreview::DropSelected() {
         if (!drop.count(row))
             kept.push_back(rows_[row]);
     const int first = *drop.begin();
-    SetRows(std::move(kept));
+    SetRows(std::move(kept), checked_);
     if (!rows_.empty())
         setCurrentCell(std::min(first, int(rows_.size()) - 1), 0);
     emit Dropped();

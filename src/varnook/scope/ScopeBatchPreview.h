@@ -13,7 +13,8 @@ class ScopeBatchPreview final : public QTableWidget {
 public:
     explicit ScopeBatchPreview(QWidget* parent, const QString& name);
 
-    void SetRows(std::vector<ScopeBatchRow> Rows);
+    // Rows not Checked (no contract to check them against yet) show no outcome.
+    void SetRows(std::vector<ScopeBatchRow> Rows, bool Checked = true);
     const std::vector<ScopeBatchRow>& Rows() const { return rows_; }
     // Removes the selected rows (the current one when none is selected); false when none.
     bool DropSelected();
@@ -29,4 +30,5 @@ protected:
 
 private:
     std::vector<ScopeBatchRow> rows_;
+    bool checked_ = true;
 };
