@@ -356,6 +356,21 @@ TEST_P(BulkScopeTest, ALongCheckCanBeCancelled) {
     });
 }
 
+// The editor's code picker for the chosen type, many rows at once.
+TEST_P(BulkScopeTest, PickedCodesJoinThePreview) {
+    TfrmHtManaItem& window = OpenWindow();
+    WithDialog<TfrmHtBatchManaItem>(window.actBatchAdd, "TfrmHtBatchManaItem", [&](TfrmHtBatchManaItem& dialog) {
+        EnterContract(dialog, QStringLiteral("HT0001"));
+        dialog.cboManaType->SetItemIndex(1);
+        emit dialog.cboManaType->activated(1);
+        StandinScript::SetAnswer(QStringLiteral("xtShowSelectGridMany"), QStringLiteral("1|K01\nK02"));
+        dialog.btnPick->click();
+        EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGridMany")).mid(1, 3),
+                  (QStringList {QStringLiteral("tBmClass"), QStringLiteral("ClsCode|ClsName"), QStringLiteral("编码|名称")}));
+        EXPECT_EQ(Outcomes(dialog), (QStringList {QStringLiteral("K01=合同中已有/针织类"), QStringLiteral("K02=编码不存在")}));
+    });
+}
+
 NV_INSTANTIATE_BACKENDS(BulkScopeTest);
 
 }  // namespace

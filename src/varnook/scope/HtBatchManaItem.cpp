@@ -1,5 +1,7 @@
 #include "scope/HtBatchManaItem.h"
 
+#include "gridservices/GridDialogs.h"
+#include "scope/HtManaItem.h"
 #include "scope/ScopeImport.h"
 #include "services/MessageBoxes.h"
 #include "text/Exception.h"
@@ -55,9 +57,11 @@ TfrmHtBatchManaItem::TfrmHtBatchManaItem(QObject* owner, const QString& LogPosit
     cboEncoding->SetItems({QStringLiteral("自动识别编码"), QStringLiteral("UTF-8"), QStringLiteral("GBK")});
     cboEncoding->SetItemIndex(0);
     cboEncoding->setToolTip(QStringLiteral("文本文件的编码"));
+    btnPick = new TButton(this, QStringLiteral("btnPick"), QStringLiteral("多选编码(&M)..."));
+    btnPick->OnClick = [this](QObject* Sender) { btnPickClick(Sender); };
     btnTemplate = new TButton(this, QStringLiteral("btnTemplate"), QStringLiteral("导出模板(&E)..."));
     btnTemplate->OnClick = [this](QObject* Sender) { btnTemplateClick(Sender); };
-    for (QWidget* control : std::initializer_list<QWidget*> {btnPaste, btnImport, cboEncoding})
+    for (QWidget* control : std::initializer_list<QWidget*> {btnPaste, btnImport, cboEncoding, btnPick})
         input->addWidget(control);
     input->addStretch(1);
     input->addWidget(btnTemplate);
@@ -68,7 +72,8 @@ TfrmHtBatchManaItem::TfrmHtBatchManaItem(QObject* owner, const QString& LogPosit
     setTabOrder(cboManaType, btnPaste);
     setTabOrder(btnPaste, btnImport);
     setTabOrder(btnImport, cboEncoding);
-    setTabOrder(cboEncoding, btnTemplate);
+    setTabOrder(cboEncoding, btnPick);
+    setTabOrder(btnPick, btnTemplate);
     setTabOrder(btnTemplate, grdPreview);
     setTabOrder(grdPreview, btnDrop);
     setTabOrder(btnDrop, btnOk);
@@ -98,7 +103,7 @@ void TfrmHtBatchManaItem::cboManaTypeChange(QObject*) {
 }
 
 void TfrmHtBatchManaItem::TargetChanged() {
-    for (QWidget* control : std::initializer_list<QWidget*> {btnPaste, btnImport, cboEncoding})
+    for (QWidget* control : std::initializer_list<QWidget*> {btnPaste, btnImport, cboEncoding, btnPick})
         control->setEnabled(Target().has_value());
 }
 
@@ -130,6 +135,20 @@ void TfrmHtBatchManaItem::btnImportClick(QObject*) {
     const ImportEncoding encodings[] = {ImportEncoding::Detect, ImportEncoding::Utf8, ImportEncoding::Gbk};
     const ImportEncoding encoding = encodings[std::max(0, cboEncoding->ItemIndex())];
     addFrom([&] { return ReadScopeImportFile(fileName, encoding); });
+}
+
+// The code picker of the editor for the chosen type, many rows at once.
+void TfrmHtBatchManaItem::btnPickClick(QObject*) {
+    const QString type = ManaType();
+    QStringList picked;
+    RunSelectGridMany(TfrmHtManaItem::GetManaTable(type),
+                      TfrmHtManaItem::GetManaCodeField(type) + QLatin1Char('|') + TfrmHtManaItem::GetManaNameField(type),
+                      QStringLiteral("编码|名称"), picked);
+    std::vector<ScopeInputRow> rows;
+    for (const QString& code : picked)
+        rows.push_back({int(rows.size()) + 1, code, {}});
+    if (!rows.empty())
+        addFrom([&rows] { return rows; });
 }
 
 void TfrmHtBatchManaItem::btnTemplateClick(QObject*) {

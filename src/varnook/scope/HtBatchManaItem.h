@@ -27,6 +27,7 @@ public:
     TButton* btnPaste;
     TButton* btnImport;
     TComboBox* cboEncoding;
+    TButton* btnPick;
     TButton* btnTemplate;
 
 protected:
@@ -37,6 +38,7 @@ protected:
     void cboManaTypeChange(QObject* Sender);
     void btnPasteClick(QObject* Sender);
     void btnImportClick(QObject* Sender);
+    void btnPickClick(QObject* Sender);
     void btnTemplateClick(QObject* Sender);
 
 private:
