@@ -16,17 +16,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 
-namespace {
-
-QString TypeCaption(const QString& type) {
-    const QStringList captions {QStringLiteral("部门"), QStringLiteral("品类"), QStringLiteral("品牌"),
-                                QStringLiteral("商品")};
-    const int index = type.toInt();
-    return index >= 0 && index < captions.size() ? captions.at(index) : QString();
-}
-
-}  // namespace
-
 TfrmHtBatchManaItem::TfrmHtBatchManaItem(QObject* owner, const QString& LogPosition)
     : ScopeBatchForm(owner, QStringLiteral("批量增加合同经营范围"), LogPosition) {
     SetName(QStringLiteral("frmHtBatchManaItem"));
@@ -91,7 +80,7 @@ bool TfrmHtBatchManaItem::AddInput(const std::vector<ScopeInputRow>& Rows) {
 }
 
 QString TfrmHtBatchManaItem::LogContent(int Added) const {
-    return QStringLiteral("批量增加 %1 条：合同 %2，%3").arg(Added).arg(Target()->HtCode, TypeCaption(ManaType()));
+    return QStringLiteral("批量增加 %1 条：合同 %2，%3").arg(Added).arg(Target()->HtCode, cboManaType->Text().section(QLatin1Char('-'), 1));
 }
 
 // Every row takes the new type and is checked again under it.
