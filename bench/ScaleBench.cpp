@@ -10,6 +10,9 @@
 //                                  duplicate test, each a fresh statement object as the window
 //                                  makes them
 //   Scale/LogRow/<backend>         one operation-log row
+//   Scale/BatchCheck/<backend>     the check of a batch of 10 000 goods codes for one contract
+//                                  (half of them in the lookup table): the module's batch check
+//                                  on dbMain; raw: the same chunked statements, every code bound
 //   Scale/FilterLocate/<backend>   a filter and a locate on the last code of the open
 //                                  business-scope list; raw: the same scans over the rows as
 //                                  the engine handed them over; ours_over_ideal: against the
@@ -35,7 +38,9 @@
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "db/dialect/SqlTranslator.h"
+#include "scope/ScopeBatchCheck.h"
 #include "scope/ScopeStatements.h"
+#include "services/DbConnections.h"
 #include "services/RightStatements.h"
 #include "text/Exception.h"
 
@@ -422,6 +427,60 @@ void Check(benchmark::State& state, QString backend)
         });
 }
 
+// 10 000 goods codes: the first 5 000 of the lookup table and 5 000 that are in none.
+std::vector<ScopeBatchRow> BatchRows(const QString& alias)
+{
+    TQuery query;
+    query.SetDatabaseName(alias);
+    query.SQL() << QStringLiteral("select PluCode from tXtPlu order by PluCode");
+    query.Open();
+    std::vector<ScopeBatchRow> rows;
+    for (query.First(); !query.Eof() && rows.size() < 5'000; query.Next())
+        rows.push_back({QStringLiteral("3"), int(rows.size()) + 1, query.Fields(0).AsString(), {}, ScopeBatchOutcome::Add, {}});
+    for (int i = 0; rows.size() < 10'000; ++i)
+        rows.push_back({QStringLiteral("3"), int(rows.size()) + 1, QStringLiteral("NX%1").arg(i, 8, 10, QLatin1Char('0')),
+                        {}, ScopeBatchOutcome::Add, {}});
+    return rows;
+}
+
+void BatchCheck(benchmark::State& state, QString backend)
+{
+    const AliasesInForce aliases;
+    const BackendData& data = ScaleData::Get().Of(backend);
+    QObject owner;
+    CreateDbConnections(&owner);
+    ConnectDatabase(*dbMain(), data.database->Alias, BenchDatabases::Password(backend));
+    const auto raw = Raw(*data.database);
+    const std::vector<ScopeBatchRow> rows = BatchRows(data.database->Alias);
+    std::vector<Statement> statements;
+    for (std::size_t start = 0; start < rows.size(); start += ScopeBatchCheck::ChunkSize) {
+        const int count = int(std::min<std::size_t>(ScopeBatchCheck::ChunkSize, rows.size() - start));
+        Statement names {ScopeStatements::ItemNames(QStringLiteral("PluName"), QStringLiteral("tXtPlu"),
+                                                    QStringLiteral("PluCode"), count)
+                             .join(QLatin1Char('\n')),
+                         {}};
+        Statement stored {ScopeStatements::ExistingCodes(count).join(QLatin1Char('\n')),
+                          {{QStringLiteral("HtCode"), data.keys.htCode}, {QStringLiteral("ManaType"), QStringLiteral("3")}}};
+        for (int i = 0; i < count; ++i) {
+            names.values[QStringLiteral("p_ManaCode") + QString::number(i)] = rows[start + i].Code;
+            stored.values[QStringLiteral("p_ManaCode") + QString::number(i)] = rows[start + i].Code;
+        }
+        statements.push_back(std::move(names));
+        statements.push_back(std::move(stored));
+    }
+    TimePair(
+        state, 5,
+        [&] {
+            std::vector<ScopeBatchRow> checked = rows;
+            benchmark::DoNotOptimize(ScopeBatchCheck::Run(data.keys.htCode, checked));
+        },
+        [&] {
+            for (const Statement& s : statements)
+                benchmark::DoNotOptimize(raw->Run(s));
+        });
+    DestroyDbConnections();
+}
+
 void LogRow(benchmark::State& state, QString backend)
 {
     const AliasesInForce aliases;
@@ -689,6 +748,7 @@ const bool registered = [] {
         pair("TemplateList", TemplateList, 7);
         pair("Check", Check, 7);
         pair("LogRow", LogRow, 7);
+        pair("BatchCheck", BatchCheck, 7);
         pair("FilterLocate", FilterLocate, 5);
         pair("ExportText", ExportText, 5);
     }

@@ -240,6 +240,28 @@ TEST_F(BridgeTest, PickARow) {
     EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
+// The codes come one per line after the first field, so a code may hold the field separator.
+TEST_F(BridgeTest, PickManyRows) {
+    struct Case {
+        const char* answer;
+        QStringList picked;
+    };
+    for (const Case& c : {Case{"1|0012\n0013|b\n\n0014", {"0012", "0013|b", "0014"}}, Case{"1|0012", {"0012"}},
+                          Case{"0", {}}, Case{"", {}}}) {
+        SCOPED_TRACE(c.answer);
+        StandinScript::Reset();
+        StandinScript::SetAnswer(QStringLiteral("xtShowSelectGridMany"), QString::fromUtf8(c.answer));
+        QStringList picked = {QStringLiteral("stale")};
+        RunSelectGridMany(QStringLiteral("tXtPlu"), QStringLiteral("PluCode|PluName"), QStringLiteral("编码|名称"), picked);
+        EXPECT_EQ(picked, c.picked);
+        EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGridMany")),
+                  (QStringList{app(), "tXtPlu", "PluCode|PluName", "编码|名称", "0"}));
+        EXPECT_TRUE(StandinScript::CallNames().contains(QStringLiteral("ravelkit:SetOldApplication")));
+        EXPECT_FALSE(StandinScript::CallNames().contains(QStringLiteral("ravelkit:xtShowSelectGrid")));
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
 TEST_F(BridgeTest, GridExportsColumnDialogAndLayoutsHandTheirArgumentsOn) {
     EXPECT_TRUE(RunColumnDialog(&grid, QStringLiteral("frmHtManaItem")));
     ExportGridToExcel(&grid, QStringLiteral("合同经营范围.xls"));

@@ -42,6 +42,14 @@ TEST_F(BridgeTest, AMissingExportIsReportedAndTheLibraryReleased) {
     EXPECT_EQ(StandinScript::CallNames(), expected);  // "SetOldApplication" is never called
 }
 
+TEST_F(BridgeTest, AMissingManyRowsPickerIsReportedAndPicksNothing) {
+    QStringList picked = {QStringLiteral("0012")};
+    RunSelectGridMany(QStringLiteral("tXtPlu"), QStringLiteral("PluCode|PluName"), QStringLiteral("编码|名称"), picked);
+    EXPECT_TRUE(picked.isEmpty());
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("函数连接错误！")});
+    EXPECT_EQ(StandinScript::CallNames(), (QStringList{"ravelkit:attach", "ravelkit:detach"}));
+}
+
 TEST_F(BridgeTest, AMissingPrintExportIsSilentButTheApplicationIsRestored) {
     TdbGridEhPrn prn;
     prn.FDataSet = &data;

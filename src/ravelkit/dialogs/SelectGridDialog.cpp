@@ -7,7 +7,9 @@
 #include "text/Exception.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,8 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 SelectSource SelectSource::Parse(const QString& source, const QString& fields, const QString& titles)
 {
@@ -48,8 +52,9 @@ QString SelectSource::Statement() const
     return sql + QStringLiteral(" order by ") + Fields.first();
 }
 
-SelectGridDialog::SelectGridDialog(const SelectSource& source, std::unique_ptr<TQuery> query, QWidget* parent)
-    : QDialog(parent), query_(std::move(query))
+SelectGridDialog::SelectGridDialog(const SelectSource& source, std::unique_ptr<TQuery> query, QWidget* parent,
+                                   SelectMode mode)
+    : QDialog(parent), query_(std::move(query)), mode_(mode)
 {
     setObjectName(QStringLiteral("SelectGridDialog"));
     setWindowTitle(QStringLiteral("选择"));
@@ -66,7 +71,8 @@ SelectGridDialog::SelectGridDialog(const SelectSource& source, std::unique_ptr<T
     view_->setObjectName(QStringLiteral("grdRows"));
     view_->setModel(proxy_);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setSelectionMode(mode == SelectMode::Many ? QAbstractItemView::ExtendedSelection
+                                                     : QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->verticalHeader()->hide();
     view_->horizontalHeader()->setStretchLastSection(true);
@@ -80,13 +86,21 @@ SelectGridDialog::SelectGridDialog(const SelectSource& source, std::unique_ptr<T
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(searchRow);
     layout->addWidget(view_, 1);
-    layout->addLayout(OkCancelRow(this));
+    QHBoxLayout* buttons = OkCancelRow(this);
+    if (mode == SelectMode::Many)
+        buttons->insertWidget(0, MakeButton(this, "btnSelectAll", QStringLiteral("全选"), [this] { SelectAll(); }));
+    layout->addLayout(buttons);
     resize(480, 420);
     Search({});
     search_->setFocus();
 }
 
 SelectGridDialog::~SelectGridDialog() = default;
+
+void SelectGridDialog::SelectAll()
+{
+    view_->selectAll();
+}
 
 void SelectGridDialog::Search(const QString& text)
 {
@@ -104,12 +118,30 @@ bool SelectGridDialog::eventFilter(QObject* watched, QEvent* event)
             QCoreApplication::sendEvent(view_, event);
             return true;
         }
+        // Many rows are picked from the search box as well: Ctrl+A there selects the rows.
+        if (mode_ == SelectMode::Many && static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+            SelectAll();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void SelectGridDialog::accept()
 {
+    if (mode_ == SelectMode::Many) {
+        QModelIndexList selected = view_->selectionModel()->selectedRows(0);
+        if (selected.isEmpty())
+            return;
+        std::sort(selected.begin(), selected.end(),
+                  [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+        QStringList codes;
+        for (const QModelIndex& index : selected)
+            codes.append(index.data().toString());
+        answer_ = QStringLiteral("1|") + codes.join(QLatin1Char('\n'));
+        QDialog::accept();
+        return;
+    }
     const QModelIndex current = view_->currentIndex();
     if (!current.isValid())
         return;

@@ -2,7 +2,9 @@
 // Pick a row: the rows of a table or view (optionally narrowed by a condition) with the
 // given fields, shown under the given titles, with a search box that narrows the rows
 // as the user types. OK (or a double click, or Enter) answers "1|" and the first field
-// of the chosen row; Cancel answers "0".
+// of the chosen row; Cancel answers "0". In the mode for many rows the user selects with
+// Ctrl and Shift, Ctrl+A or "全选", and OK answers "1|" and the first fields of every
+// selected row in the rows' order, one per line.
 #include <QDialog>
 #include <memory>
 
@@ -24,11 +26,14 @@ struct SelectSource {
     QString Statement() const;
 };
 
+enum class SelectMode { One, Many };
+
 class SelectGridDialog final : public QDialog {
     Q_OBJECT
 public:
     // query is open and owned by the dialog from now on.
-    SelectGridDialog(const SelectSource& source, std::unique_ptr<TQuery> query, QWidget* parent = nullptr);
+    SelectGridDialog(const SelectSource& source, std::unique_ptr<TQuery> query, QWidget* parent = nullptr,
+                     SelectMode mode = SelectMode::One);
     ~SelectGridDialog() override;
 
     QString Answer() const { return answer_; }
@@ -39,10 +44,12 @@ protected:
 
 private:
     void Search(const QString& text);
+    void SelectAll();
 
     std::unique_ptr<TQuery> query_;
     QLineEdit* search_;
     QTableView* view_;
     QSortFilterProxyModel* proxy_;
+    SelectMode mode_;
     QString answer_ = QStringLiteral("0");
 };

@@ -62,6 +62,22 @@ QString Run(Dialog& dialog)
     return dialog.Answer();
 }
 
+QString PickRows(TApplication* app, const char* source, const char* fields, const char* titles, SelectMode mode)
+{
+    const SelectSource parsed = SelectSource::Parse(Text(source), Text(fields), Text(titles));
+    TDatabase& database = ModuleDatabase();
+    auto query = std::make_unique<TQuery>();
+    query->SetDatabaseName(database.DatabaseName());
+    query->SQL().append(parsed.Statement());
+    try {
+        query->Open();
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("无法读取“%1”：%2").arg(parsed.Table, e.Message));
+    }
+    SelectGridDialog dialog(parsed, std::move(query), DialogParent(app), mode);
+    return Run(dialog);
+}
+
 // The grid's fields for a dialog, or an empty list after telling the user why not.
 QList<GridField> FieldsOf(TApplication* app, TDBGridEh* grid, bool needOpen, bool dataOnly)
 {
@@ -175,20 +191,15 @@ RAVELKIT_EXPORT const char* const* xtShowSelectGrid(TApplication* app, const cha
                                                     const char* titles, intptr_t)
 {
     ApplicationSwitch::Enter(app);
-    return AnswerText::Set(Guarded(app, [&] {
-        const SelectSource parsed = SelectSource::Parse(Text(source), Text(fields), Text(titles));
-        TDatabase& database = ModuleDatabase();
-        auto query = std::make_unique<TQuery>();
-        query->SetDatabaseName(database.DatabaseName());
-        query->SQL().append(parsed.Statement());
-        try {
-            query->Open();
-        } catch (const Exception& e) {
-            throw Exception(QStringLiteral("无法读取“%1”：%2").arg(parsed.Table, e.Message));
-        }
-        SelectGridDialog dialog(parsed, std::move(query), DialogParent(app));
-        return Run(dialog);
-    }));
+    return AnswerText::Set(Guarded(app, [&] { return PickRows(app, source, fields, titles, SelectMode::One); }));
+}
+
+// The pick-a-row dialog for many rows: "1|" and the chosen codes one per line, or "0".
+RAVELKIT_EXPORT const char* const* xtShowSelectGridMany(TApplication* app, const char* source, const char* fields,
+                                                        const char* titles, intptr_t)
+{
+    ApplicationSwitch::Enter(app);
+    return AnswerText::Set(Guarded(app, [&] { return PickRows(app, source, fields, titles, SelectMode::Many); }));
 }
 
 RAVELKIT_EXPORT void DbToExcel(TApplication* app, TDBGridEh* grid, const char* fileName)

@@ -20,7 +20,7 @@ using XtShowGridDialogProc = AnswerText (*)(TApplication* app, TDBGridEh* grid);
 using XtShowColumnProc = void (*)(TApplication* app, TDBGridEh* grid, const char* key);
 using ColumnLayoutProc = void (*)(TDBGridEh* grid, const char* key);  // Save/Load...Columns
 using XtShowSelectGridProc = AnswerText (*)(TApplication* app, const char* source, const char* fields,
-                                            const char* titles, std::intptr_t zero);
+                                            const char* titles, std::intptr_t zero);  // also ...Many
 using ExportGridProc = void (*)(TApplication* app, TDBGridEh* grid, const char* fileName);  // DbTo...
 using SetOldApplicationProc = void (*)();
 

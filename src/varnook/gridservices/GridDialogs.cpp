@@ -191,6 +191,17 @@ void RunSelectGrid(const QString& Source, const QString& Fields, const QString& 
         Picked = rightOf(*answer);
 }
 
+void RunSelectGridMany(const QString& Source, const QString& Fields, const QString& Titles, QStringList& Picked) {
+    Picked.clear();
+    const TextArg source(Source), fields(Fields), titles(Titles);
+    const auto answer = callExport<XtShowSelectGridProc>(
+        "xtShowSelectGridMany", Restore::Yes,
+        [&](XtShowSelectGridProc p) { return p(Application(), source.Ptr(), fields.Ptr(), titles.Ptr(), 0); });
+    // The codes follow the first field one per line: a code may hold a "|".
+    if (answer && answer->size() >= 2)
+        Picked = rightOf(*answer).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 void ExportGridToExcel(TDBGridEh* Grid, const QString& FileName) { runGridExport("DbToExcel", Grid, FileName); }
 
 void ExportGridToText(TDBGridEh* Grid, const QString& FileName) { runGridExport("DbToTxt", Grid, FileName); }

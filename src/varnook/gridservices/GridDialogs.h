@@ -7,6 +7,7 @@
 // be loaded or lacks the export is reported with the suite's error box, an export that
 // raises makes the routine fail silently. Call from the user-interface thread.
 #include <QString>
+#include <QStringList>
 
 class TDBGridEh;
 
@@ -33,6 +34,9 @@ void LoadGridColumns(TDBGridEh* Grid, const QString& Key);
 // The pick-a-row dialog over Source ("vBmRemark", or a table with a condition) showing the
 // "|"-separated Fields under Titles. Picked is emptied first; it receives the chosen code.
 void RunSelectGrid(const QString& Source, const QString& Fields, const QString& Titles, QString& Picked);
+// The same dialog for many rows ("xtShowSelectGridMany"). Picked is emptied first; it
+// receives every chosen code, in the dialog's order.
+void RunSelectGridMany(const QString& Source, const QString& Fields, const QString& Titles, QStringList& Picked);
 // Exports of the grid to a file whose name is handed to the library unchanged.
 void ExportGridToExcel(TDBGridEh* Grid, const QString& FileName);
 void ExportGridToText(TDBGridEh* Grid, const QString& FileName);

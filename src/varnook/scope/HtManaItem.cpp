@@ -1,7 +1,10 @@
 #include "scope/HtManaItem.h"
 
+#include "scope/HtBatchManaItem.h"
+#include "scope/HtCopyManaItem.h"
 #include "scope/HtSetManaItem.h"
 #include "scope/ScopeStatements.h"
+#include "scope/ScopeTitles.h"
 
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
@@ -27,6 +30,7 @@
 #include "vcl/TDataSetNext.h"
 #include "vcl/TDataSetPrior.h"
 #include "vcl/TLabel.h"
+#include "vcl/TMenuItem.h"
 #include "vcl/TPanel.h"
 #include "vcl/TPopupMenu.h"
 #include "vcl/TToolBar.h"
@@ -84,6 +88,21 @@ TfrmHtManaItem::TfrmHtManaItem(QObject* owner) : TfrmBaseB(owner) {
     tbtnRefresh->SetAction(ActRefresh);
     tbtnRefresh->SetImageIndex(10);
 
+    actBatchAdd = new TAction(aclBase, QStringLiteral("actBatchAdd"));
+    actBatchAdd->SetCategory(QStringLiteral("Operate"));
+    actBatchAdd->SetCaption(QStringLiteral("批量增加(&B)..."));
+    actBatchAdd->OnExecute = [this](QObject* Sender) { actBatchAddExecute(Sender); };
+    actCopyScope = new TAction(aclBase, QStringLiteral("actCopyScope"));
+    actCopyScope->SetCategory(QStringLiteral("Operate"));
+    actCopyScope->SetCaption(QStringLiteral("复制经营范围(&Y)..."));
+    actCopyScope->OnExecute = [this](QObject* Sender) { actCopyScopeExecute(Sender); };
+    pmnNone4 = new TMenuItem(popBaseB, QStringLiteral("pmnNone4"));
+    pmnNone4->SetSeparator();
+    pmnBatchAdd = new TMenuItem(popBaseB, QStringLiteral("pmnBatchAdd"));
+    pmnBatchAdd->SetAction(actBatchAdd);
+    pmnCopyScope = new TMenuItem(popBaseB, QStringLiteral("pmnCopyScope"));
+    pmnCopyScope->SetAction(actCopyScope);
+
     Panel1 = new TPanel(this, QStringLiteral("Panel1"));
     Panel1->setFixedHeight(20);
     Panel1->SetBevelOuter(TBevelCut::bvLowered);
@@ -111,20 +130,26 @@ void TfrmHtManaItem::defineFields() {
         const char* name;
         TFieldKind kind;
         int size;
-        const char* label;
+        QString label;
     };
     constexpr TFieldKind data = TFieldKind::fkData;
     constexpr TFieldKind calculated = TFieldKind::fkCalculated;
     const FieldDef fields[] = {
-        {"ManaType", data, 1, ""},          {"HtCode", data, 10, "合同号"},
-        {"ManaCode", data, 13, "编码"},     {"Remark", data, 40, "备注"},
-        {"ManaName", data, 50, "名称"},     {"ManaTypeName", calculated, 10, "类型"},
-        {"HtName", data, 30, "合同名称"},   {"SupCode", data, 10, "供应商编码"},
-        {"JyMode", data, 1, "经营方式"},    {"JsCode", data, 4, "结算方式"},
-        {"JyModeD", calculated, 6, "经营方式"}, {"JsCodeD", calculated, 8, "结算方式"},
+        {"ManaType", data, 1, QString()},
+        {"HtCode", data, 10, QStringLiteral("合同号")},
+        {"ManaCode", data, 13, ScopeTitles::Code()},
+        {"Remark", data, 40, ScopeTitles::Remark()},
+        {"ManaName", data, 50, QStringLiteral("名称")},
+        {"ManaTypeName", calculated, 10, QStringLiteral("类型")},
+        {"HtName", data, 30, QStringLiteral("合同名称")},
+        {"SupCode", data, 10, QStringLiteral("供应商编码")},
+        {"JyMode", data, 1, QStringLiteral("经营方式")},
+        {"JsCode", data, 4, QStringLiteral("结算方式")},
+        {"JyModeD", calculated, 6, QStringLiteral("经营方式")},
+        {"JsCodeD", calculated, 8, QStringLiteral("结算方式")},
     };
     for (const FieldDef& f : fields)
-        qryManaItem->AddField(QLatin1String(f.name), f.kind, f.size, QString::fromUtf8(f.label));
+        qryManaItem->AddField(QLatin1String(f.name), f.kind, f.size, f.label);
     qryManaItem->FieldByName(QStringLiteral("HtCode")).OnChange = [this](TField* Sender) {
         qryManaItemHtCodeChange(Sender);
     };
@@ -306,6 +331,28 @@ void TfrmHtManaItem::actSortExecute(QObject*) {
 }
 
 void TfrmHtManaItem::ActRefreshExecute(QObject*) { OpenManaItemQuery(); }
+
+void TfrmHtManaItem::actBatchAddExecute(QObject*) {
+    runBatchDialog(TForm::Create<TfrmHtBatchManaItem>(Application(), Caption()));
+}
+
+void TfrmHtManaItem::actCopyScopeExecute(QObject*) {
+    const bool onRow = qryManaItem->Active() && !qryManaItem->IsEmpty();
+    const QString source = onRow ? qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString() : QString();
+    runBatchDialog(TForm::Create<TfrmHtCopyManaItem>(Application(), Caption(), source));
+}
+
+void TfrmHtManaItem::runBatchDialog(ScopeBatchForm* Dialog) {
+    const auto release = qScopeGuard([Dialog] { Dialog->Free(); });
+    if (Dialog->ShowModal() != mrOk || Dialog->AddedRows().empty())
+        return;
+    const ScopeBatchRow first = Dialog->AddedRows().front();
+    const QString htCode = Dialog->Target()->HtCode;
+    OpenManaItemQuery();
+    if (qryManaItem->Active())
+        qryManaItem->Locate(QStringLiteral("HtCode;ManaType;ManaCode"), QStringList {htCode, first.ManaType, first.Code},
+                            {});
+}
 
 // A title click sorts as the sort dialog does: by that one column, into FOrderBy and the statement.
 void TfrmHtManaItem::dgrdHeadSortMarkingChanged(QObject*) {

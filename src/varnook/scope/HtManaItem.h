@@ -18,6 +18,8 @@ class TPanel;
 class TQuery;
 class TUpdateSQL;
 class TfrmHtSetManaItem;
+class ScopeBatchForm;
+class TMenuItem;
 
 class TfrmHtManaItem : public TfrmBaseB {
     Q_OBJECT
@@ -52,6 +54,12 @@ public:
     TLabel* lblRecordCount;
     TAction* ActRefresh;
     TToolButton* tbtnRefresh;
+    // The bulk work, on the pop-up menu after its standard items.
+    TAction* actBatchAdd;
+    TAction* actCopyScope;
+    TMenuItem* pmnNone4;
+    TMenuItem* pmnBatchAdd;
+    TMenuItem* pmnCopyScope;
 
 protected:
     void FormCreate() override;
@@ -73,6 +81,8 @@ protected:
     void actPreviewExecute(QObject* Sender) override;
     void actPrintExecute(QObject* Sender) override;
     void ActRefreshExecute(QObject* Sender);
+    void actBatchAddExecute(QObject* Sender);
+    void actCopyScopeExecute(QObject* Sender);
     void dgrdHeadSortMarkingChanged(QObject* Sender);
 
     void dsManaItemDataChange(TField* Field);
@@ -88,6 +98,9 @@ private:
     bool isRowBeingEdited(const TQuery& Found) const;
     // The title of FOrderBy's first column shows its direction; no mark for the standard order.
     void markSortColumn();
+    // Runs a bulk dialog; after a write the list is opened again with its condition and order,
+    // on the first row written.
+    void runBatchDialog(ScopeBatchForm* Dialog);
 
     // The editor this window has open, or null: its own, whichever window is the latest.
     QPointer<TfrmHtSetManaItem> FEditor;

@@ -6,6 +6,7 @@
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "scope/HtSetManaItem.h"
+#include "scope/ScopeContractCheck.h"
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
 #include "services/LoginBlock.h"
@@ -48,13 +49,6 @@ QString JsCodeCaption(const QString& terms) {
                              {"20", QStringLiteral("保底")},
                              {"21", QStringLiteral("提成")},
                              {"22", QStringLiteral("保底提成")}});
-}
-
-// The warning for a contract that may take no more scope items; empty when it may.
-QString ClosedContractMessage(const QString& status) {
-    return CaptionOf(status, {{"3", QStringLiteral("您录入的合同号已被解除，不能修改。")},
-                              {"4", QStringLiteral("您录入的合同号已被终止，不能修改。")},
-                              {"5", QStringLiteral("您录入的合同号已被注销，不能修改。")}});
 }
 
 void FocusBox(TfrmHtSetManaItem* dialog, TDBEdit* TfrmHtSetManaItem::*box) {
@@ -138,7 +132,7 @@ void TfrmHtManaItem::qryManaItemHtCodeChange(TField* Sender) {
             AskDialogToClose(FEditor);
             return;
         }
-        if (const QString closed = ClosedContractMessage(contract("HtStatus")); !closed.isEmpty()) {
+        if (const QString closed = ScopeContractCheck::ClosedContractMessage(contract("HtStatus")); !closed.isEmpty()) {
             FocusBox(FEditor, &TfrmHtSetManaItem::dedtHtCode);
             ShowWarning(closed);
             AskDialogToClose(FEditor);

@@ -99,4 +99,45 @@ inline QStringList Exists() {
     };
 }
 
+// The codes of a batch found in a scope type's lookup table, with their names: one statement
+// for a chunk of Count codes, bound as :p_ManaCode0 to :p_ManaCodeN. Only the fixed names of
+// the scope-type table enter the statement.
+inline QString CodeList(const QString& prefix, int count) {
+    QStringList names;
+    names.reserve(count);
+    for (int i = 0; i < count; ++i)
+        names << QLatin1Char(':') + prefix + QString::number(i);
+    return names.join(QLatin1Char(','));
+}
+
+inline QStringList ItemNames(const QString& nameField, const QString& table, const QString& codeField, int count) {
+    return {
+        QStringLiteral("Select ") + codeField + QStringLiteral(" as ManaCode,") + nameField + QStringLiteral(" as ManaName"),
+        QStringLiteral("  From ") + table,
+        QStringLiteral("  Where ") + codeField + QStringLiteral(" in (") + CodeList(QStringLiteral("p_ManaCode"), count) +
+            QLatin1Char(')'),
+    };
+}
+
+// The codes of a batch that a contract already has under one type, for a chunk of Count codes.
+inline QStringList ExistingCodes(int count) {
+    return {
+        QStringLiteral("Select ManaCode"),
+        QStringLiteral("  From tHtManaItem"),
+        QStringLiteral("  Where HtCode=:HtCode"),
+        QStringLiteral("    and ManaType=:ManaType"),
+        QStringLiteral("    and ManaCode in (") + CodeList(QStringLiteral("p_ManaCode"), count) + QLatin1Char(')'),
+    };
+}
+
+// Every scope item of one contract, the source of a copy.
+inline QStringList ContractItems() {
+    return {
+        QStringLiteral("Select ManaType,ManaCode,Remark"),
+        QStringLiteral("  From tHtManaItem"),
+        QStringLiteral("  Where HtCode=:HtCode"),
+        QStringLiteral("  Order by ManaType,ManaCode"),
+    };
+}
+
 }  // namespace ScopeStatements
