@@ -12,7 +12,7 @@ fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(mkdir -p "$1" && cd "$1" && pwd)
 seconds=$2
-fuzzers=(translator_fuzzer filter_expression_fuzzer companion_answer_fuzzer login_block_fuzzer)
+fuzzers=(translator_fuzzer filter_expression_fuzzer companion_answer_fuzzer login_block_fuzzer scope_import_fuzzer)
 
 if ! command -v clang++ >/dev/null; then
   echo "clang++ is missing: apt-get install clang libclang-rt-dev" >&2

@@ -122,9 +122,16 @@ TEST_P(BulkInputTest, TheDialogPicksManyRows) {
              ClickRow(d, 0);
              ClickRow(d, 3, Qt::ShiftModifier);
              ClickRow(d, 1, Qt::ControlModifier);
-             QTest::mouseClick(Child<QPushButton>(d, "btnOk"), Qt::LeftButton);
+             enter(d);
          },
          {"P001", "P003", "P004"}},
+        {"ok",
+         [&](QWidget* d) {
+             ClickRow(d, 2);
+             ClickRow(d, 0, Qt::ControlModifier);
+             QTest::mouseClick(Child<QPushButton>(d, "btnOk"), Qt::LeftButton);
+         },
+         {"P001", "P003"}},
         {"ctrl+a in the search box",
          [&](QWidget* d) {
              QTest::keyClick(Child<QLineEdit>(d, "edtSearch"), Qt::Key_A, Qt::ControlModifier);

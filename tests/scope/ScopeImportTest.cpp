@@ -9,6 +9,7 @@
 #include "text/Gbk.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -291,6 +292,29 @@ TEST_F(ScopeImportFile, BrokenWorkbooksGetAMessageAndNoRows) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(MessageOf([&] { return ReadScopeImportFile(c.path); }), c.message) << c.name;
+}
+
+// A sheet that inflates past the bound is refused before it is all held, however few bytes
+// the file takes.
+TEST_F(ScopeImportFile, AWorkbookThatInflatesPastTheBoundIsRefused) {
+    auto parts = Workbook({}, "<si><t>编码</t></si>");
+    parts.erase(parts.begin() + 3);
+    const QString path = WriteZip(QStringLiteral("bomb.xlsx"), parts);
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_ADDINZIP);
+    ASSERT_NE(zip, nullptr);
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip64(zip, "xl/worksheets/goods.xml", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                    Z_BEST_SPEED, 1),
+              ZIP_OK);
+    const QByteArray head = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>";
+    zipWriteInFileInZip(zip, head.constData(), static_cast<unsigned>(head.size()));
+    const QByteArray blanks(1 << 20, ' ');
+    for (qint64 written = 0; written <= 10 * ScopeImportMaxBytes; written += blanks.size())
+        ASSERT_EQ(zipWriteInFileInZip(zip, blanks.constData(), static_cast<unsigned>(blanks.size())), ZIP_OK);
+    zipCloseFileInZip(zip);
+    zipClose(zip, nullptr);
+    ASSERT_LT(QFileInfo(path).size(), ScopeImportMaxBytes);
+    EXPECT_EQ(MessageOf([&] { return ReadScopeImportFile(path); }), QStringLiteral("Excel工作簿的内容超过200 MB，请分批导入！"));
 }
 
 }  // namespace

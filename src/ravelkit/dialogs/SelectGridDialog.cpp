@@ -57,7 +57,7 @@ SelectGridDialog::SelectGridDialog(const SelectSource& source, std::unique_ptr<T
     : QDialog(parent), query_(std::move(query)), mode_(mode)
 {
     setObjectName(QStringLiteral("SelectGridDialog"));
-    setWindowTitle(QStringLiteral("选择"));
+    setWindowTitle(mode == SelectMode::Many ? QStringLiteral("选择（可按Ctrl或Shift键多选）") : QStringLiteral("选择"));
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("edtSearch"));
     search_->setPlaceholderText(QStringLiteral("输入编码或名称的一部分"));

@@ -193,7 +193,6 @@ std::vector<ScopeInputRow> ReadScopeImportFile(const QString& FileName, ImportEn
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("无法打开导入文件：") + (errno ? SystemError::Reason(errno) : file.errorString()));
-    // The size can change between the look and the read.
     const QByteArray head = file.peek(OldExcelMagic.size());
     if (head.startsWith(ZipMagic)) {
         file.close();
@@ -203,6 +202,7 @@ std::vector<ScopeInputRow> ReadScopeImportFile(const QString& FileName, ImportEn
     }
     if (head == OldExcelMagic)
         throw Exception(QStringLiteral("导入文件是旧版Excel工作簿（.xls），请另存为.xlsx或文本文件后再导入！"));
+    // The file can grow between the look at its size and the read.
     const QByteArray bytes = file.read(ScopeImportMaxBytes + 1);
     if (bytes.size() > ScopeImportMaxBytes)
         throw Exception(tooLargeMessage());
