@@ -102,6 +102,8 @@ TEST_P(ContractFilesTest, OdtIsAnOpenDocumentTextWithTheValuesAndTheTable) {
               QStringLiteral("application/vnd.oasis.opendocument.text"));
     const QString content = Tool(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("content.xml")});
     EXPECT_TRUE(content.contains(QStringLiteral("<table:table ")));
+    // The suite's font, not a stand-in.
+    EXPECT_TRUE(content.contains(QStringLiteral("fo:font-family=\"宋体\"")));
     for (const QString& value : {QStringLiteral("HT2026001"), QStringLiteral("华南食品有限公司"), Code(0), Name(kItems - 1)})
         EXPECT_TRUE(content.contains(value)) << value.toStdString();
 }

@@ -26,7 +26,10 @@ QFont DocumentFont(double points, bool bold = false) {
 
 QTextCharFormat TextFormat(double points, bool bold = false) {
     QTextCharFormat format;
-    format.setFont(DocumentFont(points, bold));
+    const QFont font = DocumentFont(points, bold);
+    format.setFont(font);
+    // The OpenDocument writer names the font by this older property alone.
+    format.setProperty(QTextFormat::FontFamily, font.families().value(0));
     return format;
 }
 
