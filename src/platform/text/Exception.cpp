@@ -10,3 +10,4 @@ const char* Exception::what() const noexcept { return utf8_.constData(); }
 EDatabaseError::~EDatabaseError() = default;
 
 EInOutError::~EInOutError() = default;
+EAbort::~EAbort() = default;

@@ -32,3 +32,10 @@ public:
     using Exception::Exception;
     ~EInOutError() override;
 };
+
+// Ends an operation that the user cancelled; whoever catches it shows no box for it.
+class EAbort : public Exception {
+public:
+    using Exception::Exception;
+    ~EAbort() override;
+};

@@ -7,6 +7,7 @@
 #include "db/TQuery.h"
 #include "scope/HtSetManaItem.h"
 #include "scope/ScopeContractCheck.h"
+#include "scope/ScopeCaptions.h"
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
 #include "services/LoginBlock.h"
@@ -20,36 +21,6 @@
 #include <utility>
 
 namespace {
-
-// The captions are literals, so a row's captions are found without decoding or allocating.
-QString CaptionOf(const QString& code, std::initializer_list<std::pair<const char*, QString>> table) {
-    for (const auto& [key, caption] : table)
-        if (code == QLatin1String(key))
-            return caption;
-    return {};
-}
-
-QString ManaTypeCaption(const QString& type) {
-    return CaptionOf(type, {{"0", QStringLiteral("部门")},
-                            {"1", QStringLiteral("品类")},
-                            {"2", QStringLiteral("品牌")},
-                            {"3", QStringLiteral("商品")}});
-}
-
-QString JyModeCaption(const QString& mode) {
-    return CaptionOf(mode, {{"0", QStringLiteral("经销")}, {"1", QStringLiteral("代销")}, {"2", QStringLiteral("联销")}});
-}
-
-QString JsCodeCaption(const QString& terms) {
-    return CaptionOf(terms, {{"00", QStringLiteral("先款后货")},
-                             {"01", QStringLiteral("货到付款")},
-                             {"02", QStringLiteral("延期付款")},
-                             {"04", QStringLiteral("滚动付款")},
-                             {"06", QStringLiteral("以销定付")},
-                             {"20", QStringLiteral("保底")},
-                             {"21", QStringLiteral("提成")},
-                             {"22", QStringLiteral("保底提成")}});
-}
 
 void FocusBox(TfrmHtSetManaItem* dialog, TDBEdit* TfrmHtSetManaItem::*box) {
     if (dialog)
@@ -102,9 +73,9 @@ QString TfrmHtManaItem::GetManaTable(const QString& Type) {
 void TfrmHtManaItem::qryManaItemCalcFields(TDataSet* DataSet) {
     // Runs for every row a list shows or reads: the names are literals, not converted per call.
     const auto text = [DataSet](const QString& name) { return DataSet->FieldByName(name).AsString(); };
-    DataSet->FieldByName(QStringLiteral("ManaTypeName")).SetAsString(ManaTypeCaption(text(QStringLiteral("ManaType"))));
-    DataSet->FieldByName(QStringLiteral("JyModeD")).SetAsString(JyModeCaption(text(QStringLiteral("JyMode"))));
-    DataSet->FieldByName(QStringLiteral("JsCodeD")).SetAsString(JsCodeCaption(text(QStringLiteral("JsCode"))));
+    DataSet->FieldByName(QStringLiteral("ManaTypeName")).SetAsString(ScopeCaptions::ManaType(text(QStringLiteral("ManaType"))));
+    DataSet->FieldByName(QStringLiteral("JyModeD")).SetAsString(ScopeCaptions::JyMode(text(QStringLiteral("JyMode"))));
+    DataSet->FieldByName(QStringLiteral("JsCodeD")).SetAsString(ScopeCaptions::JsCode(text(QStringLiteral("JsCode"))));
 }
 
 void TfrmHtManaItem::qryManaItemHtCodeChange(TField* Sender) {

@@ -1,0 +1,127 @@
+// A contract document saved as PDF (read back with pdftotext) and as OpenDocument text.
+#include "DocumentsFixture.h"
+
+#include "templates/ContractDocument.h"
+#include "text/Exception.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace {
+
+// The output of a tool that must exist and succeed.
+QString Tool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(-1)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+class ContractFilesTest : public DocumentsTest {
+protected:
+    static constexpr int kItems = 240;
+
+    void SetUp() override {
+        DocumentsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        AddSupplier(QStringLiteral("S001"), QStringLiteral("华南食品有限公司"));
+        AddLookup(QStringLiteral("tBmDept"), QStringLiteral("DepCode"), QStringLiteral("DepName"), QStringLiteral("01"),
+                  QStringLiteral("食品部"));
+        AddContract(QStringLiteral("HT2026001"), QStringLiteral("食品购销合同"), QStringLiteral("01"), QStringLiteral("S001"),
+                    QStringLiteral("0"), QStringLiteral("01"));
+        for (int i = 0; i < kItems; ++i) {
+            AddLookup(QStringLiteral("tXtPlu"), QStringLiteral("PluCode"), QStringLiteral("PluName"), Code(i), Name(i));
+            AddScopeItem(QStringLiteral("3"), QStringLiteral("HT2026001"), Code(i), QStringLiteral("备注%1").arg(i));
+        }
+        doc_ = BuildContractDocument(QStringLiteral("HT2026001"),
+                                     QStringLiteral("购销合同\r\n合同号：{合同号}\r\n甲方：{供应商名称}\r\n"
+                                                    "经营方式：{经营方式}，结算方式：{结算方式}\r\n{经营范围}\r\n"
+                                                    "操作员：{操作员}　日期：{打印日期}"),
+                                     QStringLiteral("李四"), QDate(2026, 12, 18));
+    }
+
+    static QString Code(int i) { return QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0')); }
+    static QString Name(int i) { return QStringLiteral("商品名%1号").arg(i); }
+
+    QTemporaryDir dir_;
+    ContractDocument doc_;
+};
+
+TEST_P(ContractFilesTest, PdfHoldsEveryValueAndEveryScopeItemWithPageNumbers) {
+    const QString file = dir_.filePath(QStringLiteral("合同.pdf"));
+    SaveContractPdf(doc_, file);
+    const QString text = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    for (const QString& value : {QStringLiteral("购销合同"), QStringLiteral("合同号：HT2026001"), QStringLiteral("甲方：华南食品有限公司"),
+                                 QStringLiteral("经营方式：经销，结算方式：货到付款"), QStringLiteral("操作员：李四"),
+                                 QStringLiteral("2026-12-18")})
+        EXPECT_TRUE(text.contains(value)) << value.toStdString();
+    for (int i = 0; i < kItems; ++i) {
+        EXPECT_TRUE(text.contains(Code(i))) << i;
+        EXPECT_TRUE(text.contains(Name(i))) << i;
+        EXPECT_TRUE(text.contains(QStringLiteral("备注%1").arg(i))) << i;
+    }
+    QStringList pages = text.split(QLatin1Char('\f'));
+    if (pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_GE(pages.size(), 3);
+    for (int p = 0; p < pages.size(); ++p) {
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("第 %1 页，共 %2 页").arg(p + 1).arg(pages.size()))) << p;
+        // The table's titles head every page it runs over.
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("类型")) && pages[p].contains(QStringLiteral("编码"))) << p;
+    }
+}
+
+TEST_P(ContractFilesTest, PdfReportsItsPagesAndLeavesNoFileWhenCancelled) {
+    const QString file = dir_.filePath(QStringLiteral("合同.pdf"));
+    std::vector<std::pair<int, int>> reports;
+    SaveContractPdf(doc_, file, [&reports](int done, int pages) {
+        reports.emplace_back(done, pages);
+        return true;
+    });
+    ASSERT_GE(reports.size(), 4u);
+    const int pages = reports.back().second;
+    for (std::size_t i = 0; i < reports.size(); ++i)
+        EXPECT_EQ(reports[i], std::make_pair(int(i), pages));
+    EXPECT_TRUE(QFileInfo::exists(file));
+
+    EXPECT_THROW(SaveContractPdf(doc_, file, [](int done, int) { return done < 2; }), EAbort);
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_P(ContractFilesTest, OdtIsAnOpenDocumentTextWithTheValuesAndTheTable) {
+    const QString file = dir_.filePath(QStringLiteral("合同.odt"));
+    SaveContractOdt(doc_, file);
+    EXPECT_EQ(Tool(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("mimetype")}),
+              QStringLiteral("application/vnd.oasis.opendocument.text"));
+    const QString content = Tool(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("content.xml")});
+    EXPECT_TRUE(content.contains(QStringLiteral("<table:table ")));
+    // The suite's font, not a stand-in.
+    EXPECT_TRUE(content.contains(QStringLiteral("fo:font-family=\"宋体\"")));
+    for (const QString& value : {QStringLiteral("HT2026001"), QStringLiteral("华南食品有限公司"), Code(0), Name(kItems - 1)})
+        EXPECT_TRUE(content.contains(value)) << value.toStdString();
+}
+
+TEST_P(ContractFilesTest, SavingWhereNoFileCanBeWrittenTellsWhy) {
+    const QString file = dir_.filePath(QStringLiteral("没有的目录/合同"));
+    const std::function<void(const ContractDocument&, const QString&)> saves[] = {
+        [](const ContractDocument& doc, const QString& name) { SaveContractPdf(doc, name); }, &SaveContractOdt};
+    for (const auto& save : saves) {
+        try {
+            save(doc_, file);
+            ADD_FAILURE() << "saved";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message.startsWith(QStringLiteral("保存文件") + file + QStringLiteral("失败："))) << e.Message.toStdString();
+            EXPECT_GT(e.Message.size(), (QStringLiteral("保存文件") + file + QStringLiteral("失败：")).size());
+        }
+    }
+    EXPECT_FALSE(QDir(dir_.filePath(QStringLiteral("没有的目录"))).exists());
+}
+
+NV_INSTANTIATE_BACKENDS(ContractFilesTest);
