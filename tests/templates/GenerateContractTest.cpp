@@ -203,7 +203,7 @@ TEST_P(GenerateContractTest, MissingValuesAreToldInOneMessageBeforeThePreview) {
     Generate(QStringLiteral("1|HT0006"), true);
     ASSERT_EQ(boxes->Messages().size(), 1);
     EXPECT_TRUE(boxes->Last().text.startsWith(QStringLiteral("以下占位符没有取到值，已在合同中标出：")));
-    EXPECT_TRUE(boxes->Last().text.contains(QStringLiteral("供应商名称"))) << boxes->Last().text.toStdString();
+    EXPECT_TRUE(boxes->Last().text.contains(QStringLiteral("{供应商名称}"))) << boxes->Last().text.toStdString();
     EXPECT_EQ(boxes->Last().flags, mb::ICONEXCLAMATION);
     EXPECT_EQ(LogRows().last(), QStringLiteral("合同范本设置|生成合同 HT0006 A1|P"));
 }
@@ -303,7 +303,7 @@ TEST_P(PlaceholderEditorTest, AltIOpensTheKnownPlaceholdersAndEnterPutsOneAtTheC
             return;
         }
         for (const QAction* entry : menu->actions())
-            offered << entry->text().section(u'\t', 0, 0);
+            offered << entry->text().section(u' ', 0, 0);
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);
     });

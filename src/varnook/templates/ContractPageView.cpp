@@ -20,10 +20,16 @@ constexpr int GapPixels = 12;
 // As SaveContractPdf writes: A4 with these margins, the page number in 9 points under the text.
 const QMarginsF MarginsMm(20, 20, 20, 15);
 constexpr double FooterPoints = 9;
+
+QFont FooterFont() {
+    QFont font = SongTi();
+    font.setPointSizeF(FooterPoints);
+    return font;
+}
 }
 
-TContractPageView::TContractPageView(const QTextDocument& Source, QWidget* parent)
-    : QWidget(parent), nowhere_(std::make_unique<QBuffer>()), pages_(Source.clone()) {
+TContractPageView::TContractPageView(QTextDocument& Document, QWidget* parent)
+    : QWidget(parent), document_(Document), nowhere_(std::make_unique<QBuffer>()) {
     setObjectName(QStringLiteral("pgvContract"));
     nowhere_->open(QIODevice::WriteOnly);
     metrics_ = std::make_unique<QPdfWriter>(nowhere_.get());
@@ -31,59 +37,68 @@ TContractPageView::TContractPageView(const QTextDocument& Source, QWidget* paren
     const int dpi = metrics_->resolution();
     paper_ = metrics_->pageLayout().fullRectPixels(dpi);
     const QRectF paint = metrics_->pageLayout().paintRectPixels(dpi);
-    QFont footerFont = SongTi();
-    footerFont.setPointSizeF(FooterPoints);
-    const double footerHeight = QFontMetricsF(footerFont, metrics_.get()).height() * 2.5;
+    const double footerHeight = QFontMetricsF(FooterFont(), metrics_.get()).height() * 2.5;
     body_ = QRectF(paint.topLeft(), QSizeF(paint.width(), paint.height() - footerHeight));
     footer_ = QRectF(body_.bottomLeft(), QSizeF(paint.width(), footerHeight));
-
-    pages_->documentLayout()->setPaintDevice(metrics_.get());
-    pages_->setDocumentMargin(0);
-    pages_->setPageSize(body_.size());
-    pageCount_ = std::max(1, pages_->pageCount());
+    Paginate();
     setAttribute(Qt::WA_OpaquePaintEvent);
     FitWidth(int(paper_.width() * logicalDpiX() / dpi));
 }
 
-TContractPageView::~TContractPageView() = default;
+TContractPageView::~TContractPageView() { document_.documentLayout()->setPaintDevice(nullptr); }
+
+void TContractPageView::Paginate() {
+    // One new layout, not two: the device goes in without one, the document keeps its margin
+    // and its pages hold the body with that margin around it.
+    document_.documentLayout()->setPaintDevice(metrics_.get());
+    margin_ = document_.documentMargin();
+    document_.setPageSize(body_.size() + QSizeF(2 * margin_, 2 * margin_));
+    update();
+}
+
+int TContractPageView::PageCount() const { return std::max(1, document_.pageCount()); }
 
 int TContractPageView::SheetHeight() const { return int(std::ceil(paper_.height() * scale_)); }
 
 int TContractPageView::PageTop(int Page) const { return GapPixels + (Page - 1) * (SheetHeight() + GapPixels); }
 
 int TContractPageView::PageAt(int y) const {
-    return std::clamp(1 + (y + SheetHeight() / 2) / (SheetHeight() + GapPixels), 1, pageCount_);
+    return std::clamp(1 + (y + SheetHeight() / 2) / (SheetHeight() + GapPixels), 1, PageCount());
 }
 
 void TContractPageView::FitWidth(int Width) {
-    scale_ = std::max(0.1, double(Width - 2 * GapPixels) / paper_.width());
-    setFixedSize(int(std::ceil(paper_.width() * scale_)) + 2 * GapPixels, PageTop(pageCount_ + 1));
+    // Never below a third of the sheet's natural size on the screen.
+    const double natural = double(logicalDpiX()) / metrics_->resolution();
+    scale_ = std::max(natural / 3, double(Width - 2 * GapPixels) / paper_.width());
+    setFixedSize(int(std::ceil(paper_.width() * scale_)) + 2 * GapPixels, PageTop(PageCount() + 1));
     update();
 }
 
 void TContractPageView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Dark));
-    QFont footerFont = SongTi();
-    footerFont.setPointSizeF(FooterPoints);
+    const int pages = PageCount();
+    const double pageHeight = document_.pageSize().height();
     for (int page = PageAt(event->rect().top() - SheetHeight() / 2);
-         page <= pageCount_ && PageTop(page) <= event->rect().bottom(); ++page) {
+         page <= pages && PageTop(page) <= event->rect().bottom(); ++page) {
         painter.save();
         painter.translate(GapPixels, PageTop(page));
         painter.scale(scale_, scale_);
         painter.fillRect(paper_, Qt::white);
         painter.setPen(Qt::black);
-        painter.setFont(QFont(footerFont, metrics_.get()));
+        QFont footer = FooterFont();
+        footer.setPixelSize(int(std::lround(FooterPoints * metrics_->resolution() / 72)));
+        painter.setFont(footer);
         painter.drawText(footer_, Qt::AlignHCenter | Qt::AlignBottom,
-                         QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pageCount_));
-        painter.translate(body_.topLeft());
-        painter.setClipRect(QRectF(QPointF(0, 0), body_.size()));
-        const QRectF view(0, (page - 1) * body_.height(), body_.width(), body_.height());
+                         QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pages));
+        painter.translate(body_.topLeft() - QPointF(margin_, margin_));
+        painter.setClipRect(QRectF(QPointF(margin_, margin_), body_.size()));
+        const QRectF view(0, (page - 1) * pageHeight, body_.width() + 2 * margin_, pageHeight);
         painter.translate(0, -view.top());
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = view;
         context.palette.setColor(QPalette::Text, Qt::black);
-        pages_->documentLayout()->draw(&painter, context);
+        document_.documentLayout()->draw(&painter, context);
         painter.restore();
     }
 }

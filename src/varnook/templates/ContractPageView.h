@@ -1,8 +1,9 @@
 #pragma once
 // The pages of a contract document as its PDF lays them out (A4, the same margins, fonts and
 // page breaks, "第 n 页，共 m 页" under each page), one below the other, scaled to the width
-// they are given. Only the pages in view are painted, straight from the laid-out text: no page
-// is kept as a picture, so a document of many pages costs its layout and nothing more.
+// they are given. The document itself is paginated, laid out for a PDF writer that never
+// paints; only the pages in view are painted, straight from its layout. No page is kept as a
+// picture, so a document of many pages costs its one layout and nothing more.
 #include <QWidget>
 
 #include <memory>
@@ -14,11 +15,16 @@ class QTextDocument;
 class TContractPageView final : public QWidget {
     Q_OBJECT
 public:
-    // Lays out its own copy of Source; Source keeps its own layout for printing and saving.
-    explicit TContractPageView(const QTextDocument& Source, QWidget* parent = nullptr);
+    // Document must outlive the view; saving and printing lay it out for their device and
+    // give it back its pages afterwards.
+    explicit TContractPageView(QTextDocument& Document, QWidget* parent = nullptr);
     ~TContractPageView() override;
 
-    int PageCount() const { return pageCount_; }
+    // Lays the document out for the pages again, after printing or saving has laid it out
+    // for its own device.
+    void Paginate();
+
+    int PageCount() const;
     // The page, from 1, that fills most of the view at height y.
     int PageAt(int y) const;
     // The scale that makes a sheet fill Width; the widget's height follows.
@@ -31,14 +37,12 @@ private:
     int PageTop(int Page) const;
     int SheetHeight() const;
 
-    // The page geometry comes from a PDF writer that never paints: the text is laid out for
-    // it, as for the saved file.
+    QTextDocument& document_;
     std::unique_ptr<QBuffer> nowhere_;
     std::unique_ptr<QPdfWriter> metrics_;
-    std::unique_ptr<QTextDocument> pages_;
     QRectF paper_;   // the sheet, in the writer's pixels
     QRectF body_;    // where the text of a page goes
     QRectF footer_;  // where its page number goes
-    int pageCount_ = 1;
+    double margin_ = 0;
     double scale_ = 1.0;
 };

@@ -12,10 +12,12 @@
 #include "vcl/TPanel.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -77,20 +79,27 @@ TfrmHtContractPreview::TfrmHtContractPreview(const ContractDocument& Doc, const 
     scbPages->setBackgroundRole(QPalette::Dark);
     pgvContract = new TContractPageView(*doc_.Document);
     scbPages->setWidget(pgvContract);
+    scbPages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scbPages->viewport()->installEventFilter(this);
     TAlignLayout::SetAlign(scbPages, TAlign::alClient);
     connect(scbPages->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ShowPageNumber(); });
     ShowPageNumber();
 
+    // The pages take the keys that scroll (arrows, Page Up and Down, Home, End) first.
+    scbPages->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(scbPages, bbtnPrint);
     setTabOrder(bbtnPrint, bbtnSavePdf);
     setTabOrder(bbtnSavePdf, bbtnSaveOdt);
     setTabOrder(bbtnSaveOdt, bbtnClose);
-    bbtnPrint->setFocus();
+    scbPages->setFocus();
 }
 
-void TfrmHtContractPreview::resizeEvent(QResizeEvent* event) {
-    TForm::resizeEvent(event);
-    pgvContract->FitWidth(scbPages->viewport()->width());
-    ShowPageNumber();
+bool TfrmHtContractPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (pgvContract && watched == scbPages->viewport() && event->type() == QEvent::Resize) {
+        pgvContract->FitWidth(scbPages->viewport()->width());
+        ShowPageNumber();
+    }
+    return TForm::eventFilter(watched, event);
 }
 
 void TfrmHtContractPreview::ShowPageNumber() {
@@ -117,14 +126,21 @@ void TfrmHtContractPreview::bbtnPrintClick(QObject*) {
     dialog.setObjectName(QStringLiteral("dlgPrintContract"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!PaintContractPages(*doc_.Document, printer))
+    const bool printed = PaintContractPages(*doc_.Document, printer);
+    pgvContract->Paginate();
+    if (!printed)
         ShowError(QStringLiteral("打印合同失败！"));
 }
 
 void TfrmHtContractPreview::bbtnSavePdfClick(QObject*) {
     const QString file = AskFileName(QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
-    if (!file.isEmpty())
-        SaveAs(file, [&] { SaveContractPdf(doc_, file); });
+    if (file.isEmpty())
+        return;
+    SaveAs(file, [&] {
+        // Saving lays the document out for the file, also when it fails.
+        const auto back = qScopeGuard([this] { pgvContract->Paginate(); });
+        SaveContractPdf(doc_, file);
+    });
 }
 
 void TfrmHtContractPreview::bbtnSaveOdtClick(QObject*) {

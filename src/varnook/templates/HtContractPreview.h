@@ -21,8 +21,8 @@ public:
     // Doc must outlive the dialog; FileStem names the proposed files ("<合同号>-<文本编码>").
     TfrmHtContractPreview(const ContractDocument& Doc, const QString& FileStem, QObject* owner = nullptr);
 
-    QScrollArea* scbPages;
-    TContractPageView* pgvContract;
+    QScrollArea* scbPages = nullptr;
+    TContractPageView* pgvContract = nullptr;
     TPanel* Panel2;
     QLabel* lblPage;
     TBitBtn* bbtnPrint;
@@ -31,7 +31,8 @@ public:
     TBitBtn* bbtnClose;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The pages follow the width of the view.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void bbtnPrintClick(QObject* Sender);
     void bbtnSavePdfClick(QObject* Sender);

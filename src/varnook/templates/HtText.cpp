@@ -1,6 +1,7 @@
 #include "templates/HtText.h"
 
 #include "templates/ContractDocument.h"
+#include "templates/ContractPlaceholders.h"
 #include "templates/HtContractPreview.h"
 #include "templates/HtTextSet.h"
 
@@ -490,8 +491,12 @@ void TfrmHtText::actGenerateExecute(QObject*) {
             return;
         const ContractDocument doc = BuildWithProgress(this, htCode, text);
         LogOperation(SysType, WindowPosition, QStringLiteral("生成合同 %1 %2").arg(htCode, txtCode));
-        if (!doc.Missing.isEmpty())
-            ShowWarning(QStringLiteral("以下占位符没有取到值，已在合同中标出：") + doc.Missing.join(QStringLiteral("、")));
+        if (!doc.Missing.isEmpty()) {
+            QStringList missing;
+            for (const QString& name : doc.Missing)
+                missing << PlaceholderText(name);
+            ShowWarning(QStringLiteral("以下占位符没有取到值，已在合同中标出：") + missing.join(QStringLiteral("、")));
+        }
         QPointer<TfrmHtContractPreview> preview =
             TForm::Create<TfrmHtContractPreview>(doc, htCode + u'-' + txtCode, this);
         const auto free = qScopeGuard([&] {
