@@ -5,8 +5,10 @@
 #include "text/Exception.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -76,6 +78,23 @@ TEST_P(ContractFilesTest, PdfHoldsEveryValueAndEveryScopeItemWithPageNumbers) {
     }
 }
 
+TEST_P(ContractFilesTest, PdfReportsItsPagesAndLeavesNoFileWhenCancelled) {
+    const QString file = dir_.filePath(QStringLiteral("合同.pdf"));
+    std::vector<std::pair<int, int>> reports;
+    SaveContractPdf(doc_, file, [&reports](int done, int pages) {
+        reports.emplace_back(done, pages);
+        return true;
+    });
+    ASSERT_GE(reports.size(), 4u);
+    const int pages = reports.back().second;
+    for (std::size_t i = 0; i < reports.size(); ++i)
+        EXPECT_EQ(reports[i], std::make_pair(int(i), pages));
+    EXPECT_TRUE(QFileInfo::exists(file));
+
+    EXPECT_THROW(SaveContractPdf(doc_, file, [](int done, int) { return done < 2; }), EAbort);
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
 TEST_P(ContractFilesTest, OdtIsAnOpenDocumentTextWithTheValuesAndTheTable) {
     const QString file = dir_.filePath(QStringLiteral("合同.odt"));
     SaveContractOdt(doc_, file);
@@ -83,13 +102,17 @@ TEST_P(ContractFilesTest, OdtIsAnOpenDocumentTextWithTheValuesAndTheTable) {
               QStringLiteral("application/vnd.oasis.opendocument.text"));
     const QString content = Tool(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("content.xml")});
     EXPECT_TRUE(content.contains(QStringLiteral("<table:table ")));
+    // The suite's font, not a stand-in.
+    EXPECT_TRUE(content.contains(QStringLiteral("fo:font-family=\"宋体\"")));
     for (const QString& value : {QStringLiteral("HT2026001"), QStringLiteral("华南食品有限公司"), Code(0), Name(kItems - 1)})
         EXPECT_TRUE(content.contains(value)) << value.toStdString();
 }
 
 TEST_P(ContractFilesTest, SavingWhereNoFileCanBeWrittenTellsWhy) {
     const QString file = dir_.filePath(QStringLiteral("没有的目录/合同"));
-    for (const auto save : {&SaveContractPdf, &SaveContractOdt}) {
+    const std::function<void(const ContractDocument&, const QString&)> saves[] = {
+        [](const ContractDocument& doc, const QString& name) { SaveContractPdf(doc, name); }, &SaveContractOdt};
+    for (const auto& save : saves) {
         try {
             save(doc_, file);
             ADD_FAILURE() << "saved";

@@ -123,7 +123,13 @@ TEST_P(NvDemoTest, TheDataCoversTheCodedValuesAndTheRightsCases)
               QStringList{u"0003\t[ 01 ]"_s});
 
     // Templates: multi-line Chinese text, lines ending in carriage return and line feed.
-    EXPECT_EQ(Value(u"select count(*) from tHtText"_s), u"15"_s);
+    // The numbered templates, then one whose placeholders a contract fills in.
+    EXPECT_EQ(Value(u"select count(*) from tHtText"_s), u"16"_s);
+    EXPECT_EQ(Value(u"select max(TxtCode) from tHtText"_s), u"HT01"_s);
+    const ToolResult filled = Sql({u"--alias"_s, u"demo"_s, u"select TxtContent from tHtText where TxtCode='HT01'"_s});
+    ASSERT_EQ(filled.exitCode, 0) << filled.err.toStdString();
+    for (const QString& placeholder : {u"{合同号}"_s, u"{供应商名称}"_s, u"{结算方式}"_s, u"{经营范围}"_s, u"{操作员}"_s})
+        EXPECT_TRUE(filled.out.contains(placeholder)) << placeholder.toStdString();
     const ToolResult text = Sql({u"--alias"_s, u"demo"_s, u"select TxtContent from tHtText where TxtCode='0001'"_s});
     ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
     EXPECT_TRUE(text.out.contains(u"商品购销合同\r\n\r\n"_s)) << text.out.toStdString();

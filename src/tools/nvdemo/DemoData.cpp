@@ -317,6 +317,30 @@ void DemoData::FillRights(TDatabase& database) const
     operators.Finish();
 }
 
+QString DemoData::FilledTemplateText()
+{
+    return QStringList {
+        QStringLiteral("供应商购销合同"),
+        QString(),
+        QStringLiteral("合同编号：{合同号}　　合同名称：{合同名称}"),
+        QStringLiteral("甲方（采购方）：Nivoral商业有限公司 {部门名称}（部门编码：{部门编码}）"),
+        QStringLiteral("乙方（供应方）：{供应商名称}（供应商编码：{供应商编码}）"),
+        QString(),
+        QStringLiteral("第一条 经营方式：双方约定以{经营方式}方式合作。"),
+        QStringLiteral("第二条 结算方式：货款按“{结算方式}”办理结算。"),
+        QStringLiteral("第三条 经营范围：乙方在甲方以下范围内供货："),
+        QStringLiteral("{经营范围}"),
+        QStringLiteral("第四条 质量要求：乙方保证所供商品符合国家标准，并提供合法有效的质检报告。"),
+        QStringLiteral("第五条 价格约定：单价以双方签字确认的报价单为准，报价单中的{{价格}}栏不得涂改。"),
+        QStringLiteral("第六条 违约责任：任何一方违反本合同约定，应承担相应的违约责任。"),
+        QStringLiteral("第七条 本合同一式两份，甲乙双方各执一份，自双方签字盖章之日起生效。"),
+        QString(),
+        QStringLiteral("甲方（盖章）：            乙方（盖章）："),
+        QStringLiteral("经办人：{操作员}"),
+        QStringLiteral("打印日期：{打印日期}"),
+    }.join(QStringLiteral("\r\n"));
+}
+
 void DemoData::FillTemplates(TDatabase& database) const
 {
     const auto& clauses = DemoNames::Clauses();
@@ -343,5 +367,9 @@ void DemoData::FillTemplates(TDatabase& database) const
                                                 : Pick(DemoNames::Remarks(), std::uint64_t(index)).Name;
         texts.Add({Digits(index + 1, 4), name, lines.join(QStringLiteral("\r\n")), remark});
     }
+    // One more, after the numbered ones, whose placeholders a contract fills in.
+    if (templates_ > 0)
+        texts.Add({QStringLiteral("HT01"), QStringLiteral("供应商购销合同范本"), FilledTemplateText(),
+                   QStringLiteral("按总部统一格式执行")});
     texts.Finish();
 }

@@ -6,7 +6,7 @@
 // suppliers, contracts in every status ("0" to "5", one whose supplier is missing), every
 // mode of business and settlement code, user groups (one forbidden) with function and
 // extended rights for "Ht01", department grants (one stored with blanks), remarks,
-// templates with multi-line text, scope items of all four types plus a few of type "7"
+// templates with multi-line text (and one with placeholders), scope items of all four types plus a few of type "7"
 // and a few whose contract is missing, and three operators (see Operators()).
 #include <QString>
 #include <vector>
@@ -36,6 +36,10 @@ public:
     int ContractCount() const { return contracts_; }
     int SupplierCount() const { return suppliers_; }
     int GoodsCount() const { return goods_; }
+
+    // The text of the template after the numbered ones: a supplier contract whose
+    // placeholders are filled from a contract.
+    static QString FilledTemplateText();
 
 private:
     void FillLookups(TDatabase& database) const;

@@ -19,12 +19,17 @@ QFont DocumentFont(double points, bool bold = false) {
     QFont font = SongTi();
     font.setPointSizeF(points);
     font.setBold(bold);
+    // Unhinted, the text keeps its proportions when a page is scaled to a printer.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
 QTextCharFormat TextFormat(double points, bool bold = false) {
     QTextCharFormat format;
-    format.setFont(DocumentFont(points, bold));
+    const QFont font = DocumentFont(points, bold);
+    format.setFont(font);
+    // The OpenDocument writer names the font by this older property alone.
+    format.setProperty(QTextFormat::FontFamily, font.families().value(0));
     return format;
 }
 
@@ -149,7 +154,9 @@ void DocumentFiller::InsertTable(const std::vector<const ContractScopeItem*>& it
     format.setCellSpacing(0);
     format.setBorder(0.5);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderCollapse(true);
+    format.setBorderBrush(Qt::black);
+    format.setTopMargin(3);
+    format.setBottomMargin(6);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     QList<QTextLength> widths;
     for (const ScopeColumn& column : columns)
@@ -212,7 +219,10 @@ ContractDocument BuildContractDocument(const QString& HtCode, const QString& Tem
     ContractDocument result;
     result.Document = std::make_unique<QTextDocument>();
     result.Document->setUndoRedoEnabled(false);
-    result.Document->setDefaultFont(DocumentFont(kBodyPoints));
+    // The pages' margins are the paper's.
+    result.Document->setDocumentMargin(0);
+    // Body text always carries its own format; the default is what an empty table cell takes.
+    result.Document->setDefaultFont(DocumentFont(kTablePoints));
     result.Document->setMetaInformation(QTextDocument::DocumentTitle, data.Values.value(QStringLiteral("合同名称")));
     DocumentFiller filler(data, *result.Document, Progress);
     filler.Fill(lines);

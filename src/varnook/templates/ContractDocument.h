@@ -26,7 +26,10 @@ QColor MissingValueBackground();
 ContractDocument BuildContractDocument(const QString& HtCode, const QString& TemplateText, const QString& OperatorName,
                                        const QDate& PrintDate, const std::function<bool(int, int)>& Progress = {});
 
-// Writes the document as PDF, with page numbers. Throws Exception with the reason.
-void SaveContractPdf(const ContractDocument& Doc, const QString& FileName);
+// Writes the document as PDF, with page numbers. Throws Exception with the reason. Progress
+// gets (pages done, pages in all); when it answers false saving stops with EAbort and the
+// file is removed.
+void SaveContractPdf(const ContractDocument& Doc, const QString& FileName,
+                     const std::function<bool(int, int)>& Progress = {});
 // Writes the document as OpenDocument text. Throws Exception with the reason.
 void SaveContractOdt(const ContractDocument& Doc, const QString& FileName);

@@ -18,18 +18,29 @@ QString SaveFailed(const QString& FileName, const QString& reason) {
 
 }  // namespace
 
-void SaveContractPdf(const ContractDocument& Doc, const QString& FileName) {
+void SaveContractPdf(const ContractDocument& Doc, const QString& FileName, const std::function<bool(int, int)>& Progress) {
     QFile file(FileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Exception(SaveFailed(FileName, file.errorString()));
+    bool cancelled = false;
+    bool painted = false;
     {
         QPdfWriter writer(&file);
         writer.setTitle(Doc.Document->metaInformation(QTextDocument::DocumentTitle));
         writer.setCreator(QStringLiteral("Nivoral商业信息管理系统"));
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 15),
                                          QPageLayout::Millimeter));
-        if (!PaintContractPages(*Doc.Document, writer))
-            throw Exception(SaveFailed(FileName, QStringLiteral("无法生成PDF页面")));
+        painted = PaintContractPages(*Doc.Document, writer, [&](int done, int pages) {
+            cancelled = Progress && !Progress(done, pages);
+            return !cancelled;
+        });
+    }
+    // Half a document is no document.
+    if (cancelled || !painted) {
+        file.remove();
+        if (cancelled)
+            throw EAbort(QStringLiteral("已取消保存合同"));
+        throw Exception(SaveFailed(FileName, QStringLiteral("无法生成PDF页面")));
     }
     if (file.error() != QFileDevice::NoError || !file.flush())
         throw Exception(SaveFailed(FileName, file.errorString()));

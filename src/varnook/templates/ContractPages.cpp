@@ -4,35 +4,22 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QScreen>
 #include <QTextDocument>
 
 namespace {
 
 constexpr double kFooterPoints = 9;
 
-// Puts the document back on its own layout, also when painting ends early.
-class DeviceLayout final {
-public:
-    DeviceLayout(QTextDocument& document, QPaintDevice& device)
-        : document_(document), pageSize_(document.pageSize()), margin_(document.documentMargin()) {
-        document_.documentLayout()->setPaintDevice(&device);
-        document_.setDocumentMargin(0);
-    }
-    ~DeviceLayout() {
-        document_.documentLayout()->setPaintDevice(nullptr);
-        document_.setDocumentMargin(margin_);
-        document_.setPageSize(pageSize_);
-    }
-    DeviceLayout(const DeviceLayout&) = delete;
-    DeviceLayout& operator=(const DeviceLayout&) = delete;
-
-private:
-    QTextDocument& document_;
-    QSizeF pageSize_;
-    qreal margin_;
-};
+// The resolution the document lays itself out in when it has no paint device of its own.
+QPointF DocumentDpi() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return {screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY()};
+    return {96, 96};
+}
 
 }  // namespace
 
@@ -40,13 +27,16 @@ bool PaintContractPages(QTextDocument& Document, QPagedPaintDevice& Device, cons
     QPainter painter;
     if (!painter.begin(&Device))
         return false;
-    const DeviceLayout layout(Document, Device);
     QFont footerFont = SongTi();
     footerFont.setPointSizeF(kFooterPoints);
     const QFontMetricsF footer(footerFont, &Device);
     const double footerHeight = footer.height() * 2.5;
-    const QSizeF body(Device.width(), Device.height() - footerHeight);
-    Document.setPageSize(body);
+    const QPointF dpi = DocumentDpi();
+    const double scaleX = Device.logicalDpiX() / dpi.x();
+    const double scaleY = Device.logicalDpiY() / dpi.y();
+    const QSizeF body(Device.width() / scaleX, (Device.height() - footerHeight) / scaleY);
+    if (Document.pageSize() != body)
+        Document.setPageSize(body);
     const int pages = Document.pageCount();
     for (int page = 0; page < pages; ++page) {
         if (Progress && !Progress(page, pages))
@@ -54,6 +44,7 @@ bool PaintContractPages(QTextDocument& Document, QPagedPaintDevice& Device, cons
         if (page > 0 && !Device.newPage())
             return false;
         painter.save();
+        painter.scale(scaleX, scaleY);
         const QRectF view(0, page * body.height(), body.width(), body.height());
         painter.translate(0, -view.top());
         painter.setClipRect(view);
@@ -64,8 +55,8 @@ bool PaintContractPages(QTextDocument& Document, QPagedPaintDevice& Device, cons
         painter.restore();
         painter.setFont(footerFont);
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, body.height(), body.width(), footerHeight), Qt::AlignHCenter | Qt::AlignBottom,
-                         QStringLiteral("第 %1 页，共 %2 页").arg(page + 1).arg(pages));
+        painter.drawText(QRectF(0, Device.height() - footerHeight, Device.width(), footerHeight),
+                         Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("第 %1 页，共 %2 页").arg(page + 1).arg(pages));
     }
-    return true;
+    return Progress ? Progress(pages, pages) : true;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Lays a contract document out on the pages of a printer or a PDF file and paints it, with
-// "第 n 页，共 m 页" under each page. The document is laid out for the device while it paints
-// and returned to its own layout afterwards.
+// Paints a contract document on the pages of a printer or a PDF file, with "第 n 页，共 m 页"
+// under each page. The document is paginated in its own units and scaled to the device, so a
+// preview, a print and a PDF of the same paper share one layout: the document keeps the page
+// size of the last device and lays itself out again only for another paper or margin.
 #include <functional>
 
 class QPagedPaintDevice;
