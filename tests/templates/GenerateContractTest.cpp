@@ -119,6 +119,15 @@ protected:
         EXPECT_TRUE(run.waitForFinished(-1));
         return QString::fromUtf8(run.readAllStandardOutput());
     }
+    static int PdfPages(const QString& file) {
+        QProcess run;
+        run.start(QStringLiteral("pdfinfo"), {file});
+        EXPECT_TRUE(run.waitForFinished(-1));
+        for (const QString& line : QString::fromUtf8(run.readAllStandardOutput()).split(u'\n'))
+            if (line.startsWith(QStringLiteral("Pages:")))
+                return line.mid(6).trimmed().toInt();
+        return -1;
+    }
     static QString OdtContent(const QString& file) {
         QProcess run;
         run.start(QStringLiteral("python3"),
@@ -212,12 +221,22 @@ TEST_P(GenerateContractTest, ThePreviewSavesThePdfAndTheOdtWithTheContractsValue
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("合同.pdf"));
     const QString odt = dir.filePath(QStringLiteral("合同.odt"));
+    // Enough goods for several pages, which the preview shows as the file has them.
+    for (int i = 0; i < 150; ++i) {
+        const QString code = QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0'));
+        Db().Exec(QStringLiteral("insert into tXtPlu (PluCode, PluName) values ('%1', '货品%1')").arg(code));
+        Db().Exec(QStringLiteral("insert into tHtManaItem values ('3', 'HT0001', '%1', null)").arg(code));
+    }
     Open();
     ModalDriver files;
+    int shown = 0;
     Generate(QStringLiteral("1|HT0001"), true, [&](TfrmHtContractPreview& preview) {
+        shown = preview.pgvContract->PageCount();
         SaveFromPreview(files, preview, preview.bbtnSavePdf, pdf);
     });
     EXPECT_TRUE(files.Done());
+    EXPECT_GT(shown, 2);
+    EXPECT_EQ(PdfPages(pdf), shown);
     Generate(QStringLiteral("1|HT0001"), true, [&](TfrmHtContractPreview& preview) {
         SaveFromPreview(files, preview, preview.bbtnSaveOdt, odt);
     });

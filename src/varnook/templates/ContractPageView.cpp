@@ -5,11 +5,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScreen>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -37,23 +39,29 @@ TContractPageView::TContractPageView(QTextDocument& Document, QWidget* parent)
     const int dpi = metrics_->resolution();
     paper_ = metrics_->pageLayout().fullRectPixels(dpi);
     const QRectF paint = metrics_->pageLayout().paintRectPixels(dpi);
+    // The document lays itself out at the screen's resolution, and printing scales it to the
+    // device: the same page body as there, so that saving keeps this layout.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QPointF documentDpi = screen ? QPointF(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY())
+                                       : QPointF(96, 96);
+    toDevice_ = QPointF(metrics_->logicalDpiX() / documentDpi.x(), metrics_->logicalDpiY() / documentDpi.y());
     const double footerHeight = QFontMetricsF(FooterFont(), metrics_.get()).height() * 2.5;
     body_ = QRectF(paint.topLeft(), QSizeF(paint.width(), paint.height() - footerHeight));
     footer_ = QRectF(body_.bottomLeft(), QSizeF(paint.width(), footerHeight));
-    Paginate();
+    pageSize_ = QSizeF(body_.width() / toDevice_.x(), body_.height() / toDevice_.y());
+    if (document_.pageSize() != pageSize_)
+        document_.setPageSize(pageSize_);
     setAttribute(Qt::WA_OpaquePaintEvent);
     FitWidth(int(paper_.width() * logicalDpiX() / dpi));
 }
 
-TContractPageView::~TContractPageView() { document_.documentLayout()->setPaintDevice(nullptr); }
+TContractPageView::~TContractPageView() = default;
 
 void TContractPageView::Paginate() {
-    // One new layout, not two: the device goes in without one, the document keeps its margin
-    // and its pages hold the body with that margin around it.
-    document_.documentLayout()->setPaintDevice(metrics_.get());
-    margin_ = document_.documentMargin();
-    document_.setPageSize(body_.size() + QSizeF(2 * margin_, 2 * margin_));
-    update();
+    if (document_.pageSize() == pageSize_)
+        return;
+    document_.setPageSize(pageSize_);
+    FitWidth(width());
 }
 
 int TContractPageView::PageCount() const { return std::max(1, document_.pageCount()); }
@@ -78,7 +86,6 @@ void TContractPageView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Dark));
     const int pages = PageCount();
-    const double pageHeight = document_.pageSize().height();
     for (int page = PageAt(event->rect().top() - SheetHeight() / 2);
          page <= pages && PageTop(page) <= event->rect().bottom(); ++page) {
         painter.save();
@@ -91,9 +98,10 @@ void TContractPageView::paintEvent(QPaintEvent* event) {
         painter.setFont(footer);
         painter.drawText(footer_, Qt::AlignHCenter | Qt::AlignBottom,
                          QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pages));
-        painter.translate(body_.topLeft() - QPointF(margin_, margin_));
-        painter.setClipRect(QRectF(QPointF(margin_, margin_), body_.size()));
-        const QRectF view(0, (page - 1) * pageHeight, body_.width() + 2 * margin_, pageHeight);
+        painter.translate(body_.topLeft());
+        painter.setClipRect(QRectF(QPointF(0, 0), body_.size()));
+        painter.scale(toDevice_.x(), toDevice_.y());
+        const QRectF view(0, (page - 1) * pageSize_.height(), pageSize_.width(), pageSize_.height());
         painter.translate(0, -view.top());
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = view;

@@ -1,9 +1,9 @@
 #pragma once
-// The pages of a contract document as its PDF lays them out (A4, the same margins, fonts and
-// page breaks, "第 n 页，共 m 页" under each page), one below the other, scaled to the width
-// they are given. The document itself is paginated, laid out for a PDF writer that never
-// paints; only the pages in view are painted, straight from its layout. No page is kept as a
-// picture, so a document of many pages costs its one layout and nothing more.
+// The pages of a contract document as its PDF lays them out (A4, the same margins, page body
+// and page breaks, "第 n 页，共 m 页" under each page), one below the other, scaled to the width
+// they are given. The document is paginated for the PDF's paper in its own units, so the
+// preview and the saved file share one layout; only the pages in view are painted, straight
+// from it. No page is kept as a picture: a document of many pages costs its layout alone.
 #include <QWidget>
 
 #include <memory>
@@ -20,8 +20,7 @@ public:
     explicit TContractPageView(QTextDocument& Document, QWidget* parent = nullptr);
     ~TContractPageView() override;
 
-    // Lays the document out for the pages again, after printing or saving has laid it out
-    // for its own device.
+    // Gives the document the PDF's pages again, after a print on other paper laid it out anew.
     void Paginate();
 
     int PageCount() const;
@@ -43,6 +42,7 @@ private:
     QRectF paper_;   // the sheet, in the writer's pixels
     QRectF body_;    // where the text of a page goes
     QRectF footer_;  // where its page number goes
-    double margin_ = 0;
-    double scale_ = 1.0;
+    QSizeF pageSize_;     // a page's text in the document's own units
+    QPointF toDevice_;    // from the document's units to the writer's pixels
+    double scale_ = 1.0;  // from the writer's pixels to the view's
 };

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -136,11 +135,7 @@ void TfrmHtContractPreview::bbtnSavePdfClick(QObject*) {
     const QString file = AskFileName(QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
     if (file.isEmpty())
         return;
-    SaveAs(file, [&] {
-        // Saving lays the document out for the file, also when it fails.
-        const auto back = qScopeGuard([this] { pgvContract->Paginate(); });
-        SaveContractPdf(doc_, file);
-    });
+    SaveAs(file, [&] { SaveContractPdf(doc_, file); });
 }
 
 void TfrmHtContractPreview::bbtnSaveOdtClick(QObject*) {
