@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -33,10 +34,13 @@ TBitBtn* button(QWidget* parent, const char* name, const QString& caption, int x
     return b;
 }
 
-// Writes the file; an error is told and logged, and the user may try again.
+// Writes the file; an error is told and logged, and the user may try again. A save the user
+// cancels leaves no file and says nothing.
 void SaveAs(const QString& FileName, const std::function<void()>& Write) {
     try {
         Write();
+    } catch (const EAbort&) {
+        return;
     } catch (const Exception& e) {
         ShowError(QStringLiteral("保存合同文件失败：") + e.Message);
         LogFailure(SysType, Position, e.Message);
@@ -135,7 +139,19 @@ void TfrmHtContractPreview::bbtnSavePdfClick(QObject*) {
     const QString file = AskFileName(QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
     if (file.isEmpty())
         return;
-    SaveAs(file, [&] { SaveContractPdf(doc_, file); });
+    SaveAs(file, [&] {
+        // Many pages take a while: they are counted, and the save may be cancelled.
+        QProgressDialog progress(QStringLiteral("正在保存合同,请稍候..."), QStringLiteral("取消"), 0, 0, this);
+        progress.setObjectName(QStringLiteral("dlgSaving"));
+        progress.setWindowTitle(SuiteCaption());
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(1000);
+        SaveContractPdf(doc_, file, [&progress](int done, int pages) {
+            progress.setMaximum(pages);
+            progress.setValue(done);
+            return !progress.wasCanceled();
+        });
+    });
 }
 
 void TfrmHtContractPreview::bbtnSaveOdtClick(QObject*) {
