@@ -82,7 +82,8 @@ TfrmHtTextSet::TfrmHtTextSet(QObject* owner) : TForm(owner) {
     mnuPlaceholders = new QMenu(bbtnPlaceholder);
     mnuPlaceholders->setObjectName(QStringLiteral("mnuPlaceholders"));
     for (const PlaceholderInfo& placeholder : KnownPlaceholders()) {
-        QAction* entry = mnuPlaceholders->addAction(PlaceholderText(placeholder.Name) + QStringLiteral("  ") + placeholder.Description);
+        QAction* entry =
+            mnuPlaceholders->addAction(PlaceholderText(placeholder.Name) + QStringLiteral("  ") + placeholder.Description);
         connect(entry, &QAction::triggered, this, [this, name = placeholder.Name] { InsertPlaceholder(name); });
     }
     bbtnPlaceholder->setMenu(mnuPlaceholders);
