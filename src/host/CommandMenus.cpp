@@ -5,6 +5,8 @@
 #include "vcl/TDataSetAction.h"
 #include "vcl/TForm.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -28,27 +30,57 @@ Group GroupOf(const TAction* action) {
     return action->objectName() == QLatin1String("actClose") ? Group::Close : Group::Command;
 }
 
+// A window of the module with commands of its own: one that keeps an action list.
+bool HasCommands(const TForm* window) { return window && !window->ComponentsOf<TActionList>().isEmpty(); }
+
 }  // namespace
 
 CommandMenus::CommandMenus(QMenu& file, QMenu& operate, QMdiArea& area, QObject* parent)
     : QObject(parent), file_(file), operate_(operate), area_(area) {
     connect(&area_, &QMdiArea::subWindowActivated, this, &CommandMenus::follow);
+    qApp->installEventFilter(this);
     fill();
+}
+
+bool CommandMenus::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        // A module window of its own takes the menus when it becomes active.
+        auto* window = qobject_cast<TForm*>(watched);
+        if (window && window->isWindow() && !window->MdiSubWindow() && HasCommands(window))
+            take(window);
+    } else if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        // A click into a child of the frame that is already the active one gives no activation.
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->window() == area_.window() && area_.isAncestorOf(widget))
+            for (QMdiSubWindow* child : area_.subWindowList())
+                if (child->isAncestorOf(widget) || child == widget) {
+                    take(qobject_cast<TForm*>(child->widget()));
+                    break;
+                }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CommandMenus::follow() {
     // The last active child stays current while another top-level window has the focus.
     QMdiSubWindow* child = area_.currentSubWindow();
-    auto* window = child ? qobject_cast<TForm*>(child->widget()) : nullptr;
+    take(child ? qobject_cast<TForm*>(child->widget()) : nullptr);
+}
+
+void CommandMenus::take(TForm* window) {
     if (window == window_)
         return;
     if (window_)
         disconnect(window_, nullptr, this, nullptr);
     window_ = window;
     if (window)
-        connect(window, &QObject::destroyed, this, [this] {
+        connect(window, &QObject::destroyed, this, [this, ownWindow = !window->MdiSubWindow()] {
             window_ = nullptr;
-            fill();
+            // When a window of its own goes, the frame's active child takes the menus again.
+            if (ownWindow)
+                follow();
+            else
+                fill();
         });
     fill();
 }

@@ -229,8 +229,25 @@ TEST_P(FrameWindowsTest, TheFileAndOperateMenusOfferTheActiveWindowsCommands) {
     last->trigger();
     EXPECT_EQ(items->RecNo(), items->RecordCount()) << "末条 from the menu moves the list";
 
-    // A top-level window does not take the frame's menus; closing the child empties them.
-    ASSERT_NE(OpenTemplates(), nullptr);
+    // The template window, a window of its own, takes the menus when it becomes active, with
+    // 生成合同 among its commands; a click into the child gives them back to the child, and
+    // they stay there when the template window goes. Closing the child empties them.
+    TForm* templates = OpenTemplates();
+    ASSERT_NE(templates, nullptr);
+    QApplication::setActiveWindow(templates);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(templates));
+    EXPECT_EQ(Frame().Commands()->Window(), templates);
+    EXPECT_TRUE(Entries(operate).contains(QStringLiteral("生成合同(&T)"))) << Entries(operate).join(u' ').toStdString();
+    EXPECT_TRUE(operate->actions().contains(Child<QAction>(templates, "actGenerate")));
+    QApplication::setActiveWindow(&Frame());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    EXPECT_EQ(Frame().Commands()->Window(), templates) << "the frame's own activation changes nothing";
+    auto* grid = Child<TDBGridEh>(scope, "dgrdHead");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Frame().Commands()->Window(), scope);
+    Child<QAction>(templates, "actClose")->trigger();
+    for (int round = 0; round < 2; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Frame().Commands()->Window(), scope);
     Child<QAction>(scope, "actClose")->trigger();
     for (int round = 0; round < 2; ++round)

@@ -1,5 +1,8 @@
 #include "templates/HtText.h"
 
+#include "templates/ContractDocument.h"
+#include "templates/ContractPlaceholders.h"
+#include "templates/HtContractPreview.h"
 #include "templates/HtTextSet.h"
 
 #include "db/TDataSource.h"
@@ -25,6 +28,7 @@
 #include "vcl/TDataSetNext.h"
 #include "vcl/TDataSetPrior.h"
 #include "vcl/TLabel.h"
+#include "vcl/TMenuItem.h"
 #include "vcl/TMemo.h"
 #include "vcl/TPageControl.h"
 #include "vcl/TPanel.h"
@@ -32,7 +36,9 @@
 #include "vcl/TToolButton.h"
 #include "win/Application.h"
 
+#include <QDate>
 #include <QHeaderView>
+#include <QProgressDialog>
 #include <QScopeGuard>
 #include <memory>
 
@@ -43,6 +49,8 @@ namespace {
 const QString SysType = QStringLiteral("HT");
 const QString WindowPosition = QStringLiteral("合同范本设置");
 const QString DeletePosition = QStringLiteral("删除合同范例");
+// The contracts the picker offers: those that are in force, as the scope editor offers them.
+const QString ContractSource = QStringLiteral("tHtContract where (HtStatus='0') or (HtStatus='1') or (HtStatus='2')");
 
 QString MainDatabaseName() { return dbMain() ? dbMain()->DatabaseName() : QString(); }
 
@@ -116,6 +124,19 @@ TfrmHtText::TfrmHtText(QObject* owner) : TfrmBaseB(owner) {
     CreateList();
     CreateStatusBar();
     CreatePages();
+    CreateGenerate();
+}
+
+void TfrmHtText::CreateGenerate() {
+    actGenerate = new TAction(aclBase, QStringLiteral("actGenerate"));
+    actGenerate->SetCategory(QStringLiteral("Operate"));
+    actGenerate->SetCaption(QStringLiteral("生成合同(&T)"));
+    actGenerate->OnExecute = [this](QObject* Sender) { actGenerateExecute(Sender); };
+    pmnNone4 = new TMenuItem(popBaseB, QStringLiteral("pmnNone4"));
+    pmnNone4->SetSeparator();
+    pmnGenerate = new TMenuItem(popBaseB, QStringLiteral("pmnGenerate"));
+    pmnGenerate->SetAction(actGenerate);
+    pmnGenerate->SetCaption(QStringLiteral("生成合同(&T) ..."));
 }
 
 void TfrmHtText::CreateList() {
@@ -212,6 +233,7 @@ void TfrmHtText::FormCreate() {
     FCanAdd = right->IsInsert;
     FCanEdit = right->IsUpdate;
     FCanDelete = right->IsDelete;
+    FCanPrint = right->IsPrint;
 }
 
 void TfrmHtText::FormShow() {
@@ -270,6 +292,7 @@ void TfrmHtText::ReloadList() {
 void TfrmHtText::EnableRowActions(int RecordCount) {
     actEdit->SetEnabled(RecordCount > 0 && FCanEdit);
     actDelete->SetEnabled(RecordCount > 0 && FCanDelete);
+    actGenerate->SetEnabled(RecordCount > 0 && FCanPrint);
 }
 
 void TfrmHtText::ShowTemplateText() {
@@ -416,6 +439,76 @@ void TfrmHtText::actQueryExecute(QObject* Sender) {
         for (TAction* action : std::initializer_list<TAction*>{actFirst, actPrior, actNext, actLast})
             action->SetEnabled(false);
         EnableRowActions(0);
+    }
+}
+
+namespace {
+// A long document tells how far it is and may be cancelled (EAbort).
+ContractDocument BuildWithProgress(QWidget* Parent, const QString& HtCode, const QString& Text) {
+    QProgressDialog progress(QStringLiteral("正在生成合同,请稍候..."), QStringLiteral("取消"), 0, 0, Parent);
+    progress.setObjectName(QStringLiteral("dlgGenerating"));
+    progress.setWindowTitle(SuiteCaption());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(1000);
+    return BuildContractDocument(HtCode, Text, OperatorName(), QDate::currentDate(), [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+}
+}
+
+bool TfrmHtText::MayUseContract(const QString& HtCode) {
+    const auto query = std::make_unique<TQuery>();
+    query->SetDatabaseName(MainDatabaseName());
+    query->SQL() = TemplateStatements::DocumentContract();
+    query->ParamByName(QStringLiteral("HtCode")).SetAsString(HtCode);
+    query->Open();
+    if (query->IsEmpty()) {
+        ShowNotice(QStringLiteral("此合同号不存在，请重新录入或选择"));
+        return false;
+    }
+    if (!HasDeptRight(RightsUserCode(), query->FieldByName(QStringLiteral("DepCode")).AsString())) {
+        ShowNotice(QStringLiteral("您对此合同没有部门权限，请重新录入或选择。"));
+        return false;
+    }
+    return true;
+}
+
+// "Generated" is the document built and shown: the row says that the contract's data went
+// into a document for this operator, once, however often it is then printed or saved.
+void TfrmHtText::actGenerateExecute(QObject*) {
+    if (!qryHtText->Active() || qryHtText->IsEmpty())
+        return;
+    const QString txtCode = qryHtText->FieldByName(QStringLiteral("TxtCode")).AsString();
+    const QString text = qryHtText->FieldByName(QStringLiteral("TxtContent")).AsString();
+    QString htCode;
+    RunSelectGrid(ContractSource, QStringLiteral("HtCode|HtName"), QStringLiteral("合同编码|合同名称"), htCode);
+    if (htCode.isEmpty())
+        return;
+    try {
+        if (!MayUseContract(htCode))
+            return;
+        const ContractDocument doc = BuildWithProgress(this, htCode, text);
+        LogOperation(SysType, WindowPosition, QStringLiteral("生成合同 %1 %2").arg(htCode, txtCode));
+        if (!doc.Missing.isEmpty()) {
+            QStringList missing;
+            for (const QString& name : doc.Missing)
+                missing << PlaceholderText(name);
+            ShowWarning(QStringLiteral("以下占位符没有取到值，已在合同中标出：") + missing.join(QStringLiteral("、")));
+        }
+        QPointer<TfrmHtContractPreview> preview =
+            TForm::Create<TfrmHtContractPreview>(doc, htCode + u'-' + txtCode, this);
+        const auto free = qScopeGuard([&] {
+            if (preview)
+                preview->Free();
+        });
+        preview->ShowModal();
+    } catch (const EAbort&) {
+        // Cancelled by the user: nothing was generated.
+    } catch (const Exception& e) {
+        ShowError(QStringLiteral("生成合同失败！"));
+        LogFailure(SysType, WindowPosition, e.Message);
     }
 }
 

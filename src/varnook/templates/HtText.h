@@ -2,7 +2,8 @@
 // The contract-template window "合同范本设置": the templates of tHtText in a grid, the full
 // text of the current one on a second page, add and change through the modal editor
 // TfrmHtTextSet, delete, and a query condition from the companion query dialog that stays in
-// force across the reloads until the next show.
+// force across the reloads until the next show. 生成合同 fills the current template with a
+// contract the user picks and previews the document, for printing or saving.
 //
 // callForm creates it hidden and the host shows it. Creation logs the entry and reads the
 // user's rights for "Ht01" once; closing logs the exit and frees the window; when it goes it
@@ -31,6 +32,11 @@ class TfrmHtText : public TfrmBaseB {
 public:
     explicit TfrmHtText(QObject* owner = nullptr);
 
+    // 生成合同: in the pop-up menu behind its own separator, and among the window's commands.
+    TAction* actGenerate;
+    TMenuItem* pmnNone4;
+    TMenuItem* pmnGenerate;
+
     TQuery* qryHtText;
     TDataSource* dsHtText;
     TPageControl* PageControl1;
@@ -56,6 +62,7 @@ protected:
     void actEditExecute(QObject* Sender) override;
     void actDeleteExecute(QObject* Sender) override;
     void actQueryExecute(QObject* Sender) override;
+    void actGenerateExecute(QObject* Sender);
 
     void PageControl1Change(QObject* Sender);
     void DBGridEh1DblClick(QObject* Sender);
@@ -69,6 +76,9 @@ private:
     void CreateList();
     void CreateStatusBar();
     void CreatePages();
+    void CreateGenerate();
+    // The picked contract's department may be worked on by the user: told when not.
+    bool MayUseContract(const QString& HtCode);
     // Closes the list and gives it the list statement, with "where Condition" when one is given.
     void SetListStatement(const QString& Condition);
     // The statement's last line: the order of the grid's sort mark, else the code order.
@@ -83,6 +93,8 @@ private:
     bool FCanAdd = false;
     bool FCanEdit = false;
     bool FCanDelete = false;
+    // The print right: a generated contract is for printing.
+    bool FCanPrint = false;
     TCloseProc FCloseProc = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "services/LoginBlock.h"
 #include "services/MessageBoxes.h"
 #include "services/SysLog.h"
+#include "templates/ContractPlaceholders.h"
 #include "templates/TemplateStatements.h"
 #include "text/Exception.h"
 #include "vcl/TAlignLayout.h"
@@ -18,6 +19,7 @@
 #include "vcl/TPanel.h"
 #include "win/Application.h"
 
+#include <QMenu>
 
 QPointer<TfrmHtTextSet> frmHtTextSet;
 
@@ -74,6 +76,17 @@ TfrmHtTextSet::TfrmHtTextSet(QObject* owner) : TForm(owner) {
     Label2 = label(Panel1, "Label2", QStringLiteral("文本名称："), 164, 14);
     edtTxtName = edit(Panel1, "edtTxtName", {228, 9, 180, 23});
     edtTxtName->SetMaxLength(20);
+    // Out of the tab order, which stays code, name, remark, OK, Cancel: Alt+I reaches it.
+    bbtnPlaceholder = button(Panel1, "bbtnPlaceholder", QStringLiteral("插入占位符(&I)"), {418, 9, 106, 23});
+    bbtnPlaceholder->SetTabStop(false);
+    mnuPlaceholders = new QMenu(bbtnPlaceholder);
+    mnuPlaceholders->setObjectName(QStringLiteral("mnuPlaceholders"));
+    for (const PlaceholderInfo& placeholder : KnownPlaceholders()) {
+        QAction* entry =
+            mnuPlaceholders->addAction(PlaceholderText(placeholder.Name) + QStringLiteral("  ") + placeholder.Description);
+        connect(entry, &QAction::triggered, this, [this, name = placeholder.Name] { InsertPlaceholder(name); });
+    }
+    bbtnPlaceholder->setMenu(mnuPlaceholders);
 
     Panel2 = strip(this, "Panel2", 40, TAlign::alBottom);
     bbtnOk = button(Panel2, "bbtnOk", QStringLiteral("确定"), {352, 8, 75, 25});
@@ -185,6 +198,30 @@ void TfrmHtTextSet::bbtnSelClick(QObject*) {
     }
 }
 
+void TfrmHtTextSet::InsertPlaceholder(const QString& Name) {
+    memTxtContent->insertPlainText(PlaceholderText(Name));
+    memTxtContent->setFocus();
+}
+
+bool TfrmHtTextSet::PlaceholdersAccepted() {
+    const QStringList unknown = UnknownPlaceholders(memTxtContent->Text());
+    if (unknown.isEmpty())
+        return true;
+    QStringList known;
+    for (const PlaceholderInfo& placeholder : KnownPlaceholders())
+        known << PlaceholderText(placeholder.Name);
+    QStringList named;
+    for (const QString& name : unknown)
+        named << PlaceholderText(name);
+    const QString text = QStringLiteral("文本中有不认识的占位符：%1\n\n可用的占位符：%2"
+                                        "\n（要写出花括号本身，请连写两个：{{ 或 }}）\n\n仍要保存吗？")
+                             .arg(named.join(QStringLiteral("、")), known.join(QStringLiteral("、")));
+    if (ShowMsg(text, mb::YESNO | mb::ICONEXCLAMATION) == mb::IDYES)
+        return true;
+    memTxtContent->setFocus();
+    return false;
+}
+
 bool TfrmHtTextSet::SaveTemplate(const QString& position, const QString& doneText, const QString& logSuffix,
                                  const QString& failedText) {
     try {
@@ -218,6 +255,8 @@ void TfrmHtTextSet::bbtnOkClick(QObject*) {
         ShowWarning(QStringLiteral("请录入文本名称。"));
         return;
     }
+    if ((FOpenMode == AddOpen || FOpenMode == ModifyOpen) && !PlaceholdersAccepted())
+        return;
     bool saved = true;
     if (FOpenMode == AddOpen) {
         PrepareQuery(TemplateStatements::Insert());

@@ -4,12 +4,16 @@
 // The editor writes tHtText itself, tells the outcome in a box and the operation log, and
 // closes after a successful save; after a failed one it stays open with what the user typed.
 // Every way of closing ends the modal run with mrCancel: the list never asks how it ended.
+// The text may hold placeholders such as {合同号}: the button "插入占位符" (Alt+I) offers the
+// known ones and puts the chosen one at the cursor; OK warns about unknown ones and lets the
+// user save all the same or go back to the text.
 // Components are owned by the window (Qt parent-child); the pointers stay valid while it lives.
 #include "vcl/TForm.h"
 
 #include <QPointer>
 #include <QString>
 
+class QMenu;
 class TBitBtn;
 class TEdit;
 class TLabel;
@@ -33,6 +37,8 @@ public:
     TEdit* edtTxtCode;
     TLabel* Label2;
     TEdit* edtTxtName;
+    TBitBtn* bbtnPlaceholder;
+    QMenu* mnuPlaceholders;
     TMemo* memTxtContent;
     TPanel* Panel3;
     TLabel* Label3;
@@ -54,12 +60,15 @@ protected:
     void bbtnSelClick(QObject* Sender);
     void bbtnOkClick(QObject* Sender);
     void bbtnCloseClick(QObject* Sender);
+    void InsertPlaceholder(const QString& Name);
 
 private:
     // Closes qryHtSetInfor, points it at dbMain's database and gives it the lines.
     void PrepareQuery(const QStringList& lines);
     // Runs the prepared insert or update with the four inputs; tells and logs the outcome.
     // True when the row was written.
+    // No unknown placeholder, or the user saves all the same.
+    bool PlaceholdersAccepted();
     bool SaveTemplate(const QString& position, const QString& doneText, const QString& logSuffix,
                       const QString& failedText);
 };
