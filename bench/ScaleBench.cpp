@@ -560,6 +560,7 @@ public:
     int Width(int column) const override { return rows_.Width(column); }
     int RowCount() const override { return limit_; }
     QString Text(int row, int column) const override { return rows_.Text(row, column); }
+    bool Utf8(int row, int column, std::string_view& bytes) const override { return rows_.Utf8(row, column, bytes); }
 
 private:
     const RowSource& rows_;

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-DbResult::DbResult(QVector<DbColumn> columns) : columns_(std::move(columns)) {}
+DbResult::DbResult(QVector<DbColumn> columns) : columns_(std::move(columns))
+{
+    for (const DbColumn& column : columns_)
+        fixedWidth_.push_back(column.FixedWidth);
+}
 
 void DbResult::Reserve(int rows)
 {
@@ -47,16 +51,8 @@ std::uint32_t DbResult::End(const char* row, int column) const
     return end;
 }
 
-void DbResult::SetEnd(int column, std::uint32_t end)
+void DbResult::AddLongCell(int column, const char* utf8, std::size_t length)
 {
-    std::memcpy(row_ + std::size_t(column) * sizeof end, &end, sizeof end);
-}
-
-void DbResult::AddCell(int column, const char* utf8, std::size_t length)
-{
-    if (columns_[column].FixedWidth)
-        while (length > 0 && utf8[length - 1] == ' ')
-            --length;
     const std::size_t started = row_ ? std::size_t(write_ - row_) : HeaderSize();
     if (started + length >= NullBit)
         throw EDatabaseError(QStringLiteral("语句的结果太大"));
@@ -122,14 +118,17 @@ bool DecodeInPlace(std::string_view utf8, QString& text)
         if (lead < 0x80) {
             *out++ = char16_t(lead);
             ++in;
+        } else if ((lead & 0xF0) == 0xE0 && end - in >= 3 && ((in[1] & 0xC0) | (in[2] & 0xC0) << 8) == 0x8080) {
+            // Chinese text is three-byte sequences: one test for the form, one for the value
+            // (overlong forms, surrogates and the byte order mark go to Qt's own conversion).
+            const char16_t unit = char16_t((lead & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
+            if (unit < 0x800 || (unit >= 0xD800 && unit < 0xE000) || unit == 0xFEFF)
+                return false;
+            *out++ = unit;
+            in += 3;
         } else if (lead >= 0xC2 && lead < 0xE0 && end - in >= 2 && tail(1)) {
             *out++ = char16_t((lead & 0x1F) << 6 | (in[1] & 0x3F));
             in += 2;
-        } else if (lead >= 0xE0 && lead < 0xF0 && end - in >= 3 && tail(1) && tail(2)
-                   && !(lead == 0xE0 && in[1] < 0xA0) && !(lead == 0xED && in[1] >= 0xA0)
-                   && !(lead == 0xEF && in[1] == 0xBB && in[2] == 0xBF)) {
-            *out++ = char16_t((lead & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
-            in += 3;
         } else if (lead >= 0xF0 && lead < 0xF5 && end - in >= 4 && tail(1) && tail(2) && tail(3)
                    && !(lead == 0xF0 && in[1] < 0x90) && !(lead == 0xF4 && in[1] >= 0x90)) {
             const char32_t point = (lead & 0x07) << 18 | (in[1] & 0x3F) << 12 | (in[2] & 0x3F) << 6 | (in[3] & 0x3F);
@@ -157,4 +156,32 @@ void DbResult::Text(int row, int column, QString& text) const
 bool DbResult::IsNull(int row, int column) const
 {
     return (End(rows_[std::size_t(row)], column) & NullBit) != 0;
+}
+
+bool DbResult::DecodesExactly(std::string_view utf8)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = in + utf8.size();
+    for (std::uint64_t word; end - in >= 8 && (std::memcpy(&word, in, 8), (word & 0x8080808080808080u) == 0);)
+        in += 8;
+    const auto tail = [&](std::ptrdiff_t at) { return (in[at] & 0xC0) == 0x80; };
+    while (in < end) {
+        const unsigned lead = *in;
+        if (lead < 0x80) {
+            ++in;
+        } else if ((lead & 0xF0) == 0xE0 && end - in >= 3 && ((in[1] & 0xC0) | (in[2] & 0xC0) << 8) == 0x8080) {
+            const unsigned unit = (lead & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F);
+            if (unit < 0x800 || (unit >= 0xD800 && unit < 0xE000) || unit == 0xFEFF)
+                return false;
+            in += 3;
+        } else if (lead >= 0xC2 && lead < 0xE0 && end - in >= 2 && tail(1)) {
+            in += 2;
+        } else if (lead >= 0xF0 && lead < 0xF5 && end - in >= 4 && tail(1) && tail(2) && tail(3)
+                   && !(lead == 0xF0 && in[1] < 0x90) && !(lead == 0xF4 && in[1] >= 0x90)) {
+            in += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,20 @@ public:
 
     void Reserve(int rows);
     // Cells arrive row by row, column by column; call EndRow after each row's last cell.
-    void AddCell(int column, const char* utf8, std::size_t length);
+    void AddCell(int column, const char* utf8, std::size_t length)
+    {
+        if (fixedWidth_[std::size_t(column)])
+            while (length > 0 && utf8[length - 1] == ' ')
+                --length;
+        // The usual case, inline in the drivers' loops: the row goes on in its block.
+        if (row_ && length <= std::size_t(limit_ - write_) && std::size_t(write_ - row_) + length < NullBit) {
+            std::memcpy(write_, utf8, length);
+            write_ += length;
+            SetEnd(column, std::uint32_t(write_ - row_));
+            return;
+        }
+        AddLongCell(column, utf8, length);
+    }
     void AddNull(int column);
     void EndRow();
     // For drivers that learn the key only after the rows (their connection was busy reading them).
@@ -43,6 +57,8 @@ public:
     // The cell's bytes, valid as long as the result; empty for NULL.
     std::string_view Utf8(int row, int column) const;
     bool IsNull(int row, int column) const;
+    // Well-formed UTF-8 without a byte order mark: the text it decodes to encodes to the same bytes.
+    static bool DecodesExactly(std::string_view utf8);
 
 private:
     static constexpr std::uint32_t NullBit = 0x80000000u;
@@ -51,11 +67,17 @@ private:
 
     std::size_t HeaderSize() const { return std::size_t(columns_.size()) * sizeof(std::uint32_t); }
     std::uint32_t End(const char* row, int column) const;
-    void SetEnd(int column, std::uint32_t end);
+    void SetEnd(int column, std::uint32_t end)
+    {
+        std::memcpy(row_ + std::size_t(column) * sizeof end, &end, sizeof end);
+    }
+    // A cell that starts the row or needs another block.
+    void AddLongCell(int column, const char* utf8, std::size_t length);
     // Makes room for bytes more of the row being added, moving the row to a new block if needed.
     void Room(std::size_t bytes);
 
     QVector<DbColumn> columns_;
+    std::vector<bool> fixedWidth_;  // by column: char(n), trimmed as it is added
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::vector<const char*> rows_;  // where each finished row starts
     std::size_t nextBlock_ = FirstBlock;
