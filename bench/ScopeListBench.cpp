@@ -13,7 +13,7 @@
 // the command line says otherwise); the ratios compare the medians of the repetitions.
 //
 // Counters of the ours runs: dataset_bytes (heap growth from before the open to after the
-// pass, measured once outside the timing), text_utf8 and text_utf16 (bytes of every value the
+// pass, measured once outside the timing, after a first open that fills the connection's caches), text_utf8 and text_utf16 (bytes of every value the
 // pass read), and mem_per_utf8 / mem_per_utf16 (their ratios). The summary at the end gives
 // ours/raw per backend and size, in real and in CPU time, with the memory figures beside
 // them, and the ratios of the scale pairs (ScaleBench.cpp). PostgreSQL runs when
@@ -82,7 +82,13 @@ void Ours(benchmark::State& state, const BenchDatabase* database, Figures* memor
     connection.Open();
 
     // Memory, untimed and once (not per repetition): what the open dataset holds after a pass.
+    // The list runs once first, so that the connection's own caches (SQLite's page cache, which
+    // the raw client fills as well) are not counted as the dataset's.
     if (memory->empty()) {
+        {
+            ScopeListQuery warm(database->Alias);
+            warm.Query().Open();
+        }
         const std::size_t before = HeapInUse();
         ScopeListQuery list(database->Alias);
         list.Query().Open();
