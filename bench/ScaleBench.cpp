@@ -21,7 +21,8 @@
 //                                  nine visible columns; raw: the same columns, trimmed, codes
 //                                  as captions, written from the held rows; counters
 //                                  export_peak_tenth and export_peak_all: the heap the export
-//                                  added at its peak for a tenth and for all rows
+//                                  added at its peak for a tenth and for all rows; the two
+//                                  files must be the same, byte for byte
 //
 // The list has NVBENCH_SCALE_ROWS scope items (default 1 000 000). PostgreSQL runs when
 // NIVORAL_TEST_PG_* names a server. Its databases are its own, kept for later runs.
@@ -45,6 +46,7 @@
 #include "text/Exception.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -619,6 +621,7 @@ public:
     int Width(int column) const override { return rows_.Width(column); }
     int RowCount() const override { return limit_; }
     QString Text(int row, int column) const override { return rows_.Text(row, column); }
+    bool Utf8(int row, int column, std::string_view& bytes) const override { return rows_.Utf8(row, column, bytes); }
 
 private:
     const RowSource& rows_;
@@ -728,6 +731,10 @@ void ExportText(benchmark::State& state, QString backend)
     TimePair(
         state, 1, [&] { exportGrid(ours.RecordCount(), nullptr); }, [&] { RawExport(held, rawPath); });
     state.counters["rows"] = ours.RecordCount();
+    // Both sides wrote the same work: the two files must hold the same bytes.
+    QFile oursFile(path), rawFile(QString::fromUtf8(rawPath));
+    if (!oursFile.open(QIODevice::ReadOnly) || !rawFile.open(QIODevice::ReadOnly) || oursFile.readAll() != rawFile.readAll())
+        state.SkipWithError("the export and the raw side's file differ");
 }
 
 // Registered before main runs; the data is filled when the first of them runs.

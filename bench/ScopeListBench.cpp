@@ -13,13 +13,15 @@
 // the command line says otherwise); the ratios compare the medians of the repetitions.
 //
 // Counters of the ours runs: dataset_bytes (heap growth from before the open to after the
-// pass, measured once outside the timing), text_utf8 and text_utf16 (bytes of every value the
-// pass read), and mem_per_utf8 / mem_per_utf16 (their ratios). The summary at the end gives
+// pass, measured once outside the timing, after a first open that fills the connection's
+// caches), text_utf8 and text_utf16 (bytes of every value the pass read), and mem_per_utf8 / mem_per_utf16 (their ratios). The summary at the end gives
 // ours/raw per backend and size, in real and in CPU time, with the memory figures beside
-// them, and the ratios of the scale pairs (ScaleBench.cpp). PostgreSQL runs when
+// them, the steps of the list in the real grid (GridBench.cpp) and the ratios of the scale
+// pairs (ScaleBench.cpp). PostgreSQL runs when
 // NIVORAL_TEST_PG_* names a server. NVBENCH_ROWS (e.g. "100000") limits the sizes that are
 // filled and run; the databases are kept for later runs (BenchDatabases.h).
 #include "BenchDatabases.h"
+#include "GridBench.h"
 #include "ScopeListQuery.h"
 
 #include "db/TDatabase.h"
@@ -82,7 +84,13 @@ void Ours(benchmark::State& state, const BenchDatabase* database, Figures* memor
     connection.Open();
 
     // Memory, untimed and once (not per repetition): what the open dataset holds after a pass.
+    // The list runs once first, so that the connection's own caches (SQLite's page cache, which
+    // the raw client fills as well) are not counted as the dataset's.
     if (memory->empty()) {
+        {
+            ScopeListQuery warm(database->Alias);
+            warm.Query().Open();
+        }
         const std::size_t before = HeapInUse();
         ScopeListQuery list(database->Alias);
         list.Query().Open();
@@ -212,6 +220,19 @@ public:
                         ours->second.cpu / raw->second.cpu, ours->second.Counter("dataset_bytes"),
                         ours->second.Counter("mem_per_utf8"));
         }
+        bool grid = true;
+        for (const auto& [name, median] : medians_) {
+            if (name.rfind("Grid/", 0) != 0)
+                continue;
+            if (grid)
+                std::printf("\n  %-34s %9s %8s %8s %8s %9s %9s %11s %8s\n", "grid, ms (median)", "rows", "open", "ctrl+end",
+                            "sort", "filter", "locate", "heap_bytes", "per_row");
+            grid = false;
+            std::printf("  %-34s %9.0f %8.1f %8.1f %8.1f %9.1f %9.1f %11.0f %8.1f\n", name.c_str(), median.Counter("rows"),
+                        median.Counter("open_ms"), median.Counter("end_ms"), median.Counter("sort_ms"),
+                        median.Counter("filter_ms"), median.Counter("locate_ms"), median.Counter("heap_bytes"),
+                        median.Counter("per_row"));
+        }
         bool first = true;
         for (const auto& [name, median] : medians_) {
             if (name.rfind("Scale/", 0) != 0)
@@ -299,6 +320,7 @@ int main(int argc, char* argv[])
                                                        database));
                 pairs.push_back(name + "/" + size);
             }
+        RegisterGridBenchmarks(databases, backends, sizes);
         benchmark::RunSpecifiedBenchmarks(&reporter);
         reporter.PrintSummary(pairs);
         benchmark::Shutdown();

@@ -48,6 +48,56 @@ TEST(DbResultTest, CellsReadBackAcrossBlocksWithNullsEmptiesTrimmingAndLongValue
     }
 }
 
+// A row's cell ends take two bytes until the row outgrows them, then four: cells on both sides
+// of that length, NULLs before and after the switch, and the switch in the middle of a block.
+TEST(DbResultTest, RowsAroundTheLengthWhereTheirEndsWidenReadBackExactly)
+{
+    QVector<DbColumn> columns(4);
+    DbResult result(columns);
+    struct Case {
+        int before;    // length of the first cell (-1: NULL)
+        int longCell;  // length of the second
+        bool nullAfter;
+    };
+    std::vector<Case> cases;
+    // Four two-byte ends make an eight-byte header: the second cell ends at 32 767 or beyond.
+    for (int length = 32'740; length <= 32'770; ++length)
+        cases.push_back({length % 3 == 0 ? -1 : 10, length, length % 2 == 0});
+    cases.push_back({-1, 0, true});
+    cases.push_back({32'767, 32'767, false});
+    cases.push_back({3, 5, false});
+    const auto cell = [](int row, int column, int length) { return std::string(std::size_t(length), char('a' + (row + column) % 26)); };
+    for (std::size_t r = 0; r < cases.size(); ++r) {
+        const Case& c = cases[r];
+        const std::string first = cell(int(r), 0, std::max(c.before, 0)), second = cell(int(r), 1, c.longCell);
+        if (c.before < 0)
+            result.AddNull(0);
+        else
+            result.AddCell(0, first.data(), first.size());
+        result.AddCell(1, second.data(), second.size());
+        if (c.nullAfter)
+            result.AddNull(2);
+        else
+            result.AddCell(2, "末", 3);
+        result.AddCell(3, "", 0);
+        result.EndRow();
+    }
+    ASSERT_EQ(result.RowCount(), int(cases.size()));
+    for (std::size_t r = 0; r < cases.size(); ++r) {
+        const Case& c = cases[r];
+        const int row = int(r);
+        SCOPED_TRACE(testing::Message() << "row " << r << ", long cell " << c.longCell);
+        EXPECT_EQ(result.IsNull(row, 0), c.before < 0);
+        EXPECT_EQ(result.Utf8(row, 0), cell(row, 0, std::max(c.before, 0)));
+        EXPECT_FALSE(result.IsNull(row, 1));
+        EXPECT_EQ(result.Utf8(row, 1), cell(row, 1, c.longCell));
+        EXPECT_EQ(result.IsNull(row, 2), c.nullAfter);
+        EXPECT_EQ(result.Utf8(row, 2), c.nullAfter ? std::string() : std::string("末"));
+        EXPECT_FALSE(result.IsNull(row, 3));
+        EXPECT_EQ(result.Utf8(row, 3), "");
+    }
+}
+
 TEST(DbResultTest, ARowOfNullsAndAResultWithoutRowsOrColumns)
 {
     DbResult nulls(Columns());

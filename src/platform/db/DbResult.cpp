@@ -5,87 +5,99 @@
 #include <algorithm>
 #include <cstring>
 
-DbResult::DbResult(QVector<DbColumn> columns) : columns_(std::move(columns)) {}
+DbResult::DbResult(QVector<DbColumn> columns) : columns_(std::move(columns))
+{
+    for (const DbColumn& column : columns_)
+        fixedWidth_.push_back(column.FixedWidth);
+}
 
 void DbResult::Reserve(int rows)
 {
     rows_.reserve(std::size_t(std::max(rows, 0)));
 }
 
+void DbResult::StartRow()
+{
+    wide_ = false;
+    maxEnd_ = NarrowNull - 1;
+    const std::size_t header = HeaderSize(false);
+    // Rows start at even addresses: the lowest bit of a row's address tells its ends' width.
+    char* const start = write_ ? write_ + (reinterpret_cast<std::uintptr_t>(write_) & 1) : nullptr;
+    if (start && start <= limit_ && std::size_t(limit_ - start) >= header) {
+        row_ = start;
+    } else {
+        const std::size_t size = std::max(nextBlock_, header);
+        nextBlock_ = std::min(nextBlock_ * 2, LargestBlock);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        row_ = blocks_.back().get();
+        limit_ = row_ + size;
+    }
+    std::memset(row_, 0, header);
+    write_ = row_ + header;
+}
+
 void DbResult::Room(std::size_t bytes)
 {
-    if (row_ != nullptr && std::size_t(limit_ - write_) >= bytes)
+    if (std::size_t(limit_ - write_) >= bytes)
         return;
-    if (row_ == nullptr && write_ && std::size_t(limit_ - write_) >= HeaderSize() + bytes) {
-        // A new row starts in the current block with its cell ends (read unaligned, by memcpy).
-        row_ = write_;
-        std::memset(row_, 0, HeaderSize());
-        write_ = row_ + HeaderSize();
-        return;
-    }
     // A row never spans two blocks: what is written of it moves along to the new one.
-    const std::size_t started = row_ ? std::size_t(write_ - row_) : HeaderSize();
-    const std::size_t needed = started + bytes;
-    const std::size_t size = std::max(nextBlock_, needed);
+    const std::size_t started = std::size_t(write_ - row_);
+    const std::size_t size = std::max(nextBlock_, started + bytes);
     nextBlock_ = std::min(nextBlock_ * 2, LargestBlock);
     auto block = std::make_unique_for_overwrite<char[]>(size);
     char* start = block.get();
-    if (row_)
-        std::memcpy(start, row_, started);
-    else
-        std::memset(start, 0, HeaderSize());
+    std::memcpy(start, row_, started);
     blocks_.push_back(std::move(block));
     row_ = start;
     write_ = start + started;
     limit_ = start + size;
 }
 
-std::uint32_t DbResult::End(const char* row, int column) const
+void DbResult::Widen()
 {
-    std::uint32_t end;
-    std::memcpy(&end, row + std::size_t(column) * sizeof end, sizeof end);
-    return end;
+    const std::size_t narrow = HeaderSize(false), wide = HeaderSize(true);
+    Room(wide - narrow);
+    std::memmove(row_ + wide, row_ + narrow, std::size_t(write_ - row_) - narrow);
+    // From the last end to the first, so that no end is overwritten before it is read.
+    for (std::size_t column = columns_.size(); column-- > 0;) {
+        std::uint16_t end;
+        std::memcpy(&end, row_ + column * 2, 2);
+        const std::uint32_t widened = ((end & ~NarrowNull) + std::uint32_t(wide - narrow)) | ((end & NarrowNull) ? WideNull : 0);
+        std::memcpy(row_ + column * 4, &widened, 4);
+    }
+    write_ += wide - narrow;
+    wide_ = true;
+    maxEnd_ = WideNull - 1;
 }
 
-void DbResult::SetEnd(int column, std::uint32_t end)
+void DbResult::AddLongCell(int column, const char* utf8, std::size_t length)
 {
-    std::memcpy(row_ + std::size_t(column) * sizeof end, &end, sizeof end);
-}
-
-void DbResult::AddCell(int column, const char* utf8, std::size_t length)
-{
-    if (columns_[column].FixedWidth)
-        while (length > 0 && utf8[length - 1] == ' ')
-            --length;
-    const std::size_t started = row_ ? std::size_t(write_ - row_) : HeaderSize();
-    if (started + length >= NullBit)
+    if (!row_)
+        StartRow();
+    if (!wide_ && std::size_t(write_ - row_) + length > maxEnd_)
+        Widen();
+    if (std::size_t(write_ - row_) + length > maxEnd_)
         throw EDatabaseError(QStringLiteral("语句的结果太大"));
     Room(length);
     if (length > 0)
         std::memcpy(write_, utf8, length);
     write_ += length;
-    SetEnd(column, std::uint32_t(write_ - row_));
+    SetEnd(column, std::uint32_t(write_ - row_), false);
 }
 
 void DbResult::AddNull(int column)
 {
-    Room(0);
-    SetEnd(column, std::uint32_t(write_ - row_) | NullBit);
+    if (!row_)
+        StartRow();
+    SetEnd(column, std::uint32_t(write_ - row_), true);
 }
 
 void DbResult::EndRow()
 {
-    Room(0);
-    rows_.push_back(row_);
+    if (!row_)
+        StartRow();
+    rows_.push_back(reinterpret_cast<std::uintptr_t>(row_) | (wide_ ? WideRow : 0));
     row_ = nullptr;
-}
-
-std::string_view DbResult::Utf8(int row, int column) const
-{
-    const char* start = rows_[std::size_t(row)];
-    const std::uint32_t end = End(start, column) & ~NullBit;
-    const std::uint32_t begin = column == 0 ? std::uint32_t(HeaderSize()) : End(start, column - 1) & ~NullBit;
-    return {start + begin, std::size_t(end - begin)};
 }
 
 QString DbResult::Text(int row, int column) const
@@ -122,14 +134,17 @@ bool DecodeInPlace(std::string_view utf8, QString& text)
         if (lead < 0x80) {
             *out++ = char16_t(lead);
             ++in;
+        } else if ((lead & 0xF0) == 0xE0 && end - in >= 3 && ((in[1] & 0xC0) | (in[2] & 0xC0) << 8) == 0x8080) {
+            // Chinese text is three-byte sequences: one test for the form, one for the value
+            // (overlong forms, surrogates and the byte order mark go to Qt's own conversion).
+            const char16_t unit = char16_t((lead & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
+            if (unit < 0x800 || (unit >= 0xD800 && unit < 0xE000) || unit == 0xFEFF)
+                return false;
+            *out++ = unit;
+            in += 3;
         } else if (lead >= 0xC2 && lead < 0xE0 && end - in >= 2 && tail(1)) {
             *out++ = char16_t((lead & 0x1F) << 6 | (in[1] & 0x3F));
             in += 2;
-        } else if (lead >= 0xE0 && lead < 0xF0 && end - in >= 3 && tail(1) && tail(2)
-                   && !(lead == 0xE0 && in[1] < 0xA0) && !(lead == 0xED && in[1] >= 0xA0)
-                   && !(lead == 0xEF && in[1] == 0xBB && in[2] == 0xBF)) {
-            *out++ = char16_t((lead & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
-            in += 3;
         } else if (lead >= 0xF0 && lead < 0xF5 && end - in >= 4 && tail(1) && tail(2) && tail(3)
                    && !(lead == 0xF0 && in[1] < 0x90) && !(lead == 0xF4 && in[1] >= 0x90)) {
             const char32_t point = (lead & 0x07) << 18 | (in[1] & 0x3F) << 12 | (in[2] & 0x3F) << 6 | (in[3] & 0x3F);
@@ -156,5 +171,34 @@ void DbResult::Text(int row, int column, QString& text) const
 
 bool DbResult::IsNull(int row, int column) const
 {
-    return (End(rows_[std::size_t(row)], column) & NullBit) != 0;
+    const Row at = RowAt(row);
+    return Null(at, End(at, column));
+}
+
+bool DbResult::DecodesExactly(std::string_view utf8)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = in + utf8.size();
+    for (std::uint64_t word; end - in >= 8 && (std::memcpy(&word, in, 8), (word & 0x8080808080808080u) == 0);)
+        in += 8;
+    const auto tail = [&](std::ptrdiff_t at) { return (in[at] & 0xC0) == 0x80; };
+    while (in < end) {
+        const unsigned lead = *in;
+        if (lead < 0x80) {
+            ++in;
+        } else if ((lead & 0xF0) == 0xE0 && end - in >= 3 && ((in[1] & 0xC0) | (in[2] & 0xC0) << 8) == 0x8080) {
+            const unsigned unit = (lead & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F);
+            if (unit < 0x800 || (unit >= 0xD800 && unit < 0xE000) || unit == 0xFEFF)
+                return false;
+            in += 3;
+        } else if (lead >= 0xC2 && lead < 0xE0 && end - in >= 2 && tail(1)) {
+            in += 2;
+        } else if (lead >= 0xF0 && lead < 0xF5 && end - in >= 4 && tail(1) && tail(2) && tail(3)
+                   && !(lead == 0xF0 && in[1] < 0x90) && !(lead == 0xF4 && in[1] >= 0x90)) {
+            in += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }

@@ -7,6 +7,9 @@
 #include "text/Exception.h"
 
 #include <QHash>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <tuple>
 
@@ -50,6 +53,16 @@ std::size_t FoldedKey(QStringView name)
     return key;
 }
 
+// A hash of a field name as it is spelled: handlers name their fields as they were defined,
+// so nearly every lookup is found by this alone.
+std::size_t ExactKey(QStringView name)
+{
+    std::size_t key = 14695981039346656037ull;
+    for (const QChar c : name)
+        key = (key ^ c.unicode()) * 1099511628211ull;
+    return key;
+}
+
 }  // namespace
 
 struct TDataSet::Private {
@@ -60,6 +73,9 @@ struct TDataSet::Private {
     TDataSetState state = TDataSetState::dsInactive;
     std::vector<std::unique_ptr<TField>> fields;
     std::vector<std::size_t> fieldKeys;  // by field: FoldedKey of its name
+    // Open addressing by ExactKey, -1 for a free slot: each field whose name no earlier field
+    // has (ignoring case), so a hit is the field the case-insensitive search finds first.
+    std::vector<int> exactSlots;
     bool definedFields = false;  // fields were defined before open, keep them
     std::vector<int> dataIndex;  // by field: position among data fields, or -1
     std::vector<int> calcIndex;  // by field: position among calculated fields, or -1
@@ -228,7 +244,38 @@ struct TDataSet::Private {
             throw EDatabaseError(QStringLiteral("数据集已关闭，不能进行此操作"));
     }
 
+    // The field a recent lookup of the same string found: a handler's literal names come back
+    // with the same characters at the same address. The slot is picked by the address; a hit
+    // still compares the name, so a reused address never finds the wrong field.
+    struct NameMemo {
+        const QChar* name = nullptr;
+        int field = -1;
+    };
+    static constexpr std::size_t NameMemos = 32;
+    mutable std::array<NameMemo, NameMemos> nameMemo{};
+
+    static bool SameName(const QString& a, const QString& b)
+    {
+        return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0;
+    }
+
     int FieldIndexOf(const QString& name) const
+    {
+        NameMemo& memo = nameMemo[(reinterpret_cast<std::uintptr_t>(name.constData()) * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(NameMemos))];
+        if (memo.name == name.constData() && memo.field >= 0 && SameName(fields[std::size_t(memo.field)]->FieldName(), name))
+            return memo.field;
+        if (!exactSlots.empty()) {
+            const std::size_t mask = exactSlots.size() - 1;
+            for (std::size_t slot = ExactKey(name) & mask; exactSlots[slot] >= 0; slot = (slot + 1) & mask)
+                if (SameName(fields[std::size_t(exactSlots[slot])]->FieldName(), name)) {
+                    memo = {name.constData(), exactSlots[slot]};
+                    return exactSlots[slot];
+                }
+        }
+        return FoldedIndexOf(name);
+    }
+
+    int FoldedIndexOf(const QString& name) const
     {
         const std::size_t key = FoldedKey(name);
         for (std::size_t i = 0; i < fields.size(); ++i)
@@ -243,13 +290,34 @@ struct TDataSet::Private {
         fieldKeys.push_back(FoldedKey(field->FieldName()));
         fields.push_back(std::move(field));
         fields.back()->index_ = int(fields.size()) - 1;
+        if (exactSlots.size() < fields.size() * 2) {
+            exactSlots.assign(std::max<std::size_t>(8, std::bit_ceil(fields.size() * 2)), -1);
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                AddExactSlot(i);
+        } else {
+            AddExactSlot(fields.size() - 1);
+        }
         return *fields.back();
+    }
+
+    void AddExactSlot(std::size_t field)
+    {
+        const QString& name = fields[field]->FieldName();
+        if (FoldedIndexOf(name) != int(field))
+            return;
+        const std::size_t mask = exactSlots.size() - 1;
+        std::size_t slot = ExactKey(name) & mask;
+        while (exactSlots[slot] >= 0)
+            slot = (slot + 1) & mask;
+        exactSlots[slot] = int(field);
     }
 
     void ClearFieldList()
     {
+        nameMemo = {};
         fields.clear();
         fieldKeys.clear();
+        exactSlots.clear();
     }
 
     void RebuildVisible()
@@ -675,6 +743,21 @@ QString TDataSet::DisplayText(int row, int fieldIndex) const
         return d->dataIndex[f] >= 0 ? d->buffer.text[d->dataIndex[f]] : d->bufferCalc.value(d->calcIndex[f]);
     const int record = d->RecordAt(row);
     return d->dataIndex[f] >= 0 ? d->Text(record, d->dataIndex[f]) : d->CalcText(record, d->calcIndex[f]);
+}
+
+bool TDataSet::DisplayUtf8(int row, int fieldIndex, std::string_view& bytes) const
+{
+    if (!Active() || row < 0 || row >= d->Count() || fieldIndex < 0 || fieldIndex >= FieldCount())
+        return false;
+    const int data = d->dataIndex[std::size_t(fieldIndex)];
+    const int record = d->RecordAt(row);
+    if (data < 0 || (row == d->current && d->Editing()) || d->Changed(record))
+        return false;
+    const std::string_view cell = d->result->Utf8(record, d->column[std::size_t(data)]);
+    if (!DbResult::DecodesExactly(cell))
+        return false;
+    bytes = cell;
+    return true;
 }
 
 bool TDataSet::IsNullAt(int row, int fieldIndex) const

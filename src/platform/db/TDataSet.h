@@ -8,6 +8,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class DbResult;
@@ -59,6 +60,10 @@ public:
     // calculated fields included (the current row shows its edit buffer while editing).
     QString DisplayText(int row, int fieldIndex) const;
     bool IsNullAt(int row, int fieldIndex) const;
+    // DisplayText as the UTF-8 bytes it encodes to, for a stored value that the dataset holds
+    // so (a data field of a row that is not changed or being edited); valid until the dataset
+    // closes or reopens. False when only DisplayText can tell.
+    bool DisplayUtf8(int row, int fieldIndex, std::string_view& bytes) const;
 
     // Finds the first visible row whose key fields (names separated by ';') match the values
     // and makes it current; false and no move when none matches. Raises EDatabaseError

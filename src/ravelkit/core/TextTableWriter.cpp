@@ -4,8 +4,7 @@
 #include "text/SystemError.h"
 
 #include <cerrno>
-
-#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -15,18 +14,13 @@ namespace {
     throw EInOutError(errno ? SystemError::Reason(errno) : file.errorString());
 }
 
-// A field that holds a tab, a line break or a quote is quoted, its quotes doubled; any
-// other field is written as it is.
-QString Cell(const QString& value)
+// The bytes that put a field in quotes; UTF-8 has none of them inside a longer character.
+bool NeedsQuotes(std::string_view value)
 {
-    const bool special = std::any_of(value.begin(), value.end(), [](QChar c) {
-        return c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('"');
-    });
-    if (!special)
-        return value;
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    for (const char c : value)
+        if (static_cast<unsigned char>(c) <= '"' && (c == '\t' || c == '\r' || c == '\n' || c == '"'))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -37,36 +31,92 @@ void TextTableWriter::Begin(const QString& path, const QString&, const QStringLi
     errno = 0;
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
         Fail(file_);
-    out_ = std::make_unique<QTextStream>(&file_);
-    out_->setEncoding(QStringConverter::Utf8);
+    buffer_ = std::make_unique_for_overwrite<char[]>(BufferSize);
+    used_ = 0;
     // Without the mark some spreadsheets take the file for the local code page.
-    out_->setGenerateByteOrderMark(true);
-    Line(columnTitles);
+    Put("\xEF\xBB\xBF");
+    Row(columnTitles);
 }
 
-void TextTableWriter::Line(const QStringList& values)
+void TextTableWriter::Put(std::string_view bytes)
 {
-    for (int i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            *out_ << '\t';
-        *out_ << Cell(values[i]);
+    if (bytes.size() > BufferSize - used_) {
+        Flush();
+        if (bytes.size() > BufferSize) {
+            errno = 0;
+            if (file_.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+                Fail(file_);
+            return;
+        }
     }
-    *out_ << "\r\n";
-    if (out_->status() != QTextStream::Ok)
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+}
+
+void TextTableWriter::Put(char byte)
+{
+    if (used_ == BufferSize)
+        Flush();
+    buffer_[used_++] = byte;
+}
+
+void TextTableWriter::Flush()
+{
+    errno = 0;
+    if (used_ > 0 && file_.write(buffer_.get(), qint64(used_)) != qint64(used_))
         Fail(file_);
+    used_ = 0;
+}
+
+// A field that holds a tab, a line break or a quote is quoted, its quotes doubled; any other
+// field is written as it is.
+void TextTableWriter::Cell(std::string_view value)
+{
+    if (!NeedsQuotes(value)) {
+        Put(value);
+        return;
+    }
+    Put('"');
+    for (std::size_t from = 0;;) {
+        const std::size_t quote = value.find('"', from);
+        if (quote == std::string_view::npos) {
+            Put(value.substr(from));
+            break;
+        }
+        Put(value.substr(from, quote + 1 - from));
+        Put('"');
+        from = quote + 1;
+    }
+    Put('"');
 }
 
 void TextTableWriter::Row(const QStringList& values)
 {
-    Line(values);
+    for (int i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            Put('\t');
+        const QByteArray bytes = values[i].toUtf8();
+        Cell(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    }
+    Put("\r\n");
+}
+
+void TextTableWriter::RowUtf8(const std::vector<std::string_view>& cells)
+{
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            Put('\t');
+        Cell(cells[i]);
+    }
+    Put("\r\n");
 }
 
 void TextTableWriter::Finish()
 {
-    out_->flush();
-    if (out_->status() != QTextStream::Ok || !file_.flush())
+    Flush();
+    errno = 0;
+    if (!file_.flush())
         Fail(file_);
-    out_.reset();
     file_.close();
     if (file_.error() != QFileDevice::NoError)
         Fail(file_);

@@ -5,21 +5,28 @@
 // read every value back exactly. The file starts with a UTF-8 byte-order mark: without it
 // some spreadsheets read the text in the local code page; a reader of the suite's other
 // tools must skip it.
-#include "core/TableWriter.h"
+#include "core/Utf8TableWriter.h"
 
 #include <QFile>
-#include <QTextStream>
 #include <memory>
 
-class TextTableWriter final : public TableWriter {
+class TextTableWriter final : public Utf8TableWriter {
 public:
     void Begin(const QString& path, const QString& title, const QStringList& columnTitles,
                const QList<int>& columnWidths) override;
     void Row(const QStringList& values) override;
+    void RowUtf8(const std::vector<std::string_view>& cells) override;
     void Finish() override;
 
 private:
-    void Line(const QStringList& values);
+    static constexpr std::size_t BufferSize = 256 * 1024;
+
+    void Cell(std::string_view value);
+    void Put(std::string_view bytes);
+    void Put(char byte);
+    void Flush();
+
     QFile file_;
-    std::unique_ptr<QTextStream> out_;
+    std::unique_ptr<char[]> buffer_;  // what is not yet written to the file
+    std::size_t used_ = 0;
 };

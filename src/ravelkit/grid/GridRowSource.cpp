@@ -38,3 +38,9 @@ QString GridRowSource::Text(int row, int column) const
     const int field = columns_.at(column).field;
     return field < 0 ? QString() : dataSet_->DisplayText(row, field);
 }
+
+bool GridRowSource::Utf8(int row, int column, std::string_view& bytes) const
+{
+    const int field = columns_.at(column).field;
+    return field >= 0 && dataSet_->DisplayUtf8(row, field, bytes);
+}

@@ -19,6 +19,7 @@ public:
     int Width(int column) const override;
     int RowCount() const override;
     QString Text(int row, int column) const override;
+    bool Utf8(int row, int column, std::string_view& bytes) const override;
 
 private:
     struct Column {

@@ -1,41 +1,54 @@
 #pragma once
 // The captions of the coded contract and scope columns, as the scope list shows them; a code
 // without a caption gives an empty text.
-#include <QLatin1String>
+#include <QLatin1StringView>
 #include <QString>
-#include <initializer_list>
-#include <utility>
+#include <algorithm>
+#include <span>
 
 namespace ScopeCaptions {
 
-// The captions are literals, so a row's captions are found without decoding or allocating.
-inline QString CaptionOf(const QString& code, std::initializer_list<std::pair<const char*, QString>> table) {
-    for (const auto& [key, caption] : table)
-        if (code == QLatin1String(key))
-            return caption;
+struct Caption {
+    QLatin1StringView code;
+    QString caption;
+};
+
+// Runs for every row a list reads: the tables are made once and a code is compared by its
+// few characters, without decoding or allocating.
+inline QString CaptionOf(const QString& code, std::span<const Caption> table) {
+    for (const Caption& entry : table)
+        if (code.size() == entry.code.size()
+            && std::equal(entry.code.begin(), entry.code.end(), code.begin(),
+                          [](char key, QChar c) { return c.unicode() == char16_t(static_cast<unsigned char>(key)); }))
+            return entry.caption;
     return {};
 }
 
 inline QString ManaType(const QString& type) {
-    return CaptionOf(type, {{"0", QStringLiteral("部门")},
-                            {"1", QStringLiteral("品类")},
-                            {"2", QStringLiteral("品牌")},
-                            {"3", QStringLiteral("商品")}});
+    static const Caption table[] = {{QLatin1StringView("0"), QStringLiteral("部门")},
+                                    {QLatin1StringView("1"), QStringLiteral("品类")},
+                                    {QLatin1StringView("2"), QStringLiteral("品牌")},
+                                    {QLatin1StringView("3"), QStringLiteral("商品")}};
+    return CaptionOf(type, table);
 }
 
 inline QString JyMode(const QString& mode) {
-    return CaptionOf(mode, {{"0", QStringLiteral("经销")}, {"1", QStringLiteral("代销")}, {"2", QStringLiteral("联销")}});
+    static const Caption table[] = {{QLatin1StringView("0"), QStringLiteral("经销")},
+                                    {QLatin1StringView("1"), QStringLiteral("代销")},
+                                    {QLatin1StringView("2"), QStringLiteral("联销")}};
+    return CaptionOf(mode, table);
 }
 
 inline QString JsCode(const QString& terms) {
-    return CaptionOf(terms, {{"00", QStringLiteral("先款后货")},
-                             {"01", QStringLiteral("货到付款")},
-                             {"02", QStringLiteral("延期付款")},
-                             {"04", QStringLiteral("滚动付款")},
-                             {"06", QStringLiteral("以销定付")},
-                             {"20", QStringLiteral("保底")},
-                             {"21", QStringLiteral("提成")},
-                             {"22", QStringLiteral("保底提成")}});
+    static const Caption table[] = {{QLatin1StringView("00"), QStringLiteral("先款后货")},
+                                    {QLatin1StringView("01"), QStringLiteral("货到付款")},
+                                    {QLatin1StringView("02"), QStringLiteral("延期付款")},
+                                    {QLatin1StringView("04"), QStringLiteral("滚动付款")},
+                                    {QLatin1StringView("06"), QStringLiteral("以销定付")},
+                                    {QLatin1StringView("20"), QStringLiteral("保底")},
+                                    {QLatin1StringView("21"), QStringLiteral("提成")},
+                                    {QLatin1StringView("22"), QStringLiteral("保底提成")}};
+    return CaptionOf(terms, table);
 }
 
 }  // namespace ScopeCaptions
