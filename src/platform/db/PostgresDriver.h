@@ -1,6 +1,7 @@
 #pragma once
-// PostgreSQL through libpq: one statement per round trip, text results; a select's rows are
-// taken one at a time as they arrive.
+// PostgreSQL through libpq, text results. A select outside a transaction is read through a
+// cursor of its own transaction a batch at a time; inside the caller's transaction (and where
+// the server declares no cursor for it) its rows are taken one at a time as they arrive.
 #include "db/DbDriver.h"
 
 #include <QHash>
@@ -37,10 +38,50 @@ private:
         std::vector<const char*> pointers;
     };
 
+    // A select's rows through a server-side cursor: begun, declared and the first batch asked
+    // for in one round trip, and each next batch asked for before the last one is copied.
+    // Memory stays within about a batch. Whatever happens, the connection is left idle,
+    // the transaction committed when every row was read and rolled back otherwise.
+    class Cursor {
+    public:
+        Cursor(PostgresDriver& driver, const QByteArray& sql, const Parameters& parameters);
+        ~Cursor();
+        Cursor(const Cursor&) = delete;
+        Cursor& operator=(const Cursor&) = delete;
+
+        // False when the server declared no cursor for the statement (not a plain query, or
+        // one it refuses): the transaction is rolled back already.
+        bool Declared() const { return declared_; }
+        // The next batch of rows, null after the last. Raises the statement's failure.
+        Result Next();
+        // Commits once every row was read; raises when that fails.
+        void Finish();
+
+    private:
+        // Each command carries its own sync point, so a failed command's result is its own.
+        void Send(const char* command, int count = 0, const char* const* values = nullptr);
+        Result Receive();
+        void AskForBatch();
+        // Reads what is still on its way, rolls back and leaves pipeline mode.
+        void Close();
+
+        PostgresDriver& driver_;
+        pg_conn* conn_;
+        int pending_ = 0;    // commands sent whose results are not read yet
+        int requested_ = 0;  // rows the batch on its way was asked for
+        bool declared_ = false;
+        bool exhausted_ = false;
+        bool finished_ = false;
+    };
+
     Result Run(const QString& sql, const QStringList& values, const QVector<bool>& nulls);
     // Throws the failure of result (or of the connection when there is none) with its SQLSTATE.
     [[noreturn]] void Raise(const pg_result* result);
     const QSet<int>& PrimaryKeyColumns(unsigned tableOid);
+    std::unique_ptr<DbResult> SelectRowByRow(const QByteArray& sql, const Parameters& parameters);
+    // Copies a result's rows into rows, making rows from its columns first when it is null.
+    void Append(const pg_result* result, std::unique_ptr<DbResult>& rows, std::vector<std::pair<unsigned, int>>& sources);
+    void MarkPrimaryKeys(DbResult& rows, const std::vector<std::pair<unsigned, int>>& sources);
 
     pg_conn* conn_ = nullptr;
     QHash<unsigned, QSet<int>> primaryKeys_;  // by table oid: attribute numbers
