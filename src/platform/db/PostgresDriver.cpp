@@ -238,8 +238,8 @@ PostgresDriver::Cursor::Cursor(PostgresDriver& driver, const QByteArray& sql, co
     const QByteArray declare = "declare nivoral_rows no scroll cursor for " + sql;
     Send("begin");
     Send(declare.constData(), int(parameters.pointers.size()), parameters.pointers.data());
-    requested_ = FirstBatch;
-    AskForBatch();
+    AskForBatch(FirstBatch);
+    AskForBatch(FirstBatch);
     const Result begun = Receive();
     const Result declared = Receive();
     declared_ = begun && PQresultStatus(begun.get()) == PGRES_COMMAND_OK && declared
@@ -283,10 +283,11 @@ PostgresDriver::Result PostgresDriver::Cursor::Receive()
     return first;
 }
 
-void PostgresDriver::Cursor::AskForBatch()
+void PostgresDriver::Cursor::AskForBatch(int rows)
 {
-    const QByteArray fetch = "fetch forward " + QByteArray::number(requested_) + " from nivoral_rows";
+    const QByteArray fetch = "fetch forward " + QByteArray::number(rows) + " from nivoral_rows";
     Send(fetch.constData());
+    asked_.push_back(rows);
 }
 
 PostgresDriver::Result PostgresDriver::Cursor::Next()
@@ -294,19 +295,22 @@ PostgresDriver::Result PostgresDriver::Cursor::Next()
     if (exhausted_)
         return nullptr;
     Result batch = Receive();
+    const int asked = asked_.front();
+    asked_.pop_front();
     if (!batch || PQresultStatus(batch.get()) != PGRES_TUPLES_OK)
         driver_.Raise(batch.get());
-    if (PQntuples(batch.get()) < requested_) {
+    if (PQntuples(batch.get()) < asked)
         exhausted_ = true;
-    } else {
-        requested_ = NextBatch(batch.get());
-        AskForBatch();
-    }
+    else
+        AskForBatch(NextBatch(batch.get()));
     return batch;
 }
 
 void PostgresDriver::Cursor::Finish()
 {
+    // What was asked for beyond the last row comes back empty.
+    while (pending_ > 0)
+        Receive();
     Send("commit");
     const Result committed = Receive();
     PQexitPipelineMode(conn_);
@@ -418,4 +422,10 @@ int PostgresDriver::Execute(const QString& sql, const QStringList& values, const
 {
     Result result = Run(sql, values, nulls);
     return QByteArray(PQcmdTuples(result.get())).toInt();
+}
+
+bool PostgresDriver::HasIndex(const QString& name)
+{
+    const auto rows = Select(QStringLiteral("select 1 from pg_index where indexrelid = to_regclass($1)"), {name}, {false});
+    return rows->RowCount() > 0;
 }

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <deque>
 #include <vector>
 
 struct pg_conn;
@@ -24,6 +25,7 @@ public:
     std::unique_ptr<DbResult> Select(const QString& sql, const QStringList& values,
                                      const QVector<bool>& nulls) override;
     int Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) override;
+    bool HasIndex(const QString& name) override;
 
 private:
     struct ResultDeleter {
@@ -38,9 +40,9 @@ private:
         std::vector<const char*> pointers;
     };
 
-    // A select's rows through a server-side cursor: begun, declared and the first batch asked
-    // for in one round trip, and each next batch asked for before the last one is copied.
-    // Memory stays within about a batch. Whatever happens, the connection is left idle,
+    // A select's rows through a server-side cursor: begun, declared and the first two batches
+    // asked for in one round trip, and two batches always on their way, so that the server
+    // never waits for the client. Memory stays within about two batches. Whatever happens, the connection is left idle,
     // the transaction committed when every row was read and rolled back otherwise.
     class Cursor {
     public:
@@ -61,14 +63,14 @@ private:
         // Each command carries its own sync point, so a failed command's result is its own.
         void Send(const char* command, int count = 0, const char* const* values = nullptr);
         Result Receive();
-        void AskForBatch();
+        void AskForBatch(int rows);
         // Reads what is still on its way, rolls back and leaves pipeline mode.
         void Close();
 
         PostgresDriver& driver_;
         pg_conn* conn_;
         int pending_ = 0;    // commands sent whose results are not read yet
-        int requested_ = 0;  // rows the batch on its way was asked for
+        std::deque<int> asked_;  // rows each batch on its way was asked for, in order
         bool declared_ = false;
         bool exhausted_ = false;
         bool finished_ = false;
