@@ -45,9 +45,11 @@ const QString Series = QStringLiteral(
     "select g as N, case when g % 3 = 0 then null else repeat('码', g % 11) end as T "
     "from generate_series(1, 300000) g where g <= $1 order by g");
 
+// The same statement again with a longer or a shorter result: read through the cursor or, after
+// a short result, as written; either way the same rows.
 TEST_P(ServerSelectTest, EveryRowArrivesOnceAndInOrderAcrossBatches)
 {
-    for (const int last : {0, 1, 999, 1000, 1001, 2000, 2001, 123457, 300000}) {
+    for (const int last : {0, 1, 999, 1000, 1001, 2000, 2001, 123457, 300000, 7, 250000, 250001, 3}) {
         SCOPED_TRACE(last);
         const auto rows = Select(Series, {QString::number(last)});
         ASSERT_EQ(rows->ColumnCount(), 2);

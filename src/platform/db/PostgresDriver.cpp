@@ -373,7 +373,8 @@ std::unique_ptr<DbResult> PostgresDriver::Select(const QString& sql, const QStri
     const Parameters parameters(values, nulls);
     // Inside the caller's transaction a failed declaration would end it, so the cursor is kept
     // to statements that run on their own.
-    if (PQtransactionStatus(conn_) == PQTRANS_IDLE && StartsWithSelect(text)) {
+    const bool onItsOwn = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    if (onItsOwn && !asWritten_.contains(text) && StartsWithSelect(text)) {
         Cursor cursor(*this, text, parameters);
         if (cursor.Declared()) {
             std::unique_ptr<DbResult> rows;
@@ -382,12 +383,25 @@ std::unique_ptr<DbResult> PostgresDriver::Select(const QString& sql, const QStri
                 Append(batch.get(), rows, sources);
             cursor.Finish();
             MarkPrimaryKeys(*rows, sources);
+            if (rows->RowCount() < FirstBatch)
+                RunAsWritten(text);
             return rows;
         }
+        RunAsWritten(text);
     }
     // What the server would not declare runs as it is written, so that it fails (or runs) with
     // its own message.
-    return SelectRowByRow(text, parameters);
+    std::unique_ptr<DbResult> rows = SelectRowByRow(text, parameters);
+    if (onItsOwn && rows->RowCount() >= FirstBatch)
+        asWritten_.remove(text);
+    return rows;
+}
+
+void PostgresDriver::RunAsWritten(const QByteArray& sql)
+{
+    if (asWritten_.size() >= AsWrittenKept)
+        asWritten_.clear();
+    asWritten_.insert(sql);
 }
 
 std::unique_ptr<DbResult> PostgresDriver::SelectRowByRow(const QByteArray& sql, const Parameters& parameters)
