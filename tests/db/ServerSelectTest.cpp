@@ -7,6 +7,8 @@
 #include "db/TQuery.h"
 #include "text/Exception.h"
 
+#include <string>
+
 namespace {
 
 class ServerSelectTest : public BackendTest {
@@ -63,6 +65,25 @@ TEST_P(ServerSelectTest, EveryRowArrivesOnceAndInOrderAcrossBatches)
             if (n % 3 != 0) {
                 ASSERT_EQ(rows->Text(row, 1), QString(n % 11, QChar(u'码'))) << row;
             }
+        }
+        EXPECT_EQ(State(), QStringLiteral("idle"));
+    }
+}
+
+// Long rows (a few kilobytes each), more than a batch of them, again and again.
+TEST_P(ServerSelectTest, LongRowsArriveWholeEveryTime)
+{
+    const QString statement = QStringLiteral(
+        "select g as N, repeat(chr(65 + g % 26), 2000 + g % 7) as T from generate_series(1, 6000) g where g <= $1 "
+        "order by g");
+    for (const int last : {5000, 5000, 6000, 2500}) {
+        SCOPED_TRACE(last);
+        const auto rows = Select(statement, {QString::number(last)});
+        ASSERT_EQ(rows->RowCount(), last);
+        for (int row = 0; row < last; ++row) {
+            const int n = row + 1;
+            ASSERT_EQ(rows->Text(row, 0), QString::number(n)) << row;
+            ASSERT_EQ(rows->Utf8(row, 1), std::string(std::size_t(2000 + n % 7), char(65 + n % 26))) << row;
         }
         EXPECT_EQ(State(), QStringLiteral("idle"));
     }

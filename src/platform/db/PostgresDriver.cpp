@@ -95,6 +95,15 @@ bool StartsWithSelect(const QByteArray& sql)
 constexpr int FirstBatch = 1000, SmallestBatch = 100, LargestBatch = 100000;
 constexpr qint64 BatchBytes = qint64(4) << 20;
 
+// Whether a result is what the cursor reads faster than row by row: more rows than its first
+// batch, and short ones (measured: the list of long template texts went about 8% slower
+// through the cursor, the scope list's short rows cost a third less client time).
+bool ManyShortRows(int rows, qint64 bytes)
+{
+    constexpr qint64 LongRow = 1024;
+    return rows >= FirstBatch && bytes < LongRow * rows;
+}
+
 // Rows of the next batch, from what the rows of this one took (sampled; libpq keeps each
 // value with its length and a terminating byte).
 int NextBatch(const PGresult* batch)
@@ -331,8 +340,8 @@ void PostgresDriver::Cursor::Close()
     finished_ = true;
 }
 
-void PostgresDriver::Append(const pg_result* result, std::unique_ptr<DbResult>& rows,
-                            std::vector<std::pair<unsigned, int>>& sources)
+qint64 PostgresDriver::Append(const pg_result* result, std::unique_ptr<DbResult>& rows,
+                              std::vector<std::pair<unsigned, int>>& sources)
 {
     const int columnCount = PQnfields(result);
     if (!rows) {
@@ -346,15 +355,20 @@ void PostgresDriver::Append(const pg_result* result, std::unique_ptr<DbResult>& 
         rows = std::make_unique<DbResult>(std::move(columns));
     }
     const int rowCount = PQntuples(result);
+    qint64 bytes = 0;
     for (int row = 0; row < rowCount; ++row) {
         for (int i = 0; i < columnCount; ++i) {
-            if (PQgetisnull(result, row, i))
+            if (PQgetisnull(result, row, i)) {
                 rows->AddNull(i);
-            else
-                rows->AddCell(i, PQgetvalue(result, row, i), std::size_t(PQgetlength(result, row, i)));
+            } else {
+                const int length = PQgetlength(result, row, i);
+                rows->AddCell(i, PQgetvalue(result, row, i), std::size_t(length));
+                bytes += length;
+            }
         }
         rows->EndRow();
     }
+    return bytes;
 }
 
 void PostgresDriver::MarkPrimaryKeys(DbResult& rows, const std::vector<std::pair<unsigned, int>>& sources)
@@ -379,11 +393,12 @@ std::unique_ptr<DbResult> PostgresDriver::Select(const QString& sql, const QStri
         if (cursor.Declared()) {
             std::unique_ptr<DbResult> rows;
             std::vector<std::pair<unsigned, int>> sources;
+            qint64 bytes = 0;
             while (const Result batch = cursor.Next())
-                Append(batch.get(), rows, sources);
+                bytes += Append(batch.get(), rows, sources);
             cursor.Finish();
             MarkPrimaryKeys(*rows, sources);
-            if (rows->RowCount() < FirstBatch)
+            if (!ManyShortRows(rows->RowCount(), bytes))
                 RunAsWritten(text);
             return rows;
         }
@@ -391,8 +406,9 @@ std::unique_ptr<DbResult> PostgresDriver::Select(const QString& sql, const QStri
     }
     // What the server would not declare runs as it is written, so that it fails (or runs) with
     // its own message.
-    std::unique_ptr<DbResult> rows = SelectRowByRow(text, parameters);
-    if (onItsOwn && rows->RowCount() >= FirstBatch)
+    qint64 bytes = 0;
+    std::unique_ptr<DbResult> rows = SelectRowByRow(text, parameters, bytes);
+    if (onItsOwn && ManyShortRows(rows->RowCount(), bytes))
         asWritten_.remove(text);
     return rows;
 }
@@ -404,7 +420,8 @@ void PostgresDriver::RunAsWritten(const QByteArray& sql)
     asWritten_.insert(sql);
 }
 
-std::unique_ptr<DbResult> PostgresDriver::SelectRowByRow(const QByteArray& sql, const Parameters& parameters)
+std::unique_ptr<DbResult> PostgresDriver::SelectRowByRow(const QByteArray& sql, const Parameters& parameters,
+                                                         qint64& bytes)
 {
     // libpq hands over each row as it arrives and it is copied and freed at once, so a long
     // result is never held twice.
@@ -424,7 +441,7 @@ std::unique_ptr<DbResult> PostgresDriver::SelectRowByRow(const QByteArray& sql, 
             rows.reset();
             continue;
         }
-        Append(result.get(), rows, sources);
+        bytes += Append(result.get(), rows, sources);
     }
     if (failure || !rows)
         Raise(failure.get());

@@ -80,18 +80,22 @@ private:
     // Throws the failure of result (or of the connection when there is none) with its SQLSTATE.
     [[noreturn]] void Raise(const pg_result* result);
     const QSet<int>& PrimaryKeyColumns(unsigned tableOid);
-    std::unique_ptr<DbResult> SelectRowByRow(const QByteArray& sql, const Parameters& parameters);
-    // Copies a result's rows into rows, making rows from its columns first when it is null.
-    void Append(const pg_result* result, std::unique_ptr<DbResult>& rows, std::vector<std::pair<unsigned, int>>& sources);
+    // bytes: the values' bytes, added to.
+    std::unique_ptr<DbResult> SelectRowByRow(const QByteArray& sql, const Parameters& parameters, qint64& bytes);
+    // Copies a result's rows into rows, making rows from its columns first when it is null;
+    // returns the bytes of the values copied.
+    qint64 Append(const pg_result* result, std::unique_ptr<DbResult>& rows,
+                  std::vector<std::pair<unsigned, int>>& sources);
     void MarkPrimaryKeys(DbResult& rows, const std::vector<std::pair<unsigned, int>>& sources);
     void RunAsWritten(const QByteArray& sql);
 
     pg_conn* conn_ = nullptr;
     QHash<unsigned, QSet<int>> primaryKeys_;  // by table oid: attribute numbers
-    // Selects whose last result fit into the cursor's first batch, or that the server would not
-    // declare: they run as written, in one round trip instead of the cursor's two (its commit
-    // is the second). One that returns a long result again goes back to the cursor. Both ways
-    // give the same rows; only the cost differs.
+    // Selects whose last result fit into the cursor's first batch, had long rows, or that the
+    // server would not declare: they run as written, in one round trip instead of the cursor's
+    // two (its commit is the second). Row by row costs libpq a result per row, which only many
+    // short rows make dear: a select that returns those again goes back to the cursor. Both
+    // ways give the same rows; only the cost differs.
     static constexpr qsizetype AsWrittenKept = 512;
     QSet<QByteArray> asWritten_;
 };
