@@ -1,7 +1,8 @@
 #pragma once
-// PostgreSQL through libpq, text results. A select outside a transaction is read through a
-// cursor of its own transaction a batch at a time; inside the caller's transaction (and where
-// the server declares no cursor for it) its rows are taken one at a time as they arrive.
+// PostgreSQL through libpq, text results. A select outside a transaction that returns many
+// short rows is read through a cursor of its own transaction a batch at a time; other selects
+// (inside the caller's transaction, short results, long rows, what the server declares no
+// cursor for) take their rows one at a time as they arrive.
 #include "db/DbDriver.h"
 
 #include <QHash>
@@ -42,8 +43,9 @@ private:
 
     // A select's rows through a server-side cursor: begun, declared and the first two batches
     // asked for in one round trip, and two batches always on their way, so that the server
-    // never waits for the client. Memory stays within about two batches. Whatever happens, the connection is left idle,
-    // the transaction committed when every row was read and rolled back otherwise.
+    // never waits for the client. Memory stays within about two batches. Whatever happens, the
+    // connection is left idle, the transaction committed when every row was read and rolled
+    // back otherwise.
     class Cursor {
     public:
         Cursor(PostgresDriver& driver, const QByteArray& sql, const Parameters& parameters);
@@ -69,7 +71,7 @@ private:
 
         PostgresDriver& driver_;
         pg_conn* conn_;
-        int pending_ = 0;    // commands sent whose results are not read yet
+        int pending_ = 0;        // commands sent whose results are not read yet
         std::deque<int> asked_;  // rows each batch on its way was asked for, in order
         bool declared_ = false;
         bool exhausted_ = false;
