@@ -89,6 +89,30 @@ TEST_P(ServerSelectTest, LongRowsArriveWholeEveryTime)
     }
 }
 
+// char(n) values come padded to their width and lose the padding alone: blanks inside a value,
+// runs of blanks of any length before the padding, a value as wide as its column.
+TEST_P(ServerSelectTest, FixedWidthValuesLoseTheirPaddingAlone)
+{
+    const QStringList values{QString(),
+                             QStringLiteral("a"),
+                             QStringLiteral("a b"),
+                             QStringLiteral("ab        c"),
+                             QStringLiteral("abcdefgh"),
+                             QStringLiteral("abcdefgh        x"),
+                             QStringLiteral("合同 范本"),
+                             QStringLiteral(" lead"),
+                             QString(40, QLatin1Char('z')),
+                             QString(7, QLatin1Char(' ')) + QLatin1Char('q')};
+    QStringList selects;
+    for (int i = 0; i < values.size(); ++i)
+        selects << QStringLiteral("select %1 as K, cast($%1 as char(40)) as C").arg(i + 1);
+    const auto rows = Select(selects.join(QStringLiteral(" union all ")) + QStringLiteral(" order by K"), values);
+    ASSERT_TRUE(rows->Columns()[1].FixedWidth);
+    ASSERT_EQ(rows->RowCount(), values.size());
+    for (int i = 0; i < values.size(); ++i)
+        EXPECT_EQ(rows->Text(i, 1), values[i]) << i;
+}
+
 TEST_P(ServerSelectTest, AResultWithoutRowsStillDescribesItsColumnsAndKey)
 {
     const auto rows = Select(QStringLiteral("select TxtCode, TxtName from tHtText where TxtCode = $1"),

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -94,6 +95,18 @@ bool StartsWithSelect(const QByteArray& sql)
 // trips without a second copy of itself.
 constexpr int FirstBatch = 1000, SmallestBatch = 100, LargestBatch = 100000;
 constexpr qint64 BatchBytes = qint64(4) << 20;
+
+// The length of a char(n) value without the blanks the server pads it with, eight bytes at a
+// time: most of the suite's char columns hold codes far shorter than their width.
+std::size_t WithoutPadding(const char* text, std::size_t length)
+{
+    constexpr std::uint64_t Blanks = 0x2020202020202020u;
+    for (std::uint64_t word; length >= 8 && (std::memcpy(&word, text + length - 8, 8), word == Blanks);)
+        length -= 8;
+    while (length > 0 && text[length - 1] == ' ')
+        --length;
+    return length;
+}
 
 // Whether a result is what the cursor reads faster than row by row: more rows than its first
 // batch, and short ones (measured: the list of long template texts went about 8% slower
@@ -354,17 +367,19 @@ qint64 PostgresDriver::Append(const pg_result* result, std::unique_ptr<DbResult>
         }
         rows = std::make_unique<DbResult>(std::move(columns));
     }
+    const QVector<DbColumn>& columns = rows->Columns();
     const int rowCount = PQntuples(result);
     qint64 bytes = 0;
     for (int row = 0; row < rowCount; ++row) {
         for (int i = 0; i < columnCount; ++i) {
             if (PQgetisnull(result, row, i)) {
                 rows->AddNull(i);
-            } else {
-                const int length = PQgetlength(result, row, i);
-                rows->AddCell(i, PQgetvalue(result, row, i), std::size_t(length));
-                bytes += length;
+                continue;
             }
+            const char* value = PQgetvalue(result, row, i);
+            const auto length = std::size_t(PQgetlength(result, row, i));
+            bytes += qint64(length);
+            rows->AddCell(i, value, columns[i].FixedWidth ? WithoutPadding(value, length) : length);
         }
         rows->EndRow();
     }
