@@ -46,6 +46,8 @@ create table if not exists tHtManaItem (
   primary key (ManaType, HtCode, ManaCode)
 );
 create index if not exists ixHtManaItemHtCode on tHtManaItem (HtCode);
+-- The scope list's order: read in it, the list needs no sort.
+create index if not exists ixHtManaItemHtCodeManaType on tHtManaItem (HtCode, ManaType);
 
 -- Lookup tables of the scope types.
 create table if not exists tBmDept (

@@ -49,11 +49,16 @@ SuiteSchema::SuiteSchema(const QString& driverName)
     static const QRegularExpression view(
         QStringLiteral(R"(^create\s+(?:or\s+replace\s+)?view\s+(?:if\s+not\s+exists\s+)?(\w+))"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression index(
+        QStringLiteral(R"(^create\s+(?:unique\s+)?index\s+(?:if\s+not\s+exists\s+)?(\w+)\s+on\s+(\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
     for (const QString& statement : statements_) {
         if (const auto match = table.match(statement); match.hasMatch())
             tables_.append(match.captured(1));
         else if (const auto found = view.match(statement); found.hasMatch())
             views_.append(found.captured(1));
+        else if (const auto indexed = index.match(statement); indexed.hasMatch())
+            indexes_.append({indexed.captured(1), indexed.captured(2)});
     }
 
     static const QRegularExpression addColumn(QStringLiteral(R"(^alter\s+table\s+(\w+)\s+add\s+column\s+(\w+))"),
@@ -118,6 +123,15 @@ QStringList SuiteSchema::MissingColumns(TDatabase& database) const
         if (columns && !HasColumn(*columns, added.column))
             missing.append(added.table + QLatin1Char('.') + added.column);
     }
+    return missing;
+}
+
+QStringList SuiteSchema::MissingIndexes(TDatabase& database) const
+{
+    QStringList missing;
+    for (const auto& [name, table] : indexes_)
+        if (Columns(database, table) && !database.Driver().HasIndex(name))
+            missing.append(name);
     return missing;
 }
 

@@ -35,6 +35,8 @@ public:
     QStringList MissingTables(TDatabase& database) const;
     // The added columns ("table.column") that the database's existing tables lack.
     QStringList MissingColumns(TDatabase& database) const;
+    // The script's indexes that the database's existing tables lack.
+    QStringList MissingIndexes(TDatabase& database) const;
     // Creates the missing tables, views and indexes, then adds the added columns where
     // they are missing. Probes only tables that exist, so it may run inside a transaction.
     // Raises EDatabaseError.
@@ -53,4 +55,5 @@ private:
     QStringList tables_;
     QStringList views_;
     QList<AddedColumn> added_;
+    QList<QPair<QString, QString>> indexes_;  // name, table
 };

@@ -1,5 +1,6 @@
 #include "ToolFixture.h"
 
+#include <QRegularExpression>
 #include <sodium.h>
 
 #include <pwd.h>
@@ -61,6 +62,23 @@ TEST_P(NvAdminTest, CreateMakesTheSuitesTablesWithoutRowsAndLeavesThemAloneWhenT
 
     const ToolResult check = Admin({u"check"_s});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
+}
+
+// A database made before an index joined the scripts gets it from create, which says so and
+// logs it; once there, create changes nothing again.
+TEST_P(NvAdminTest, CreateAddsTheIndexesAnExistingDatabaseLacks)
+{
+    Exec(u"drop index ixHtManaItemHtCodeManaType"_s);
+    const ToolResult created = Admin({u"create"_s});
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_EQ(created.out, u"Created the indexes: ixHtManaItemHtCodeManaType\n"_s);
+    const QStringList log = Rows(u"select LogContent from tXtSysLog where LogPosition='建立数据表'"_s);
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log.filter(QRegularExpression(u"^新建索引 ixHtManaItemHtCodeManaType（系统账户 "_s)).size(), 1)
+        << log.join(u" | "_s).toStdString();
+
+    const ToolResult again = Admin({u"create"_s});
+    EXPECT_TRUE(again.out.contains(u"nothing changed"_s)) << again.out.toStdString();
 }
 
 TEST_P(NvAdminTest, OperatorsAreAddedWithTheirGrantsAndEveryChangeIsLoggedWithTheSystemAccount)

@@ -31,6 +31,8 @@ public:
                                              const QVector<bool>& nulls) = 0;
     // Returns the number of rows changed.
     virtual int Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) = 0;
+    // Whether the database has an index of that name (names match as unquoted SQL names do).
+    virtual bool HasIndex(const QString& name) = 0;
 
     static std::unique_ptr<DbDriver> Create(const QString& driverName);  // nullptr when unknown
 

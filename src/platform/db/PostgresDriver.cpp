@@ -4,6 +4,10 @@
 
 #include <libpq-fe.h>
 #include <poll.h>
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -62,6 +66,71 @@ DbErrorKind Classify(const QString& sqlState)
     return DbErrorKind::Other;
 }
 
+// Whether the statement is a query (select, after blanks, comments and opening parentheses):
+// only those may go into a cursor.
+bool StartsWithSelect(const QByteArray& sql)
+{
+    const char* at = sql.constData();
+    const char* const end = at + sql.size();
+    while (at < end) {
+        if (*at == '(' || std::isspace(static_cast<unsigned char>(*at))) {
+            ++at;
+        } else if (end - at >= 2 && at[0] == '-' && at[1] == '-') {
+            const void* newline = std::memchr(at, '\n', std::size_t(end - at));
+            at = newline ? static_cast<const char*>(newline) : end;
+        } else if (end - at >= 2 && at[0] == '/' && at[1] == '*') {
+            const char* close = std::search(at + 2, end, "*/", "*/" + 2);
+            at = close == end ? end : close + 2;
+        } else {
+            break;
+        }
+    }
+    if (end - at < 6 || qstrnicmp(at, "select", 6) != 0)
+        return false;
+    return end - at == 6 || !(std::isalnum(static_cast<unsigned char>(at[6])) || at[6] == '_' || at[6] == '$');
+}
+
+// The first batch is small, so that a short list costs one round trip and little memory; the
+// next ones hold about BatchBytes of libpq's memory each, so that a long list costs few round
+// trips without a second copy of itself.
+constexpr int FirstBatch = 1000, SmallestBatch = 100, LargestBatch = 100000;
+constexpr qint64 BatchBytes = qint64(4) << 20;
+
+// The length of a char(n) value without the blanks the server pads it with, eight bytes at a
+// time: most of the suite's char columns hold codes far shorter than their width.
+std::size_t WithoutPadding(const char* text, std::size_t length)
+{
+    constexpr std::uint64_t Blanks = 0x2020202020202020u;
+    for (std::uint64_t word; length >= 8 && (std::memcpy(&word, text + length - 8, 8), word == Blanks);)
+        length -= 8;
+    while (length > 0 && text[length - 1] == ' ')
+        --length;
+    return length;
+}
+
+// Whether a result is what the cursor reads faster than row by row: more rows than its first
+// batch, and short ones (measured: the list of long template texts went about 8% slower
+// through the cursor, the scope list's short rows cost a third less client time).
+bool ManyShortRows(int rows, qint64 bytes)
+{
+    constexpr qint64 LongRow = 1024;
+    return rows >= FirstBatch && bytes < LongRow * rows;
+}
+
+// Rows of the next batch, from what the rows of this one took (sampled; libpq keeps each
+// value with its length and a terminating byte).
+int NextBatch(const PGresult* batch)
+{
+    const int rows = PQntuples(batch), columns = PQnfields(batch);
+    const int step = std::max(1, rows / 64);
+    qint64 bytes = 0, sampled = 0;
+    for (int row = 0; row < rows; row += step, ++sampled)
+        for (int column = 0; column < columns; ++column)
+            bytes += PQgetlength(batch, row, column) + 17;
+    const qint64 perRow = std::max<qint64>(1, bytes / std::max<qint64>(1, sampled));
+    return int(std::clamp<qint64>(BatchBytes / perRow, SmallestBatch, LargestBatch));
+}
+
 }  // namespace
 
 void PostgresDriver::ResultDeleter::operator()(pg_result* result) const
@@ -95,7 +164,13 @@ void PostgresDriver::Connect(const DbAlias& alias, const QString& password)
     // The server's notices (and its farewell when it drops us) are no user's business here;
     // failures reach the caller as exceptions.
     PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
-    Result quiet(PQexec(conn_, "SET client_min_messages TO warning"));
+    // The suite's statements are short: compiling them costs more than it saves. Its tables
+    // are small and kept in memory, where reading an index is about as cheap as reading the
+    // table in order; at the default the planner scans a lookup table for every row of a list
+    // instead of looking the row up. A cursor is planned for all of its rows, as the plain
+    // statement would be. Settings an older server refuses change nothing but speed.
+    Result settings(PQexec(conn_, "SET client_min_messages TO warning; SET cursor_tuple_fraction TO 1; "
+                                  "SET random_page_cost TO 1.1; SET jit TO off"));
 }
 
 void PostgresDriver::Disconnect()
@@ -175,19 +250,202 @@ const QSet<int>& PostgresDriver::PrimaryKeyColumns(unsigned tableOid)
     return *primaryKeys_.insert(tableOid, columns);
 }
 
+PostgresDriver::Cursor::Cursor(PostgresDriver& driver, const QByteArray& sql, const Parameters& parameters)
+    : driver_(driver), conn_(driver.conn_)
+{
+    if (!PQenterPipelineMode(conn_)) {
+        finished_ = true;
+        return;
+    }
+    const QByteArray declare = "declare nivoral_rows no scroll cursor for " + sql;
+    Send("begin");
+    Send(declare.constData(), int(parameters.pointers.size()), parameters.pointers.data());
+    AskForBatch(FirstBatch);
+    AskForBatch(FirstBatch);
+    const Result begun = Receive();
+    const Result declared = Receive();
+    declared_ = begun && PQresultStatus(begun.get()) == PGRES_COMMAND_OK && declared
+                && PQresultStatus(declared.get()) == PGRES_COMMAND_OK;
+    if (!declared_)
+        Close();
+}
+
+PostgresDriver::Cursor::~Cursor()
+{
+    if (!finished_)
+        Close();
+}
+
+void PostgresDriver::Cursor::Send(const char* command, int count, const char* const* values)
+{
+    if (PQsendQueryParams(conn_, command, count, nullptr, values, nullptr, nullptr, 0) && PQpipelineSync(conn_))
+        ++pending_;
+}
+
+PostgresDriver::Result PostgresDriver::Cursor::Receive()
+{
+    if (pending_ == 0)
+        return nullptr;
+    --pending_;
+    // A command's results end with a null, then comes its sync point; two nulls in a row mean
+    // that nothing more will come (the connection failed).
+    Result first;
+    for (int nulls = 0; nulls < 2;) {
+        Result result(PQgetResult(conn_));
+        if (!result) {
+            ++nulls;
+            continue;
+        }
+        nulls = 0;
+        if (PQresultStatus(result.get()) == PGRES_PIPELINE_SYNC)
+            break;
+        if (!first)
+            first = std::move(result);
+    }
+    return first;
+}
+
+void PostgresDriver::Cursor::AskForBatch(int rows)
+{
+    const QByteArray fetch = "fetch forward " + QByteArray::number(rows) + " from nivoral_rows";
+    Send(fetch.constData());
+    asked_.push_back(rows);
+}
+
+PostgresDriver::Result PostgresDriver::Cursor::Next()
+{
+    if (exhausted_)
+        return nullptr;
+    Result batch = Receive();
+    const int asked = asked_.front();
+    asked_.pop_front();
+    if (!batch || PQresultStatus(batch.get()) != PGRES_TUPLES_OK)
+        driver_.Raise(batch.get());
+    if (PQntuples(batch.get()) < asked)
+        exhausted_ = true;
+    else
+        AskForBatch(NextBatch(batch.get()));
+    return batch;
+}
+
+void PostgresDriver::Cursor::Finish()
+{
+    // What was asked for beyond the last row comes back empty.
+    while (pending_ > 0)
+        Receive();
+    Send("commit");
+    const Result committed = Receive();
+    PQexitPipelineMode(conn_);
+    finished_ = true;
+    if (!committed || PQresultStatus(committed.get()) != PGRES_COMMAND_OK)
+        driver_.Raise(committed.get());
+}
+
+void PostgresDriver::Cursor::Close()
+{
+    while (pending_ > 0)
+        Receive();
+    if (PQstatus(conn_) == CONNECTION_OK) {
+        Send("rollback");
+        Receive();
+    }
+    PQexitPipelineMode(conn_);
+    finished_ = true;
+}
+
+qint64 PostgresDriver::Append(const pg_result* result, std::unique_ptr<DbResult>& rows,
+                              std::vector<std::pair<unsigned, int>>& sources)
+{
+    const int columnCount = PQnfields(result);
+    if (!rows) {
+        QVector<DbColumn> columns(columnCount);
+        sources.reserve(std::size_t(columnCount));
+        for (int i = 0; i < columnCount; ++i) {
+            columns[i].Name = QString::fromUtf8(PQfname(result, i));
+            Describe(result, i, columns[i]);
+            sources.emplace_back(PQftable(result, i), PQftablecol(result, i));
+        }
+        rows = std::make_unique<DbResult>(std::move(columns));
+    }
+    const QVector<DbColumn>& columns = rows->Columns();
+    const int rowCount = PQntuples(result);
+    qint64 bytes = 0;
+    for (int row = 0; row < rowCount; ++row) {
+        for (int i = 0; i < columnCount; ++i) {
+            if (PQgetisnull(result, row, i)) {
+                rows->AddNull(i);
+                continue;
+            }
+            const char* value = PQgetvalue(result, row, i);
+            const auto length = std::size_t(PQgetlength(result, row, i));
+            bytes += qint64(length);
+            rows->AddCell(i, value, columns[i].FixedWidth ? WithoutPadding(value, length) : length);
+        }
+        rows->EndRow();
+    }
+    return bytes;
+}
+
+void PostgresDriver::MarkPrimaryKeys(DbResult& rows, const std::vector<std::pair<unsigned, int>>& sources)
+{
+    for (int i = 0; i < int(sources.size()); ++i) {
+        const auto& [table, attribute] = sources[std::size_t(i)];
+        if (table != InvalidOid)
+            rows.SetPrimaryKey(i, PrimaryKeyColumns(table).contains(attribute));
+    }
+}
+
 std::unique_ptr<DbResult> PostgresDriver::Select(const QString& sql, const QStringList& values,
                                                  const QVector<bool>& nulls)
 {
-    // Row by row: libpq hands over each row as it arrives and it is copied and freed at once,
-    // so a long result is never held twice.
     const QByteArray text = sql.toUtf8();
     const Parameters parameters(values, nulls);
-    if (!PQsendQueryParams(conn_, text.constData(), int(values.size()), nullptr, parameters.pointers.data(), nullptr,
-                           nullptr, 0))
+    // Inside the caller's transaction a failed declaration would end it, so the cursor is kept
+    // to statements that run on their own.
+    const bool onItsOwn = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    if (onItsOwn && !asWritten_.contains(text) && StartsWithSelect(text)) {
+        Cursor cursor(*this, text, parameters);
+        if (cursor.Declared()) {
+            std::unique_ptr<DbResult> rows;
+            std::vector<std::pair<unsigned, int>> sources;
+            qint64 bytes = 0;
+            while (const Result batch = cursor.Next())
+                bytes += Append(batch.get(), rows, sources);
+            cursor.Finish();
+            MarkPrimaryKeys(*rows, sources);
+            if (!ManyShortRows(rows->RowCount(), bytes))
+                RunAsWritten(text);
+            return rows;
+        }
+        RunAsWritten(text);
+    }
+    // What the server would not declare runs as it is written, so that it fails (or runs) with
+    // its own message.
+    qint64 bytes = 0;
+    std::unique_ptr<DbResult> rows = SelectRowByRow(text, parameters, bytes);
+    if (onItsOwn && ManyShortRows(rows->RowCount(), bytes))
+        asWritten_.remove(text);
+    return rows;
+}
+
+void PostgresDriver::RunAsWritten(const QByteArray& sql)
+{
+    if (asWritten_.size() >= AsWrittenKept)
+        asWritten_.clear();
+    asWritten_.insert(sql);
+}
+
+std::unique_ptr<DbResult> PostgresDriver::SelectRowByRow(const QByteArray& sql, const Parameters& parameters,
+                                                         qint64& bytes)
+{
+    // libpq hands over each row as it arrives and it is copied and freed at once, so a long
+    // result is never held twice.
+    if (!PQsendQueryParams(conn_, sql.constData(), int(parameters.pointers.size()), nullptr,
+                           parameters.pointers.data(), nullptr, nullptr, 0))
         Raise(nullptr);
     PQsetSingleRowMode(conn_);
     std::unique_ptr<DbResult> rows;
-    std::vector<std::pair<Oid, int>> sources;  // table and attribute number of each column
+    std::vector<std::pair<unsigned, int>> sources;  // table and attribute number of each column
     Result failure;
     // The connection is busy until every result is taken, so a failure is raised only then.
     while (Result result{PQgetResult(conn_)}) {
@@ -198,36 +456,11 @@ std::unique_ptr<DbResult> PostgresDriver::Select(const QString& sql, const QStri
             rows.reset();
             continue;
         }
-        const PGresult* raw = result.get();
-        const int columnCount = PQnfields(raw);
-        if (!rows) {
-            QVector<DbColumn> columns(columnCount);
-            sources.reserve(std::size_t(columnCount));
-            for (int i = 0; i < columnCount; ++i) {
-                columns[i].Name = QString::fromUtf8(PQfname(raw, i));
-                Describe(raw, i, columns[i]);
-                sources.emplace_back(PQftable(raw, i), PQftablecol(raw, i));
-            }
-            rows = std::make_unique<DbResult>(std::move(columns));
-        }
-        const int rowCount = PQntuples(raw);
-        for (int row = 0; row < rowCount; ++row) {
-            for (int i = 0; i < columnCount; ++i) {
-                if (PQgetisnull(raw, row, i))
-                    rows->AddNull(i);
-                else
-                    rows->AddCell(i, PQgetvalue(raw, row, i), std::size_t(PQgetlength(raw, row, i)));
-            }
-            rows->EndRow();
-        }
+        bytes += Append(result.get(), rows, sources);
     }
     if (failure || !rows)
         Raise(failure.get());
-    for (int i = 0; i < int(sources.size()); ++i) {
-        const auto& [table, attribute] = sources[std::size_t(i)];
-        if (table != InvalidOid)
-            rows->SetPrimaryKey(i, PrimaryKeyColumns(table).contains(attribute));
-    }
+    MarkPrimaryKeys(*rows, sources);
     return rows;
 }
 
@@ -235,4 +468,10 @@ int PostgresDriver::Execute(const QString& sql, const QStringList& values, const
 {
     Result result = Run(sql, values, nulls);
     return QByteArray(PQcmdTuples(result.get())).toInt();
+}
+
+bool PostgresDriver::HasIndex(const QString& name)
+{
+    const auto rows = Select(QStringLiteral("select 1 from pg_index where indexrelid = to_regclass($1)"), {name}, {false});
+    return rows->RowCount() > 0;
 }

@@ -1,10 +1,13 @@
 #pragma once
-// PostgreSQL through libpq: one statement per round trip, text results; a select's rows are
-// taken one at a time as they arrive.
+// PostgreSQL through libpq, text results. A select outside a transaction that returns many
+// short rows is read through a cursor of its own transaction a batch at a time; other selects
+// (inside the caller's transaction, short results, long rows, what the server declares no
+// cursor for) take their rows one at a time as they arrive.
 #include "db/DbDriver.h"
 
 #include <QHash>
 #include <QSet>
+#include <deque>
 #include <vector>
 
 struct pg_conn;
@@ -23,6 +26,7 @@ public:
     std::unique_ptr<DbResult> Select(const QString& sql, const QStringList& values,
                                      const QVector<bool>& nulls) override;
     int Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) override;
+    bool HasIndex(const QString& name) override;
 
 private:
     struct ResultDeleter {
@@ -37,11 +41,63 @@ private:
         std::vector<const char*> pointers;
     };
 
+    // A select's rows through a server-side cursor: begun, declared and the first two batches
+    // asked for in one round trip, and two batches always on their way, so that the server
+    // never waits for the client. Memory stays within about two batches. Whatever happens, the
+    // connection is left idle, the transaction committed when every row was read and rolled
+    // back otherwise.
+    class Cursor {
+    public:
+        Cursor(PostgresDriver& driver, const QByteArray& sql, const Parameters& parameters);
+        ~Cursor();
+        Cursor(const Cursor&) = delete;
+        Cursor& operator=(const Cursor&) = delete;
+
+        // False when the server declared no cursor for the statement (not a plain query, or
+        // one it refuses): the transaction is rolled back already.
+        bool Declared() const { return declared_; }
+        // The next batch of rows, null after the last. Raises the statement's failure.
+        Result Next();
+        // Commits once every row was read; raises when that fails.
+        void Finish();
+
+    private:
+        // Each command carries its own sync point, so a failed command's result is its own.
+        void Send(const char* command, int count = 0, const char* const* values = nullptr);
+        Result Receive();
+        void AskForBatch(int rows);
+        // Reads what is still on its way, rolls back and leaves pipeline mode.
+        void Close();
+
+        PostgresDriver& driver_;
+        pg_conn* conn_;
+        int pending_ = 0;        // commands sent whose results are not read yet
+        std::deque<int> asked_;  // rows each batch on its way was asked for, in order
+        bool declared_ = false;
+        bool exhausted_ = false;
+        bool finished_ = false;
+    };
+
     Result Run(const QString& sql, const QStringList& values, const QVector<bool>& nulls);
     // Throws the failure of result (or of the connection when there is none) with its SQLSTATE.
     [[noreturn]] void Raise(const pg_result* result);
     const QSet<int>& PrimaryKeyColumns(unsigned tableOid);
+    // bytes: the values' bytes, added to.
+    std::unique_ptr<DbResult> SelectRowByRow(const QByteArray& sql, const Parameters& parameters, qint64& bytes);
+    // Copies a result's rows into rows, making rows from its columns first when it is null;
+    // returns the bytes of the values copied.
+    qint64 Append(const pg_result* result, std::unique_ptr<DbResult>& rows,
+                  std::vector<std::pair<unsigned, int>>& sources);
+    void MarkPrimaryKeys(DbResult& rows, const std::vector<std::pair<unsigned, int>>& sources);
+    void RunAsWritten(const QByteArray& sql);
 
     pg_conn* conn_ = nullptr;
     QHash<unsigned, QSet<int>> primaryKeys_;  // by table oid: attribute numbers
+    // Selects whose last result fit into the cursor's first batch, had long rows, or that the
+    // server would not declare: they run as written, in one round trip instead of the cursor's
+    // two (its commit is the second). Row by row costs libpq a result per row, which only many
+    // short rows make dear: a select that returns those again goes back to the cursor. Both
+    // ways give the same rows; only the cost differs.
+    static constexpr qsizetype AsWrittenKept = 512;
+    QSet<QByteArray> asWritten_;
 };

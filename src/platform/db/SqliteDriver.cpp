@@ -235,3 +235,10 @@ int SqliteDriver::Execute(const QString& sql, const QStringList& values, const Q
         Raise(code);
     return sqlite3_changes(db_);
 }
+
+bool SqliteDriver::HasIndex(const QString& name)
+{
+    const auto rows = Select(
+        QStringLiteral("select 1 from sqlite_master where type = 'index' and name = ?1 collate nocase"), {name}, {false});
+    return rows->RowCount() > 0;
+}

@@ -19,6 +19,7 @@ public:
     std::unique_ptr<DbResult> Select(const QString& sql, const QStringList& values,
                                      const QVector<bool>& nulls) override;
     int Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) override;
+    bool HasIndex(const QString& name) override;
 
 private:
     // A statement waits for another program writing the file at most a bounded time; after a

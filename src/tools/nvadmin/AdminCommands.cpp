@@ -89,7 +89,8 @@ void AdminCommands::Create()
     const SuiteSchema schema(database_.Driver().Name());
     const QStringList tables = schema.MissingTables(database_);
     const QStringList columns = schema.MissingColumns(database_);
-    if (tables.isEmpty() && columns.isEmpty()) {
+    const QStringList indexes = schema.MissingIndexes(database_);
+    if (tables.isEmpty() && columns.isEmpty() && indexes.isEmpty()) {
         out_ << "The suite's tables of alias \"" << options_.Alias << "\" are all there; nothing changed.\n";
         return;
     }
@@ -98,6 +99,8 @@ void AdminCommands::Create()
         done.append(QStringLiteral("新建 ") + tables.join(QStringLiteral("、")));
     if (!columns.isEmpty())
         done.append(QStringLiteral("增加列 ") + columns.join(QStringLiteral("、")));
+    if (!indexes.isEmpty())
+        done.append(QStringLiteral("新建索引 ") + indexes.join(QStringLiteral("、")));
     SuiteTransaction transaction(database_);
     schema.Create(database_);
     Log(QStringLiteral("建立数据表"), done.join(QStringLiteral("；")));
@@ -106,6 +109,8 @@ void AdminCommands::Create()
         out_ << "Created: " << tables.join(QStringLiteral(", ")) << '\n';
     if (!columns.isEmpty())
         out_ << "Added the columns: " << columns.join(QStringLiteral(", ")) << '\n';
+    if (!indexes.isEmpty())
+        out_ << "Created the indexes: " << indexes.join(QStringLiteral(", ")) << '\n';
 }
 
 int AdminCommands::Check()
