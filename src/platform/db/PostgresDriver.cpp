@@ -1,6 +1,7 @@
 #include "db/PostgresDriver.h"
 
 #include "db/EDbEngineError.h"
+#include "db/PostgresBulkInsert.h"
 
 #include <libpq-fe.h>
 #include <poll.h>
@@ -235,4 +236,10 @@ int PostgresDriver::Execute(const QString& sql, const QStringList& values, const
 {
     Result result = Run(sql, values, nulls);
     return QByteArray(PQcmdTuples(result.get())).toInt();
+}
+
+std::unique_ptr<DbBulkInsert> PostgresDriver::CreateBulkInsert(TDatabase& database, const QString& table,
+                                                                const QStringList& columns) const
+{
+    return std::make_unique<PostgresBulkInsert>(database, table, columns);
 }

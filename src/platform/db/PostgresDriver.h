@@ -16,6 +16,7 @@ public:
 
     QString Name() const override { return QStringLiteral("postgresql"); }
     SqlTarget Target() const override { return SqlTarget::PostgreSQL; }
+    bool UsesPassword() const override { return true; }
     void Connect(const DbAlias& alias, const QString& password) override;
     void Disconnect() override;
     bool IsConnected() const override { return conn_ != nullptr; }
@@ -23,6 +24,8 @@ public:
     std::unique_ptr<DbResult> Select(const QString& sql, const QStringList& values,
                                      const QVector<bool>& nulls) override;
     int Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) override;
+    std::unique_ptr<DbBulkInsert> CreateBulkInsert(TDatabase& database, const QString& table,
+                                                   const QStringList& columns) const override;
 
 private:
     struct ResultDeleter {

@@ -1,6 +1,7 @@
 #include "db/SqliteDriver.h"
 
 #include "db/EDbEngineError.h"
+#include "db/SqliteBulkInsert.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -234,4 +235,10 @@ int SqliteDriver::Execute(const QString& sql, const QStringList& values, const Q
     if (code != SQLITE_DONE)
         Raise(code);
     return sqlite3_changes(db_);
+}
+
+std::unique_ptr<DbBulkInsert> SqliteDriver::CreateBulkInsert(TDatabase& database, const QString& table,
+                                                       const QStringList& columns) const
+{
+    return std::make_unique<SqliteBulkInsert>(database, table, columns);
 }
