@@ -111,6 +111,38 @@ TEST_F(GridTest, TheViewAndTheCursorFollowEachOther) {
     EXPECT_EQ(query->CurrentRow(), 0);
 }
 
+// Columns that are the fields are made anew whenever the fields change, and the view takes up
+// the cursor of whatever dataset its source hands it.
+TEST_F(GridTest, DefaultColumnsAndTheCurrentRowFollowAReopenAndAnotherDataSet) {
+    grid->SetDataSource(source);
+    query->Open();
+    form.Show();
+    ASSERT_TRUE(grid->DefaultColumns());
+    query->Close();
+    query->SQL() = QStringList{QStringLiteral("select TxtName, TxtCode from tHtText order by TxtCode desc")};
+    query->Open();
+    ASSERT_EQ(grid->ColumnCount(), 2);
+    EXPECT_EQ(grid->Columns(0)->FieldName().toLower(), QStringLiteral("txtname"));
+    EXPECT_EQ(codeAt(0), QStringLiteral("范本12"));
+    query->MoveBy(3);
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+
+    TQuery other(&form);
+    other.SetDatabaseName(db->AliasName());
+    other.SQL() = QStringList{QStringLiteral("select TxtCode from tHtText where ZyName='odd' order by TxtCode")};
+    other.Open();
+    other.MoveBy(2);
+    source->SetDataSet(&other);
+    other.Next();
+    ASSERT_EQ(grid->ColumnCount(), 1);
+    EXPECT_EQ(grid->model()->rowCount(), 6);
+    EXPECT_EQ(codeAt(3), QStringLiteral("T07"));
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    other.Prior();
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    source->SetDataSet(query);
+}
+
 TEST_F(GridTest, ColumnsTakeWidthsTitlesAndBounds) {
     auto* code = grid->AddColumn(QStringLiteral("TxtCode"));
     auto* name = grid->AddColumn(QStringLiteral("TxtName"));
