@@ -1,6 +1,6 @@
 // Many rows written with the backend's bulk insert read back exactly: texts the backends
 // quote or escape, NULL apart from the empty text, and rows beyond one statement's share.
-#include "TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 #include "db/TQuery.h"
 

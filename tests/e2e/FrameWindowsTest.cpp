@@ -124,7 +124,7 @@ protected:
     }
 
     MainFrame& Frame() { return session->Frame(); }
-    TestDatabase& Data() { return demo->Db(); }
+    BackendDatabase& Data() { return demo->Db(); }
     QMenu* Menu(const char* name) { return Child<QMenu>(Frame(), name); }
 
     QList<TForm*> Windows(const char* name) {

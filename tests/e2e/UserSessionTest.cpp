@@ -102,7 +102,7 @@ protected:
         demo.reset();
     }
 
-    TestDatabase& Data() { return demo->Db(); }
+    BackendDatabase& Data() { return demo->Db(); }
     QString One(const QString& tsql) {
         const QStringList values = Data().Column(tsql);
         return values.isEmpty() ? QString() : values.first().trimmed();

@@ -4,7 +4,7 @@
 #include "testkit/DeferredDeletes.h"
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "text/Exception.h"
 #include "vcl/TForm.h"
 #include "win/Application.h"
@@ -54,7 +54,7 @@ protected:
     TApplication* const host = Application();
     MessageRecorder boxes;
     LoginBlockFixture block;
-    std::optional<TestDatabase> db;
+    std::optional<BackendDatabase> db;
     std::optional<MainFrame> frame;
 };
 

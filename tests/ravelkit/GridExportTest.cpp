@@ -5,7 +5,7 @@
 #include "grid/GridExport.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "win/Application.h"
 
 #include <QDir>
@@ -34,7 +34,7 @@ protected:
             static_cast<QDialog*>(dialog)->accept();
         });
     }
-    TestDatabase db_ {QStringLiteral("sqlite")};
+    BackendDatabase db_ {QStringLiteral("sqlite")};
     QTemporaryDir dir_;
     RavelkitLibrary library_;
     MessageRecorder messages_;

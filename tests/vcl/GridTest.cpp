@@ -1,5 +1,5 @@
 // The data grid over a real query: the model, the cursor in step both ways, columns.
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "testkit/TitleLines.h"
 
 #include "db/TDataSource.h"
@@ -25,7 +25,7 @@ namespace {
 class GridTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db = std::make_unique<TestDatabase>(QStringLiteral("sqlite"));
+        db = std::make_unique<BackendDatabase>(QStringLiteral("sqlite"));
         for (int i = 1; i <= 12; ++i)
             db->Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName,ZyName) values('%1','%2','%3')")
                          .arg(QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0')),
@@ -41,7 +41,7 @@ protected:
     }
     QString codeAt(int row) const { return grid->model()->index(row, 0).data().toString(); }
 
-    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<BackendDatabase> db;
     TForm form;
     TQuery* query = nullptr;
     TDataSource* source = nullptr;
