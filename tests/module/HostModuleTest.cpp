@@ -106,7 +106,7 @@ TEST_F(HostModuleTest, ARefusedLoadIsShownAndTheEntriesStayDisabled) {
     EXPECT_FALSE(module->Loaded());
     ASSERT_EQ(boxes.Messages().size(), 1);
     EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("nosuchalias"))) << boxes.Last().text.toStdString();
-    EXPECT_EQ(boxes.Last().flags & 0xF0, 0x10);
+    EXPECT_EQ(boxes.Last().flags & mb::ICONMASK, mb::ICONSTOP);
     EXPECT_FALSE(frame->TemplateAction()->isEnabled());
     EXPECT_FALSE(frame->ScopeAction()->isEnabled());
 }
