@@ -1,5 +1,5 @@
 # nv_add_test(NAME SOURCES... LIBS libs...)
-# One GoogleTest executable, registered with CTest test by test. Tests run with a home of
+# One GoogleTest executable, registered with CTest test by test, each test labelled NAME. Tests run with a home of
 # their own below the build tree, so nothing they store lands in the user's home (those
 # that link the test kit take a private one per process on top of it).
 include(GoogleTest)
@@ -14,9 +14,9 @@ set(NV_TEST_ENVIRONMENT
 function(nv_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE nv_compile_options ${T_LIBS} GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${NV_TEST_ENVIRONMENT}")
+    PROPERTIES ENVIRONMENT "${NV_TEST_ENVIRONMENT}" LABELS ${name})
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "AliasNames.h"
 
+#include "db/DbDriver.h"
 #include "text/Exception.h"
 #include "win/LoginBlockLayout.h"
 
@@ -74,8 +75,10 @@ void LoginDialog::Preset(const QString& alias, const QString& operatorCode, cons
 }
 
 void LoginDialog::AliasChanged() {
-    // An SQLite database has no password; a PostgreSQL alias may need one.
-    edtDbPassword_->setEnabled(AliasNames::Driver(cboAlias_->currentText().trimmed()) != QLatin1String("sqlite"));
+    // A database file has no password; a server may need one. An alias that names no known
+    // driver keeps the field: the sign-in reports the alias itself.
+    const auto driver = DbDriver::Create(AliasNames::Driver(cboAlias_->currentText().trimmed()));
+    edtDbPassword_->setEnabled(!driver || driver->UsesPassword());
 }
 
 void LoginDialog::TryAccept() {

@@ -1,5 +1,5 @@
 // Opening a database through the alias file, and what a failed open tells the user.
-#include "TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 #include "db/DbAlias.h"
 #include "db/TQuery.h"

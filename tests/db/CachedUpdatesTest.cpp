@@ -1,5 +1,5 @@
 // Cached updates written through the update statements of the business-scope list.
-#include "TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 #include "db/TQuery.h"
 #include "db/TUpdateSQL.h"

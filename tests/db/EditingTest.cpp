@@ -1,6 +1,6 @@
 // Editing rows in memory: states, the data source's change events, field change events and
 // calculated fields, and the signals a grid model follows.
-#include "TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 #include "db/TDataSource.h"
 #include "db/TQuery.h"

@@ -1,5 +1,5 @@
 // The cursor, locate, bookmarks, filters and the row access a grid uses.
-#include "TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 #include "db/TQuery.h"
 #include "text/Exception.h"

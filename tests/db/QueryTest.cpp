@@ -1,5 +1,5 @@
 // Statements, parameters and the fields of a result.
-#include "TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 #include "db/TQuery.h"
 #include "text/Exception.h"

@@ -1,5 +1,5 @@
 // A connection the server dropped is opened again by the next statement.
-#include "TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 #include "db/TQuery.h"
 

@@ -1,7 +1,7 @@
 // A server's select, read a batch at a time: every row arrives once and in order however
 // long the result, a failure at any point is raised, and the connection is left as it was
 // found (idle outside a transaction, still inside the caller's transaction).
-#include "TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 #include "db/EDbEngineError.h"
 #include "db/TQuery.h"

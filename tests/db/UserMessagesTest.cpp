@@ -1,6 +1,6 @@
 // What the data layer raises reaches users in boxes and log rows: every text leads in
 // Chinese, and the database's own message follows where the database refused.
-#include "TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 #include "db/DbAlias.h"
 #include "db/TQuery.h"

@@ -1,6 +1,6 @@
 // Filters and locates compare text fields on their stored UTF-8 bytes where the bytes can tell;
 // every answer must be the one the decoded text gives.
-#include "TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 #include "db/DbResult.h"
 #include "db/FilterExpression.h"

@@ -1,5 +1,5 @@
 #include "SuiteStatements.h"
-#include "TestDatabase.h"
+#include "QtSqlDatabase.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -13,12 +13,12 @@ class OnBackend : public testing::TestWithParam<SqlTarget> {
 protected:
     void SetUp() override
     {
-        if (GetParam() == SqlTarget::PostgreSQL && !TestDatabase::PostgresConfigured()) {
+        if (GetParam() == SqlTarget::PostgreSQL && !QtSqlDatabase::PostgresConfigured()) {
             if (qEnvironmentVariable("CI") == QStringLiteral("true"))
                 FAIL() << "NIVORAL_TEST_PG_HOST is not set: CI must run the PostgreSQL tests";
             GTEST_SKIP() << "NIVORAL_TEST_PG_HOST is not set";
         }
-        db = std::make_unique<TestDatabase>(GetParam());
+        db = std::make_unique<QtSqlDatabase>(GetParam());
         db->LoadSchema();
     }
 
@@ -39,7 +39,7 @@ protected:
                                          {"ManaCode", item[2]}, {"Remark", "备注"}});
     }
 
-    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<QtSqlDatabase> db;
 };
 
 TEST_P(OnBackend, TableScriptRunsTwice)
@@ -58,7 +58,7 @@ TEST_P(OnBackend, RightsCountOnlyGroupsInForce)
     db->Execute("insert tXtRightFunc (UGrpCode, FunCode, IsUpdate) values ('G1', 'Ht02', '1')");
     db->Execute("insert tXtRightFuncEx values ('G2', 'Ht01', '1'), ('G2', 'Ht01', '3'), ('G3', 'Ht01', '2')");
 
-    const TestDatabase::Rows rights = db->Select(S::Rights, {{"sUCode", "U1"}, {"sFunCode", "Ht01"}});
+    const QtSqlDatabase::Rows rights = db->Select(S::Rights, {{"sUCode", "U1"}, {"sFunCode", "Ht01"}});
     ASSERT_EQ(rights.count(), 1);
     QStringList names;
     for (const QString& column : rights.columns)
@@ -70,12 +70,12 @@ TEST_P(OnBackend, RightsCountOnlyGroupsInForce)
         sums << v.toInt();
     EXPECT_EQ(sums, QList<int>({1, 1, 0, 0, 0, 0, 0, 0, 1}));
 
-    const TestDatabase::Rows none = db->Select(S::Rights, {{"sUCode", "U2"}, {"sFunCode", "Ht01"}});
+    const QtSqlDatabase::Rows none = db->Select(S::Rights, {{"sUCode", "U2"}, {"sFunCode", "Ht01"}});
     ASSERT_EQ(none.count(), 1);
     for (const QVariant& v : none.values[0])
         EXPECT_TRUE(v.isNull());
 
-    const TestDatabase::Rows ex = db->Select(S::RightsEx, {{"sUCode", "U1"}, {"sFunCode", "Ht01"}});
+    const QtSqlDatabase::Rows ex = db->Select(S::RightsEx, {{"sUCode", "U1"}, {"sFunCode", "Ht01"}});
     QStringList codes = ex.column(0);
     codes.sort();
     EXPECT_EQ(codes, QStringList({"1", "3"}));
@@ -93,7 +93,7 @@ TEST_P(OnBackend, DepartmentGrantCoversCodesThatBeginWithIt)
                   {"U2", "01", false}, {"U1", "03", false}};
     for (const auto& c : checks) {
         SCOPED_TRACE(std::string(c.user) + " " + c.dept);
-        const TestDatabase::Rows rows =
+        const QtSqlDatabase::Rows rows =
             db->Select(S::DeptRight, {{"sUserCode", c.user}, {"sDepCode", c.dept}});
         EXPECT_EQ(rows.count(), c.granted ? 1 : 0);
         if (c.granted && rows.count() == 1) {
@@ -105,7 +105,7 @@ TEST_P(OnBackend, DepartmentGrantCoversCodesThatBeginWithIt)
 TEST_P(OnBackend, ScopeListNamesEachItemFromTheTableOfItsType)
 {
     addScopeFixture();
-    const TestDatabase::Rows rows = db->Select(S::ScopeList);
+    const QtSqlDatabase::Rows rows = db->Select(S::ScopeList);
     QStringList columns;
     for (const QString& c : rows.columns)
         columns << c.toLower();
@@ -118,7 +118,7 @@ TEST_P(OnBackend, ScopeListNamesEachItemFromTheTableOfItsType)
     EXPECT_EQ(rows.column(3), QStringList(5, "糖果代销"));
     EXPECT_EQ(rows.column(2), QStringList(5, "S1"));
 
-    const TestDatabase::Rows filtered = db->Select(
+    const QtSqlDatabase::Rows filtered = db->Select(
         S::lines(ScopeStatements::List("H.ManaType in ('1', '2')", "ManaCode desc")));
     EXPECT_EQ(filtered.column(8), QStringList({"糖果", "金丝猴"}));
 }
@@ -126,12 +126,12 @@ TEST_P(OnBackend, ScopeListNamesEachItemFromTheTableOfItsType)
 TEST_P(OnBackend, ScopeChecksAndCachedUpdates)
 {
     addScopeFixture();
-    const TestDatabase::Rows contract = db->Select(S::ContractCheck, {{"p_HtCode", "C1"}});
+    const QtSqlDatabase::Rows contract = db->Select(S::ContractCheck, {{"p_HtCode", "C1"}});
     ASSERT_EQ(contract.count(), 1);
     EXPECT_EQ(contract.text(0, 5), "上海食品厂");
     EXPECT_EQ(db->Select(S::ContractCheck, {{"p_HtCode", "C2"}}).count(), 0);
 
-    const TestDatabase::Rows category = db->Select(S::CategoryName, {{"p_ManaCode", "K1"}});
+    const QtSqlDatabase::Rows category = db->Select(S::CategoryName, {{"p_ManaCode", "K1"}});
     ASSERT_EQ(category.count(), 1);
     EXPECT_EQ(category.text(0, 0), "糖果");
 
@@ -168,14 +168,14 @@ TEST_P(OnBackend, TemplateRoundTrip)
     EXPECT_EQ(db->Execute(S::TemplateUpdate, {{"TxtCode", "T01"}, {"TxtName", "经销合同范本"},
                                               {"TxtContent", text + "\r\n"}, {"ZyName", ""}}),
               1);
-    const TestDatabase::Rows rows = db->Select(S::TemplateList);
+    const QtSqlDatabase::Rows rows = db->Select(S::TemplateList);
     ASSERT_EQ(rows.count(), 1);
     EXPECT_EQ(rows.text(0, 0), "T01");
     EXPECT_EQ(rows.text(0, 1), "经销合同范本");
     EXPECT_EQ(rows.values[0][2].toString(), text + "\r\n");
 
     db->Execute("insert tBmRemark values ('Z1', '常用')");
-    const TestDatabase::Rows remark = db->Select(S::RemarkName, {{"ZyCode", "Z1"}});
+    const QtSqlDatabase::Rows remark = db->Select(S::RemarkName, {{"ZyCode", "Z1"}});
     ASSERT_EQ(remark.count(), 1);
     EXPECT_EQ(remark.text(0, 0), "常用");
 
@@ -208,7 +208,7 @@ TEST_P(OnBackend, WidthsTakeWhatTheModuleWritesAndNoMore)
 TEST_P(OnBackend, TextExpressionsEvaluate)
 {
     db->Execute("insert tHtSupplier values ('S1', '上海食品厂')");
-    const TestDatabase::Rows rows = db->Select(
+    const QtSqlDatabase::Rows rows = db->Select(
         "select Label=rtrim(SupCode)+'-'+SupName, \"a'b\"+'c' Quoted, 1+2 Three, "
         "convert(smallint, '7')+1 Eight from tHtSupplier where SupName like :p+'%'",
         {{"p", "上海"}});

@@ -2,7 +2,7 @@
 // What the contract document tests share: a test database on one backend with the module's
 // dbMain connected to it, and a contract, its supplier, its department and scope items
 // written directly.
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 #include <QObject>
 #include <QString>

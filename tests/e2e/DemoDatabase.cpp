@@ -4,7 +4,7 @@
 
 #include <QProcess>
 
-DemoDatabase::DemoDatabase(const QString& backend) : db_(std::make_unique<TestDatabase>(backend, false)) {
+DemoDatabase::DemoDatabase(const QString& backend) : db_(std::make_unique<BackendDatabase>(backend, false)) {
     // The test's own connection goes by another name, so the module's statements, which find
     // their connection by the alias, run on the connection the module made.
     db_->Database().SetDatabaseName(QStringLiteral("e2e check ") + db_->AliasName());

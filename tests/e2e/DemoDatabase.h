@@ -1,8 +1,8 @@
 #pragma once
 // A demo database on one backend, made as a user makes it: a fresh database with an alias
-// of its own (TestDatabase, no schema), then nvdemo creating the suite's tables, the demo
+// of its own (BackendDatabase, no schema), then nvdemo creating the suite's tables, the demo
 // operators and a small set of demo rows.
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 #include <QString>
 
@@ -13,10 +13,10 @@ public:
     // Raises Exception with nvdemo's output when it fails.
     explicit DemoDatabase(const QString& backend);
 
-    TestDatabase& Db() { return *db_; }
+    BackendDatabase& Db() { return *db_; }
     // The documented password of a demo operator ("0001", "0002", "0003").
     static QString OperatorPassword(const QString& code) { return QStringLiteral("Nivoral-") + code; }
 
 private:
-    std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<BackendDatabase> db_;
 };

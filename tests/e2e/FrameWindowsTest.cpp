@@ -2,7 +2,7 @@
 // active window in 文件 and 操作, a window chosen again coming to the front, the window order
 // with the template window and its boxes, and the grid titles that sort. The real frame,
 // module and companion libraries on a demo database of each backend.
-#include "DemoDatabase.h"
+#include "DemoSessionTest.h"
 
 #include "CommandMenus.h"
 #include "HostSession.h"
@@ -97,15 +97,13 @@ std::pair<int, Qt::SortOrder> SortMark(TDBGridEh* grid) {
     return {header->sortIndicatorSection(), header->sortIndicatorOrder()};
 }
 
-class FrameWindowsTest : public ::testing::TestWithParam<std::string> {
+class FrameWindowsTest : public DemoSessionTest {
 protected:
-    QString BackendName() const { return QString::fromStdString(GetParam()); }
-
     void SetUp() override {
-        ASSERT_TRUE(settings.isValid());
-        NV_REQUIRE_BACKEND(GetParam());
+        DemoSessionTest::SetUp();
+        if (SetUpStopped())
+            return;
         try {
-            demo = std::make_unique<DemoDatabase>(BackendName());
             const HostLogin login = SignIn::Check({Data().AliasName(), QStringLiteral("0001"),
                                                    DemoDatabase::OperatorPassword(QStringLiteral("0001")),
                                                    Data().Password(), QString()});
@@ -116,15 +114,8 @@ protected:
         QCoreApplication::processEvents();
         ASSERT_TRUE(Frame().Module()->Loaded()) << boxes->Texts().join(u'\n').toStdString();
     }
-    void TearDown() override {
-        session.reset();
-        for (TDatabase* d : app->findChildren<TDatabase*>(Qt::FindDirectChildrenOnly))
-            delete d;
-        demo.reset();
-    }
 
     MainFrame& Frame() { return session->Frame(); }
-    TestDatabase& Data() { return demo->Db(); }
     QMenu* Menu(const char* name) { return Child<QMenu>(Frame(), name); }
 
     QList<TForm*> Windows(const char* name) {
@@ -145,12 +136,7 @@ protected:
     TForm* OpenScope() { return Choose(Frame().ScopeAction(), "frmHtManaItem"); }
     TForm* OpenTemplates() { return Choose(Frame().TemplateAction(), "frmHtText"); }
 
-    TApplication* const app = Application();
-    UserSettingsDir settings;
-    LoginBlockFixture block;
     std::optional<MessageRecorder> boxes{std::in_place};
-    std::unique_ptr<DemoDatabase> demo;
-    std::unique_ptr<HostSession> session;
 };
 
 TEST_P(FrameWindowsTest, EveryMenuAndEntryHasItsLetterAndTheKeyboardOpensBothWindows) {

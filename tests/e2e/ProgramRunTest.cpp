@@ -3,7 +3,7 @@
 // run with its message and leaves no login block.
 #include "DemoDatabase.h"
 
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "text/Exception.h"
 #include "win/LoginBlockLayout.h"
 

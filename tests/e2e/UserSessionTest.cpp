@@ -2,7 +2,7 @@
 // dialog, login block, frame and module loader, the real module and companion libraries
 // from build/lib, a demo database on each backend. Windows are driven through their
 // widgets and actions by object name, as the user clicks them.
-#include "DemoDatabase.h"
+#include "DemoSessionTest.h"
 
 #include "FrameScreenshot.h"
 #include "HostSession.h"
@@ -82,27 +82,8 @@ void RunDeferredDeletes() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class UserSessionTest : public ::testing::TestWithParam<std::string> {
+class UserSessionTest : public DemoSessionTest {
 protected:
-    QString BackendName() const { return QString::fromStdString(GetParam()); }
-
-    void SetUp() override {
-        ASSERT_TRUE(settings.isValid());
-        NV_REQUIRE_BACKEND(GetParam());
-        try {
-            demo = std::make_unique<DemoDatabase>(BackendName());
-        } catch (const Exception& e) {
-            FAIL() << e.what();
-        }
-    }
-    void TearDown() override {
-        session.reset();
-        for (TDatabase* d : app->findChildren<TDatabase*>(Qt::FindDirectChildrenOnly))
-            delete d;
-        demo.reset();
-    }
-
-    TestDatabase& Data() { return demo->Db(); }
     QString One(const QString& tsql) {
         const QStringList values = Data().Column(tsql);
         return values.isEmpty() ? QString() : values.first().trimmed();
@@ -132,13 +113,8 @@ protected:
     void WorkInTheScopeWindow();
     void WorkInTheTemplateWindow();
 
-    TApplication* const app = Application();
-    UserSettingsDir settings;
     QTemporaryDir files;
-    LoginBlockFixture block;
     MessageRecorder boxes;
-    std::unique_ptr<DemoDatabase> demo;
-    std::unique_ptr<HostSession> session;
     QString contract;
     QString goods;
 };

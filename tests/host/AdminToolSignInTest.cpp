@@ -4,7 +4,7 @@
 #include "PasswordChange.h"
 #include "SignIn.h"
 
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "text/Exception.h"
 
 #include <QProcess>

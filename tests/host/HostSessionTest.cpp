@@ -5,7 +5,7 @@
 #include "db/TQuery.h"
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "text/Exception.h"
 #include "win/Application.h"
 #include "win/LoginBlockLayout.h"
@@ -46,7 +46,7 @@ protected:
     TApplication* const app = Application();
     MessageRecorder boxes;
     LoginBlockFixture block;
-    std::optional<TestDatabase> db;
+    std::optional<BackendDatabase> db;
     HostLogin login;
 };
 
@@ -107,7 +107,7 @@ TEST_F(HostSessionTest, AValueThatDoesNotFitTheBlockLeavesNoBlock) {
 
 TEST(HostSessionBackendTest, TheStatusBarNamesTheBackend) {
     LoginBlockFixture block;
-    TestDatabase db(QStringLiteral("sqlite"), false);
+    BackendDatabase db(QStringLiteral("sqlite"), false);
     db.AddAlias(QStringLiteral("LITE"), {{QStringLiteral("driver"), QStringLiteral("sqlite")},
                                          {QStringLiteral("database"), QStringLiteral("/data/shop.db")}});
     db.AddAlias(QStringLiteral("SHOP"), {{QStringLiteral("driver"), QStringLiteral("postgresql")},

@@ -5,7 +5,7 @@
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/ModalDriver.h"
 #include "testkit/NamedChild.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "text/Exception.h"
 
 #include <QComboBox>
@@ -159,9 +159,9 @@ TEST_F(LoginDialogTest, CancelClosesWithoutASignIn) {
 // With the real check: refused sign-ins leave no login block behind.
 TEST(LoginDialogSignInTest, RefusedSignInsWriteNoLoginBlock) {
     LoginBlockFixture block;
-    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<BackendDatabase> db;
     try {
-        db = std::make_unique<TestDatabase>(QStringLiteral("sqlite"));
+        db = std::make_unique<BackendDatabase>(QStringLiteral("sqlite"));
     } catch (const Exception& e) {
         FAIL() << e.what();
     }

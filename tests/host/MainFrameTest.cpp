@@ -66,7 +66,7 @@ TEST_F(MainFrameTest, AModuleThatCannotAttachIsShownAndItsEntriesStayOff) {
     ASSERT_EQ(boxes.Messages().size(), 1);
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("无法加载合同模块“Varnook.dll”："))) << boxes.Last().text.toStdString();
     EXPECT_GT(boxes.Last().text.size(), QStringLiteral("无法加载合同模块“Varnook.dll”：").size()) << "with its reason";
-    EXPECT_EQ(boxes.Last().flags, 0x10);
+    EXPECT_EQ(boxes.Last().flags, mb::ICONSTOP);
     EXPECT_FALSE(frame.TemplateAction()->isEnabled());
     EXPECT_FALSE(frame.ScopeAction()->isEnabled());
 }

@@ -1,6 +1,6 @@
 #include "OperatorRows.h"
 
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "db/TParam.h"
 #include "db/TQuery.h"
 
@@ -20,7 +20,7 @@ QString OperatorRows::Hash(const QString& password) {
     return QString::fromLatin1(hash);
 }
 
-void OperatorRows::Add(TestDatabase& db, const QString& code, const QString& name, const QString& rightsUserCode,
+void OperatorRows::Add(BackendDatabase& db, const QString& code, const QString& name, const QString& rightsUserCode,
                        const QString& password) {
     TQuery insert;
     insert.SetDatabaseName(db.AliasName());

@@ -3,10 +3,10 @@
 // hash (at the lowest cost, so the tests stay quick; the check reads the cost from the hash).
 #include <QString>
 
-class TestDatabase;
+class BackendDatabase;
 
 namespace OperatorRows {
 QString Hash(const QString& password);
-void Add(TestDatabase& db, const QString& code, const QString& name, const QString& rightsUserCode,
+void Add(BackendDatabase& db, const QString& code, const QString& name, const QString& rightsUserCode,
          const QString& password);
 }

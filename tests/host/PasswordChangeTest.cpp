@@ -10,7 +10,7 @@
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
 #include "testkit/NamedChild.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "text/Exception.h"
 #include "win/Application.h"
 

@@ -2,7 +2,7 @@
 #include "OperatorRows.h"
 #include "SignIn.h"
 
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "text/Exception.h"
 
 #include <QFile>

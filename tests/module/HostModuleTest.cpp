@@ -4,7 +4,7 @@
 #include "testkit/DeferredDeletes.h"
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "text/Exception.h"
 #include "vcl/TForm.h"
 #include "win/Application.h"
@@ -54,7 +54,7 @@ protected:
     TApplication* const host = Application();
     MessageRecorder boxes;
     LoginBlockFixture block;
-    std::optional<TestDatabase> db;
+    std::optional<BackendDatabase> db;
     std::optional<MainFrame> frame;
 };
 
@@ -106,7 +106,7 @@ TEST_F(HostModuleTest, ARefusedLoadIsShownAndTheEntriesStayDisabled) {
     EXPECT_FALSE(module->Loaded());
     ASSERT_EQ(boxes.Messages().size(), 1);
     EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("nosuchalias"))) << boxes.Last().text.toStdString();
-    EXPECT_EQ(boxes.Last().flags & 0xF0, 0x10);
+    EXPECT_EQ(boxes.Last().flags & mb::ICONMASK, mb::ICONSTOP);
     EXPECT_FALSE(frame->TemplateAction()->isEnabled());
     EXPECT_FALSE(frame->ScopeAction()->isEnabled());
 }

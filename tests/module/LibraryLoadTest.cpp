@@ -1,7 +1,7 @@
 // libvarnook.so as the host loads it, through the platform loader.
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 #include "db/TDatabase.h"
 #include "text/Exception.h"
@@ -55,7 +55,7 @@ protected:
     }
 
     LoginBlockFixture block;
-    std::optional<TestDatabase> db;
+    std::optional<BackendDatabase> db;
 };
 
 TEST_F(LibraryLoadTest, AttachConnectsAndDetachLeavesTheApplicationAsItWas) {

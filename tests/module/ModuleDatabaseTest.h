@@ -2,7 +2,7 @@
 // A test database on one backend, and a login block naming it (alias and password), opened
 // as the module's initialisation opens it.
 #include "testkit/LoginBlockFixture.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 #include <optional>
 

@@ -102,7 +102,7 @@ TEST_P(SysLogFaultTest, AFailingRowIsToldAndAFailureRowGoesToTheErrorLog) {
 
         EXPECT_NO_THROW(LogOperation(sysType, QStringLiteral("合同范本设置"), QStringLiteral("进入。")));
         ASSERT_EQ(boxes.Texts(), QStringList {QStringLiteral("写日志出错！")});
-        EXPECT_EQ(boxes.Last().flags & 0xF0, 0x10);
+        EXPECT_EQ(boxes.Last().flags & mb::ICONMASK, mb::ICONSTOP);
         EXPECT_FALSE(QFile::exists(ErrorLogPath())) << "a failing P row leaves the error log alone";
 
         EXPECT_NO_THROW(LogFailure(sysType, QStringLiteral("删除合同范例"), QStringLiteral("主键重复")));

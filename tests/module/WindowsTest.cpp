@@ -5,7 +5,7 @@
 #include "testkit/DeferredDeletes.h"
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "win/Library.h"
 #include "text/Exception.h"
 #include "win/Application.h"
@@ -69,7 +69,7 @@ protected:
 
     TApplication* const previous = Application();
     LoginBlockFixture block;
-    std::optional<TestDatabase> db;
+    std::optional<BackendDatabase> db;
     QMainWindow frame;
     std::unique_ptr<TApplication> host;
     std::optional<MessageRecorder> boxes;

@@ -4,7 +4,7 @@
 #include "print/GridPrinter.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "win/Application.h"
 #include "win/Library.h"
 
@@ -277,7 +277,7 @@ protected:
 
     QTemporaryDir home_;
     QByteArray previousHome_, previousConfig_;
-    TestDatabase db_ {QStringLiteral("sqlite")};
+    BackendDatabase db_ {QStringLiteral("sqlite")};
     HMODULE library_ = nullptr;
     MessageRecorder messages_;
     QStringList lines_ {QString()};

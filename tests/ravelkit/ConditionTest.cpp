@@ -4,7 +4,7 @@
 #include "core/ConditionBuilder.h"
 #include "core/QueryDefinition.h"
 #include "scope/ScopeStatements.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "text/Exception.h"
 
 #include <gtest/gtest.h>

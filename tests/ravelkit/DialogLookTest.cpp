@@ -5,7 +5,7 @@
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
 #include "testkit/NamedChild.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "testkit/UserSettingsDir.h"
 #include "win/Application.h"
 
@@ -65,7 +65,7 @@ protected:
         InsertTemplates(db_, SampleTemplates());
     }
     UserSettingsDir settingsDir_;
-    TestDatabase db_ {QStringLiteral("sqlite")};
+    BackendDatabase db_ {QStringLiteral("sqlite")};
     RavelkitLibrary library_;
     MessageRecorder messages_;
 };

@@ -8,7 +8,7 @@
 #include "testkit/ModalDriver.h"
 #include "testkit/NamedChild.h"
 #include "testkit/UserSettingsDir.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "win/Application.h"
 
 #include <QCheckBox>
@@ -47,7 +47,7 @@ protected:
         InsertTemplates(db_, SampleTemplates());
     }
     UserSettingsDir settingsDir_;
-    TestDatabase db_ {QStringLiteral("sqlite")};
+    BackendDatabase db_ {QStringLiteral("sqlite")};
     RavelkitLibrary library_;
     MessageRecorder messages_;
 };

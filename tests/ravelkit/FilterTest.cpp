@@ -1,7 +1,7 @@
 // Filters built from composed lines, applied by the data set itself.
 #include "TestGrid.h"
 #include "core/FilterBuilder.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "text/Exception.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ QStringList Visible(TQuery& query)
 
 TEST(FilterBuilder, FiltersTheDataSetByTheLines)
 {
-    TestDatabase db(QStringLiteral("sqlite"));
+    BackendDatabase db(QStringLiteral("sqlite"));
     QList<TemplateRow> rows = SampleTemplates();
     rows.append({QStringLiteral("06"), QStringLiteral("星*"), QString(), QString()});
     rows.append({QStringLiteral("07"), QStringLiteral("星星"), QString(), QString()});

@@ -5,7 +5,7 @@
 #include "grid/GridExport.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "win/Application.h"
 
 #include <QDir>
@@ -34,7 +34,7 @@ protected:
             static_cast<QDialog*>(dialog)->accept();
         });
     }
-    TestDatabase db_ {QStringLiteral("sqlite")};
+    BackendDatabase db_ {QStringLiteral("sqlite")};
     QTemporaryDir dir_;
     RavelkitLibrary library_;
     MessageRecorder messages_;
@@ -136,7 +136,7 @@ TEST_F(GridExportTest, HtmlPageAndFaultsAreReported)
     SaveAs(driver, dir_.filePath(QStringLiteral("no/such/dir/out.Htm")), &proposed);
     library_.Get<ExportFn>("DbToHtml")(Application(), &grid.Grid(), "合同经营范围.Htm");
     EXPECT_TRUE(messages_.Last().text.contains(QStringLiteral("无法写入"))) << messages_.Last().text.toStdString();
-    EXPECT_EQ(messages_.Last().flags, 16);
+    EXPECT_EQ(messages_.Last().flags, mb::ICONSTOP);
 
     // No data set, a closed one: told before any dialog.
     TDBGridEh bare(nullptr);

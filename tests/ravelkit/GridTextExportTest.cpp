@@ -6,7 +6,7 @@
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
 #include "grid/GridRowSource.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "vcl/TDBGridEh.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "core/ColumnState.h"
 #include "core/LayoutStore.h"
 #include "grid/GridLayout.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "testkit/UserSettingsDir.h"
 #include "win/Library.h"
 
@@ -45,7 +45,7 @@ TEST_F(LayoutTest, MergeKeepsTheGridSoundWhateverWasStored)
 
 TEST_F(LayoutTest, SavedLayoutComesBackThroughTheLibrary)
 {
-    TestDatabase db(QStringLiteral("sqlite"));
+    BackendDatabase db(QStringLiteral("sqlite"));
     TestGrid first(db.Database().DatabaseName());
     first.Grid().MoveColumn(2, 0);
     first.Grid().Columns(1)->SetVisible(false);

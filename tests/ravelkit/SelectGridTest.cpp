@@ -3,7 +3,7 @@
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "dialogs/SelectGridDialog.h"
 #include "text/Exception.h"
 #include "win/Application.h"

@@ -1,6 +1,6 @@
 #include "TestGrid.h"
 
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 QList<TemplateRow> SampleTemplates()
 {
@@ -13,7 +13,7 @@ QList<TemplateRow> SampleTemplates()
     };
 }
 
-void InsertTemplates(TestDatabase& db, const QList<TemplateRow>& rows)
+void InsertTemplates(BackendDatabase& db, const QList<TemplateRow>& rows)
 {
     for (const TemplateRow& row : rows) {
         TQuery insert;

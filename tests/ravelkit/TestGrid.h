@@ -9,14 +9,14 @@
 #include <QStringList>
 #include <memory>
 
-class TestDatabase;
+class BackendDatabase;
 
 // Rows of tHtText: code, name, remark, text.
 struct TemplateRow {
     QString code, name, remark, text;
 };
 QList<TemplateRow> SampleTemplates();
-void InsertTemplates(TestDatabase& db, const QList<TemplateRow>& rows);
+void InsertTemplates(BackendDatabase& db, const QList<TemplateRow>& rows);
 
 class TestGrid final {
 public:

@@ -3,7 +3,7 @@
 // disturbing the shared test server: initdb into a temporary directory with the server
 // programs of NIVORAL_TEST_PG_BIN, a Unix socket in that directory, password login with a
 // password the test chooses. While it exists, NIVORAL_TEST_PG_HOST, _PORT, _USER and
-// _PASSWORD name it, so TestDatabase makes its databases there; the previous values come
+// _PASSWORD name it, so BackendDatabase makes its databases there; the previous values come
 // back when it goes. Run as root, the server programs run as the user postgres.
 #include <QString>
 #include <QTemporaryDir>

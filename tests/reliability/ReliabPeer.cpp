@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
     host.SetMainForm(&frame);
     const auto recorder = [](const QString& text, const QString&, int flags) {
         Say(QStringLiteral("BOX\t") + text);
-        return (flags & 0x4) ? 6 : 1;
+        return (flags & mb::YESNO) ? mb::IDYES : mb::IDOK;
     };
     host.SetMessagePresenter(recorder);
     app.SetMessagePresenter(recorder);

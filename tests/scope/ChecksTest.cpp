@@ -12,9 +12,6 @@ namespace {
 
 using ChecksTest = StandinScopeTest;
 
-constexpr int Information = 0x40;
-constexpr int Exclamation = 0x30;
-constexpr int Stop = 0x10;
 
 QString Field(const char* name) { return frmHtManaItem->qryManaItem->FieldByName(QLatin1String(name)).AsString(); }
 
@@ -25,11 +22,11 @@ TEST_P(ChecksTest, AContractThatMayNotBeUsedIsReportedAndTheEditorClosesWithoutS
         int icon;
     };
     const Case cases[] = {
-        {"HT0003", "您录入的合同号已被解除，不能修改。", Exclamation},
-        {"HT0004", "您录入的合同号已被终止，不能修改。", Exclamation},
-        {"HT0005", "您录入的合同号已被注销，不能修改。", Exclamation},
-        {"HT0007", "您对此合同没有部门权限，请重新录入或选择。", Information},
-        {"HT0008", "您对此合同没有部门权限，请重新录入或选择。", Information},  // rescinded as well
+        {"HT0003", "您录入的合同号已被解除，不能修改。", mb::ICONEXCLAMATION},
+        {"HT0004", "您录入的合同号已被终止，不能修改。", mb::ICONEXCLAMATION},
+        {"HT0005", "您录入的合同号已被注销，不能修改。", mb::ICONEXCLAMATION},
+        {"HT0007", "您对此合同没有部门权限，请重新录入或选择。", mb::ICONINFORMATION},
+        {"HT0008", "您对此合同没有部门权限，请重新录入或选择。", mb::ICONINFORMATION},  // rescinded as well
     };
     TfrmHtManaItem& window = OpenWindow();
     const QStringList stored = StoredKeys();
@@ -60,7 +57,7 @@ TEST_P(ChecksTest, AMissingContractOrSupplierKeepsTheEditorOpen) {
             Boxes().Clear();
             Enter(dialog.dedtHtCode, QLatin1String(htCode));
             EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("此合同号不存在，请重新录入或选择")});
-            EXPECT_EQ(Boxes().Last().flags, Information);
+            EXPECT_EQ(Boxes().Last().flags, mb::ICONINFORMATION);
             EXPECT_EQ(Field("HtCode"), QLatin1String(htCode)) << "the number stays";
             EXPECT_FALSE(dialog.CloseAsked());
         }
@@ -93,7 +90,7 @@ TEST_P(ChecksTest, AMissingOrDuplicateCodeIsEmptiedWithItsMessage) {
             Boxes().Clear();
             Enter(dialog.dedtCode, QLatin1String(c.code));
             EXPECT_EQ(Boxes().Texts(), QStringList {QString::fromUtf8(c.text)});
-            EXPECT_EQ(Boxes().Last().flags, Stop);
+            EXPECT_EQ(Boxes().Last().flags, mb::ICONSTOP);
             EXPECT_TRUE(dialog.dedtCode->Text().isEmpty());
             EXPECT_TRUE(Field("ManaCode").isEmpty());
         }

@@ -77,7 +77,7 @@ TEST_P(EditorTest, OkWantsAContractNumberFirstThenACode) {
     WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
         dialog.btnOk->click();
         EXPECT_EQ(Boxes().Last().text, QStringLiteral("请输入合同号！"));
-        EXPECT_EQ(Boxes().Last().flags, 0x40);
+        EXPECT_EQ(Boxes().Last().flags, mb::ICONINFORMATION);
         Enter(dialog.dedtHtCode, QStringLiteral("HT0001"));
         dialog.btnOk->click();
         EXPECT_EQ(Boxes().Last().text, QStringLiteral("请输入项目编码"));
@@ -97,7 +97,7 @@ TEST_P(EditorTest, OkWithoutATypeAsksForOneBeforeWritingAnything) {
         ASSERT_TRUE(Boxes().Messages().isEmpty()) << Boxes().Texts().join(QLatin1Char('\n')).toStdString();
         dialog.btnOk->click();
         EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("请选择类型！")});
-        EXPECT_EQ(Boxes().Last().flags, 0x40);
+        EXPECT_EQ(Boxes().Last().flags, mb::ICONINFORMATION);
         EXPECT_EQ(QApplication::focusWidget(), dialog.cboManaType);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(window.qryManaItem->State(), TDataSetState::dsInsert) << "the row waits for its type";
@@ -122,7 +122,7 @@ TEST_P(EditorTest, AWriteTheServerRefusesLeavesTheRowOpenForCorrection) {
         window.qryManaItem->FieldByName(QStringLiteral("Remark")).SetAsString(QString(41, QLatin1Char('x')));
         dialog.btnOk->click();
         ASSERT_EQ(Boxes().Messages().size(), 1);
-        EXPECT_EQ(Boxes().Last().flags & 0xF0, 0x10) << "the refusal is shown";
+        EXPECT_EQ(Boxes().Last().flags & mb::ICONMASK, mb::ICONSTOP) << "the refusal is shown";
         EXPECT_TRUE(dialog.isVisible());
 
         for (const int type : {2, 3}) {

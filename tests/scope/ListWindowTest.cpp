@@ -232,7 +232,7 @@ TEST_P(ListWindowTest, ADeleteThatCannotBeWrittenPutsTheRowBack) {
     Db().Exec(QStringLiteral("delete from tHtManaItem where HtCode='HT0001' and ManaType='1'"));
     window.actDelete->trigger();
     EXPECT_EQ(Boxes().Messages().size(), 2);
-    EXPECT_EQ(Boxes().Last().flags & 0xF0, 0x10) << "the error is shown";
+    EXPECT_EQ(Boxes().Last().flags & mb::ICONMASK, mb::ICONSTOP) << "the error is shown";
     EXPECT_EQ(ListedKeys(), AllListed);
     EXPECT_FALSE(window.qryManaItem->UpdatesPending()) << "no delete waits for a later write";
     EXPECT_EQ(window.qryManaItem->FieldByName(QStringLiteral("ManaCode")).AsString(), QStringLiteral("K01"));

@@ -5,7 +5,7 @@
 // recorder on it. Helpers open the window and drive its modal editor.
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 #include "scope/HtManaItem.h"
 #include "scope/HtSetManaItem.h"

@@ -18,11 +18,13 @@ TEST(MessageBoxes, EachRoutineUsesItsFlagsAndTheSuiteCaption) {
     ShowWarning(QStringLiteral("注意"));
     ShowNotice(QStringLiteral("保存成功"));
     AskYesNo(QStringLiteral("是否删除?"));
-    ShowMsg(QStringLiteral("任意"), 0x31);
+    ShowMsg(QStringLiteral("任意"), mb::OKCANCEL | mb::ICONEXCLAMATION);
 
     const QList<RecordedMessage>& m = recorder.Messages();
     ASSERT_EQ(m.size(), 6);
-    const int flags[] = {64, 16, 48, 64, 36, 0x31};
+    const int flags[] = {mb::ICONINFORMATION,          mb::ICONSTOP,
+                         mb::ICONEXCLAMATION,          mb::ICONINFORMATION,
+                         mb::YESNO | mb::ICONQUESTION, mb::OKCANCEL | mb::ICONEXCLAMATION};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(m[i].flags, flags[i]) << m[i].text.toStdString();
         EXPECT_EQ(m[i].caption, kCaption);

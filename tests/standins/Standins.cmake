@@ -9,7 +9,7 @@ if(NOT TARGET nvstandinscript)
   add_library(nvstandinscript SHARED ${CMAKE_CURRENT_LIST_DIR}/StandinScript.cpp ${CMAKE_CURRENT_LIST_DIR}/StandinScript.h)
   target_compile_definitions(nvstandinscript PRIVATE NV_STANDIN_SCRIPT_BUILD)
   target_include_directories(nvstandinscript PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-  target_link_libraries(nvstandinscript PUBLIC Qt6::Core)
+  target_link_libraries(nvstandinscript PUBLIC Qt6::Core PRIVATE nv_compile_options)
   set_target_properties(nvstandinscript PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${NV_STANDIN_DIR}
                                                    CXX_VISIBILITY_PRESET hidden)
 
@@ -29,7 +29,7 @@ if(NOT TARGET nvstandinscript)
       add_library(${target} SHARED ${src} ${CMAKE_CURRENT_LIST_DIR}/StandinExport.h)
       target_compile_definitions(${target} PRIVATE ${NV_STANDIN_DEFS_${variant}})
       target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../src/platform ${CMAKE_CURRENT_LIST_DIR}/../../src/varnook)
-      target_link_libraries(${target} PRIVATE nvstandinscript)
+      target_link_libraries(${target} PRIVATE nv_compile_options nvstandinscript)
       set_target_properties(${target} PROPERTIES OUTPUT_NAME ${lib}
                                                  LIBRARY_OUTPUT_DIRECTORY ${NV_STANDIN_DIR}/${variant}
                                                  CXX_VISIBILITY_PRESET hidden)

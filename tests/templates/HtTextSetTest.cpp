@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr int Plain = mb::OK;
-constexpr int Stop = mb::ICONSTOP;
-constexpr int Exclamation = mb::ICONEXCLAMATION;
-constexpr int Information = mb::ICONINFORMATION;
 
 class HtTextSetTest : public TemplatesTest {
 protected:
@@ -135,7 +131,7 @@ TEST_P(HtTextSetTest, OkWithEmptyInputsWarnsAndWritesNothing) {
     e.edtZyName->setFocus();
     Click(e.bbtnOk);
     ASSERT_EQ(boxes->Texts(), QStringList{QStringLiteral("请录入文本编码。")}) << "only the first empty input";
-    EXPECT_EQ(boxes->Last().flags, Exclamation);
+    EXPECT_EQ(boxes->Last().flags, mb::ICONEXCLAMATION);
     EXPECT_EQ(boxes->Last().caption, QStringLiteral("Nivoral商业信息管理系统"));
     EXPECT_EQ(QApplication::focusWidget(), e.edtTxtCode);
 
@@ -162,7 +158,7 @@ TEST_P(HtTextSetTest, AddWritesTheTemplateWithItsLinesTellsAndLogsAndCloses) {
     Click(e.bbtnOk);
 
     EXPECT_EQ(boxes->Texts(), QStringList{QStringLiteral("新增成功！")});
-    EXPECT_EQ(boxes->Last().flags, Information);
+    EXPECT_EQ(boxes->Last().flags, mb::ICONINFORMATION);
     EXPECT_EQ(Templates(), QStringList{QStringLiteral("租1|房屋租赁合同|常用")});
     EXPECT_EQ(ContentOf(QStringLiteral("租1")), QStringLiteral("甲方：\r\n乙方：")) << "lines stored with CR LF";
     EXPECT_EQ(LogRows(), QStringList{QStringLiteral("新增合同范例|租1添加成功|P")});
@@ -203,7 +199,7 @@ TEST_P(HtTextSetTest, ADuplicateCodeIsToldOnLeavingAndAFailedInsertKeepsTheInput
     Type(e.edtTxtCode, QStringLiteral("A1"));
     Enter();
     ASSERT_EQ(boxes->Texts(), QStringList{QStringLiteral("文本编码重复！")});
-    EXPECT_EQ(boxes->Last().flags, Plain) << "the platform's plain message";
+    EXPECT_EQ(boxes->Last().flags, mb::OK) << "the platform's plain message";
     EXPECT_EQ(boxes->Last().caption, Application()->Title);
     EXPECT_EQ(QApplication::focusWidget(), e.edtTxtCode) << "back to the code";
 
@@ -223,7 +219,7 @@ TEST_P(HtTextSetTest, ADuplicateCodeIsToldOnLeavingAndAFailedInsertKeepsTheInput
     boxes->Clear();
     Click(e.bbtnOk);
     EXPECT_EQ(boxes->Texts(), QStringList{QStringLiteral("新增合同范例失败！")});
-    EXPECT_EQ(boxes->Last().flags, Stop);
+    EXPECT_EQ(boxes->Last().flags, mb::ICONSTOP);
     const QStringList log = LogRows();
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].startsWith(QStringLiteral("新增合同范例|"))) << log[0].toStdString();
@@ -352,7 +348,7 @@ TEST_P(HtTextSetTest, AnUnreadableDuplicateTestReachesTheApplicationsErrorBox) {
     Keys(e.edtTxtCode, QStringLiteral("A"));
     Enter();
     ASSERT_EQ(boxes->Messages().size(), 1);
-    EXPECT_EQ(boxes->Last().flags, Stop);
+    EXPECT_EQ(boxes->Last().flags, mb::ICONSTOP);
     EXPECT_EQ(boxes->Last().caption, Application()->Title);
     EXPECT_FALSE(boxes->Last().text.isEmpty());
     EXPECT_FALSE(Closed());

@@ -5,7 +5,7 @@
 // A list window a test opens into window is freed at the end of the test.
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 #include "templates/HtText.h"
 

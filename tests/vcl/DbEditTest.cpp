@@ -1,5 +1,5 @@
 // The data-aware edit: it shows the current row and gives the field what is typed.
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 TEST(DbEditTest, ShowsTheCurrentRowAndGivesTheFieldItsValueWhenLeft) {
-    TestDatabase db(QStringLiteral("sqlite"));
+    BackendDatabase db(QStringLiteral("sqlite"));
     db.Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('A01','合同一')"));
     db.Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('A02','合同二')"));
     TForm form;

@@ -1,5 +1,5 @@
 // The data grid over a real query: the model, the cursor in step both ways, columns.
-#include "testkit/TestDatabase.h"
+#include "testkit/BackendDatabase.h"
 #include "testkit/TitleLines.h"
 
 #include "db/TDataSource.h"
@@ -25,7 +25,7 @@ namespace {
 class GridTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db = std::make_unique<TestDatabase>(QStringLiteral("sqlite"));
+        db = std::make_unique<BackendDatabase>(QStringLiteral("sqlite"));
         for (int i = 1; i <= 12; ++i)
             db->Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName,ZyName) values('%1','%2','%3')")
                          .arg(QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0')),
@@ -41,7 +41,7 @@ protected:
     }
     QString codeAt(int row) const { return grid->model()->index(row, 0).data().toString(); }
 
-    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<BackendDatabase> db;
     TForm form;
     TQuery* query = nullptr;
     TDataSource* source = nullptr;
@@ -109,6 +109,38 @@ TEST_F(GridTest, TheViewAndTheCursorFollowEachOther) {
     query->Open();
     EXPECT_EQ(grid->currentIndex().row(), 0);
     EXPECT_EQ(query->CurrentRow(), 0);
+}
+
+// Columns that are the fields are made anew whenever the fields change, and the view takes up
+// the cursor of whatever dataset its source hands it.
+TEST_F(GridTest, DefaultColumnsAndTheCurrentRowFollowAReopenAndAnotherDataSet) {
+    grid->SetDataSource(source);
+    query->Open();
+    form.Show();
+    ASSERT_TRUE(grid->DefaultColumns());
+    query->Close();
+    query->SQL() = QStringList{QStringLiteral("select TxtName, TxtCode from tHtText order by TxtCode desc")};
+    query->Open();
+    ASSERT_EQ(grid->ColumnCount(), 2);
+    EXPECT_EQ(grid->Columns(0)->FieldName().toLower(), QStringLiteral("txtname"));
+    EXPECT_EQ(codeAt(0), QStringLiteral("范本12"));
+    query->MoveBy(3);
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+
+    TQuery other(&form);
+    other.SetDatabaseName(db->AliasName());
+    other.SQL() = QStringList{QStringLiteral("select TxtCode from tHtText where ZyName='odd' order by TxtCode")};
+    other.Open();
+    other.MoveBy(2);
+    source->SetDataSet(&other);
+    other.Next();
+    ASSERT_EQ(grid->ColumnCount(), 1);
+    EXPECT_EQ(grid->model()->rowCount(), 6);
+    EXPECT_EQ(codeAt(3), QStringLiteral("T07"));
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    other.Prior();
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    source->SetDataSet(query);
 }
 
 TEST_F(GridTest, ColumnsTakeWidthsTitlesAndBounds) {

@@ -3,6 +3,7 @@
 // PostgresDriver), chosen by the alias's driver. Statements arrive already translated
 // for the backend, with their values in placeholder order.
 #include "db/DbAlias.h"
+#include "db/DbBulkInsert.h"
 #include "db/DbResult.h"
 #include "dialect/SqlTranslator.h"
 
@@ -18,6 +19,8 @@ public:
     // "sqlite" or "postgresql".
     virtual QString Name() const = 0;
     virtual SqlTarget Target() const = 0;
+    // False where the database has no password of its own (a file): a sign-in asks for none.
+    virtual bool UsesPassword() const = 0;
 
     // Raises EDatabaseError with the cause alone; the caller names the alias.
     virtual void Connect(const DbAlias& alias, const QString& password) = 0;
@@ -33,6 +36,10 @@ public:
     virtual int Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) = 0;
     // Whether the database has an index of that name (names match as unquoted SQL names do).
     virtual bool HasIndex(const QString& name) = 0;
+    // Many rows into one table the fastest way this backend has, written through `database`,
+    // the connection this driver belongs to.
+    virtual std::unique_ptr<DbBulkInsert> CreateBulkInsert(TDatabase& database, const QString& table,
+                                                           const QStringList& columns) const = 0;
 
     static std::unique_ptr<DbDriver> Create(const QString& driverName);  // nullptr when unknown
 

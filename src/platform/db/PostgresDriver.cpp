@@ -1,6 +1,7 @@
 #include "db/PostgresDriver.h"
 
 #include "db/EDbEngineError.h"
+#include "db/PostgresBulkInsert.h"
 
 #include <libpq-fe.h>
 #include <poll.h>
@@ -474,4 +475,10 @@ bool PostgresDriver::HasIndex(const QString& name)
 {
     const auto rows = Select(QStringLiteral("select 1 from pg_index where indexrelid = to_regclass($1)"), {name}, {false});
     return rows->RowCount() > 0;
+}
+
+std::unique_ptr<DbBulkInsert> PostgresDriver::CreateBulkInsert(TDatabase& database, const QString& table,
+                                                                const QStringList& columns) const
+{
+    return std::make_unique<PostgresBulkInsert>(database, table, columns);
 }

@@ -19,6 +19,7 @@ public:
 
     QString Name() const override { return QStringLiteral("postgresql"); }
     SqlTarget Target() const override { return SqlTarget::PostgreSQL; }
+    bool UsesPassword() const override { return true; }
     void Connect(const DbAlias& alias, const QString& password) override;
     void Disconnect() override;
     bool IsConnected() const override { return conn_ != nullptr; }
@@ -27,6 +28,8 @@ public:
                                      const QVector<bool>& nulls) override;
     int Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) override;
     bool HasIndex(const QString& name) override;
+    std::unique_ptr<DbBulkInsert> CreateBulkInsert(TDatabase& database, const QString& table,
+                                                   const QStringList& columns) const override;
 
 private:
     struct ResultDeleter {

@@ -1,6 +1,7 @@
 #include "db/SqliteDriver.h"
 
 #include "db/EDbEngineError.h"
+#include "db/SqliteBulkInsert.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -241,4 +242,10 @@ bool SqliteDriver::HasIndex(const QString& name)
     const auto rows = Select(
         QStringLiteral("select 1 from sqlite_master where type = 'index' and name = ?1 collate nocase"), {name}, {false});
     return rows->RowCount() > 0;
+}
+
+std::unique_ptr<DbBulkInsert> SqliteDriver::CreateBulkInsert(TDatabase& database, const QString& table,
+                                                       const QStringList& columns) const
+{
+    return std::make_unique<SqliteBulkInsert>(database, table, columns);
 }

@@ -12,6 +12,7 @@ public:
 
     QString Name() const override { return QStringLiteral("sqlite"); }
     SqlTarget Target() const override { return SqlTarget::SQLite; }
+    bool UsesPassword() const override { return false; }
     void Connect(const DbAlias& alias, const QString& password) override;
     void Disconnect() override;
     bool IsConnected() const override { return db_ != nullptr; }
@@ -20,6 +21,8 @@ public:
                                      const QVector<bool>& nulls) override;
     int Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) override;
     bool HasIndex(const QString& name) override;
+    std::unique_ptr<DbBulkInsert> CreateBulkInsert(TDatabase& database, const QString& table,
+                                                   const QStringList& columns) const override;
 
 private:
     // A statement waits for another program writing the file at most a bounded time; after a

@@ -34,7 +34,7 @@ void DataSetModel::SetDataSet(TDataSet* dataSet) {
         connections_.push_back(connect(dataSet, &TDataSet::reset, this, [this] {
             active_ = dataSet_->Active();
             currentRow_ = dataSet_->CurrentRow();
-            grid_->makeDefaultColumns();
+            emit fieldsChanging();
             resolveFields();
             endResetModel();
             emit fieldsReset();
@@ -54,7 +54,7 @@ void DataSetModel::SetDataSet(TDataSet* dataSet) {
     }
     active_ = dataSet && dataSet->Active();
     currentRow_ = dataSet ? dataSet->CurrentRow() : -1;
-    grid_->makeDefaultColumns();
+    emit fieldsChanging();
     resolveFields();
     endResetModel();
     emit fieldsReset();
@@ -95,7 +95,7 @@ void DataSetModel::currentRowChanged(int row) {
         if (row >= 0 && row < rows)
             emit headerDataChanged(Qt::Vertical, row, row);
     }
-    grid_->followCursor(row);
+    emit cursorMoved(row);
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const {

@@ -30,8 +30,13 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 signals:
-    // The dataset opened, closed or was replaced: fields may differ.
+    // The dataset opened, closed or was replaced, before the model takes the grid's columns:
+    // a grid whose columns are the fields makes them anew here (connect directly).
+    void fieldsChanging();
+    // After fieldsChanging and the model's reset: fields may differ.
     void fieldsReset();
+    // The dataset's cursor moved to `row` (-1 when there is none).
+    void cursorMoved(int row);
 
 private:
     void resolveFields();

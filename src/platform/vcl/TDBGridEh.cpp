@@ -33,6 +33,8 @@ TDBGridEh::TDBGridEh(QWidget* parent, const QString& name)
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TDBGridEh::sectionResized);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGridEh::titleClicked);
+    connect(model_, &DataSetModel::fieldsChanging, this, &TDBGridEh::makeDefaultColumns);
+    connect(model_, &DataSetModel::cursorMoved, this, &TDBGridEh::followCursor);
     connect(model_, &DataSetModel::fieldsReset, this, [this] {
         applyColumns();
         if (TDataSet* d = DataSet())

@@ -96,7 +96,6 @@ protected:
 
 private:
     friend class TColumnEh;
-    friend class DataSetModel;
     void columnStructureChanged();
     void columnTitleChanged(TColumnEh* column);
     void columnWidthChanged(TColumnEh* column);

@@ -1,8 +1,8 @@
 #include "DemoData.h"
 
-#include "BatchInsert.h"
 #include "DemoNames.h"
 #include "PasswordHash.h"
+#include "db/TDatabase.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -15,6 +15,11 @@ constexpr int BrandCount = 160;
 constexpr int ContractWithoutSupplier = 7;
 const QString MissingSupplier = QStringLiteral("SX99999999");
 const QString FunctionCode = QStringLiteral("Ht01");
+
+std::unique_ptr<DbBulkInsert> BulkInsert(TDatabase& database, const QString& table, const QStringList& columns)
+{
+    return database.Driver().CreateBulkInsert(database, table, columns);
+}
 
 // A fixed scramble of an index, for variety that stays the same on every run.
 std::uint32_t Mix(std::uint64_t x)
@@ -145,25 +150,25 @@ void DemoData::Fill(TDatabase& database) const
 
 void DemoData::FillLookups(TDatabase& database) const
 {
-    BatchInsert departments(database, "tBmDept", {"DepCode", "DepName"});
+    const auto departments = BulkInsert(database, "tBmDept", {"DepCode", "DepName"});
     for (const CodeName& row : DemoNames::Departments())
-        departments.Add({row.Code, row.Name});
-    departments.Finish();
+        departments->Add({row.Code, row.Name});
+    departments->Finish();
 
-    BatchInsert categories(database, "tBmClass", {"ClsCode", "ClsName"});
+    const auto categories = BulkInsert(database, "tBmClass", {"ClsCode", "ClsName"});
     for (const CodeName& row : DemoNames::Categories())
-        categories.Add({row.Code, row.Name});
-    categories.Finish();
+        categories->Add({row.Code, row.Name});
+    categories->Finish();
 
-    BatchInsert brands(database, "tBmBrand", {"BrandCode", "BrandName"});
+    const auto brands = BulkInsert(database, "tBmBrand", {"BrandCode", "BrandName"});
     for (int brand = 0; brand < BrandCount; ++brand)
-        brands.Add({ScopeCode(2, brand), BrandName(brand)});
-    brands.Finish();
+        brands->Add({ScopeCode(2, brand), BrandName(brand)});
+    brands->Finish();
 
-    BatchInsert remarks(database, "tBmRemark", {"ZyCode", "ZyName"});
+    const auto remarks = BulkInsert(database, "tBmRemark", {"ZyCode", "ZyName"});
     for (const CodeName& row : DemoNames::Remarks())
-        remarks.Add({row.Code, row.Name});
-    remarks.Finish();
+        remarks->Add({row.Code, row.Name});
+    remarks->Finish();
 }
 
 QString DemoData::GoodsCode(int goods) const
@@ -186,26 +191,26 @@ QString DemoData::ScopeCode(int type, int index) const
 
 void DemoData::FillGoods(TDatabase& database) const
 {
-    BatchInsert goods(database, "tXtPlu", {"PluCode", "PluName"});
+    const auto goods = BulkInsert(database, "tXtPlu", {"PluCode", "PluName"});
     const auto& products = DemoNames::Products();
     for (int item = 0; item < goods_; ++item) {
         const std::uint32_t mix = Mix(std::uint64_t(item));
         const ProductKind& kind = Pick(products, mix);
-        goods.Add({GoodsCode(item), BrandName(item % BrandCount) + Pick(DemoNames::Flavours(), mix / 64) + kind.Noun
+        goods->Add({GoodsCode(item), BrandName(item % BrandCount) + Pick(DemoNames::Flavours(), mix / 64) + kind.Noun
                                         + Pick(kind.Sizes, mix / 1024)});
     }
-    goods.Finish();
+    goods->Finish();
 }
 
 void DemoData::FillContracts(TDatabase& database) const
 {
-    BatchInsert suppliers(database, "tHtSupplier", {"SupCode", "SupName"});
+    const auto suppliers = BulkInsert(database, "tHtSupplier", {"SupCode", "SupName"});
     for (int supplier = 0; supplier < suppliers_; ++supplier)
-        suppliers.Add({SupplierCode(supplier), Pick(DemoNames::Cities(), std::uint64_t(supplier) * 7)
+        suppliers->Add({SupplierCode(supplier), Pick(DemoNames::Cities(), std::uint64_t(supplier) * 7)
                                                    + BrandName(supplier % BrandCount)
                                                    + Pick(DemoNames::Trades(), std::uint64_t(supplier))
                                                    + QStringLiteral("有限公司")});
-    suppliers.Finish();
+    suppliers->Finish();
 
     static const QString kinds[] = {QStringLiteral("经销合同"), QStringLiteral("代销合同"), QStringLiteral("联销合同")};
     // Contracts belong to the departments below the top level.
@@ -214,24 +219,24 @@ void DemoData::FillContracts(TDatabase& database) const
         if (row.Code.size() > 2)
             departments.push_back(row.Code);
 
-    BatchInsert contracts(database, "tHtContract",
-                          {"HtCode", "HtName", "DepCode", "HtStatus", "SupCode", "JyMode", "JsCode"});
+    const auto contracts = BulkInsert(database, "tHtContract",
+                                      {"HtCode", "HtName", "DepCode", "HtStatus", "SupCode", "JyMode", "JsCode"});
     for (int contract = 0; contract < contracts_; ++contract) {
         const int supplier = contract % suppliers_;
         const QString mode = BusinessMode(contract);
         const QString name = BrandName(supplier % BrandCount) + Pick(DemoNames::Trades(), std::uint64_t(supplier))
                              + QString::number(2020 + contract % 5) + QStringLiteral("年") + kinds[mode.toInt()];
-        contracts.Add({ContractCode(contract), name, Pick(departments, Mix(std::uint64_t(contract))),
+        contracts->Add({ContractCode(contract), name, Pick(departments, Mix(std::uint64_t(contract))),
                        ContractStatus(contract),
                        contract == ContractWithoutSupplier ? MissingSupplier : SupplierCode(supplier), mode,
                        SettlementCode(contract)});
     }
-    contracts.Finish();
+    contracts->Finish();
 }
 
 void DemoData::FillScope(TDatabase& database) const
 {
-    BatchInsert items(database, "tHtManaItem", {"ManaType", "HtCode", "ManaCode", "Remark"});
+    const auto items = BulkInsert(database, "tHtManaItem", {"ManaType", "HtCode", "ManaCode", "Remark"});
     const auto remark = [](std::uint64_t item) {
         const std::uint32_t pick = Mix(item * 31 + 5) % 16;
         return pick < DemoNames::ScopeRemarks().size() ? DemoNames::ScopeRemarks()[pick] : QStringLiteral("");
@@ -244,48 +249,48 @@ void DemoData::FillScope(TDatabase& database) const
         const int count = regularItems_ / contracts_ + (contract < regularItems_ % contracts_ ? 1 : 0);
         for (int within = 0; within < count; ++within, ++item) {
             const int type = (within + contract) % 4;
-            items.Add({QString::number(type), ContractCode(contract), ScopeCode(type, contract * 7 + within / 4),
+            items->Add({QString::number(type), ContractCode(contract), ScopeCode(type, contract * 7 + within / 4),
                        remark(std::uint64_t(item))});
         }
     }
     // Type "7" reads its names from the goods items, as type "3" does.
     for (item = 0; item < otherTypeItems_; ++item) {
         const int contract = item % contracts_;
-        items.Add({QStringLiteral("7"), ContractCode(contract), GoodsCode((item / contracts_ + contract) % goods_),
+        items->Add({QStringLiteral("7"), ContractCode(contract), GoodsCode((item / contracts_ + contract) % goods_),
                    remark(std::uint64_t(regularItems_ + item))});
     }
     // Items of contracts that do not exist: the list leaves them out.
     for (item = 0; item < missingContractItems_; ++item)
-        items.Add({QString::number(item % 4), QStringLiteral("HX") + Digits(item + 1, 8), ScopeCode(item % 4, item),
+        items->Add({QString::number(item % 4), QStringLiteral("HX") + Digits(item + 1, 8), ScopeCode(item % 4, item),
                    QStringLiteral("")});
-    items.Finish();
+    items->Finish();
 }
 
 void DemoData::FillRights(TDatabase& database) const
 {
-    BatchInsert groups(database, "tXtUserGrp", {"UGrpCode", "UGrpName", "IsForbid"});
-    groups.Add({"G01", "系统管理组", "0"});
-    groups.Add({"G02", "采购业务组", "0"});
-    groups.Add({"G03", "查询统计组", "0"});
-    groups.Add({"G09", "停用人员组", "1"});
-    groups.Finish();
+    const auto groups = BulkInsert(database, "tXtUserGrp", {"UGrpCode", "UGrpName", "IsForbid"});
+    groups->Add({"G01", "系统管理组", "0"});
+    groups->Add({"G02", "采购业务组", "0"});
+    groups->Add({"G03", "查询统计组", "0"});
+    groups->Add({"G09", "停用人员组", "1"});
+    groups->Finish();
 
-    BatchInsert members(database, "tXtUserSub", {"UserCode", "UGrpCode"});
-    members.Add({"0001", "G01"});
-    members.Add({"0002", "G09"});
-    members.Add({"0003", "G02"});
-    members.Add({"0003", "G03"});
-    members.Finish();
+    const auto members = BulkInsert(database, "tXtUserSub", {"UserCode", "UGrpCode"});
+    members->Add({"0001", "G01"});
+    members->Add({"0002", "G09"});
+    members->Add({"0003", "G02"});
+    members->Add({"0003", "G03"});
+    members->Finish();
 
     // Access, insert, update, delete, query, print, convert, check, extend.
-    BatchInsert functions(database, "tXtRightFunc",
-                          {"UGrpCode", "FunCode", "IsAccess", "IsInsert", "IsUpdate", "IsDelete", "IsQuery",
-                           "IsPrint", "IsConvert", "IsCheck", "IsExtend"});
+    const auto functions = BulkInsert(database, "tXtRightFunc",
+                                      {"UGrpCode", "FunCode", "IsAccess", "IsInsert", "IsUpdate", "IsDelete",
+                                       "IsQuery", "IsPrint", "IsConvert", "IsCheck", "IsExtend"});
     const auto grant = [&](const QString& group, const QString& function, const char* flags) {
         QStringList row{group, function};
         for (const char* flag = flags; *flag; ++flag)
             row.append(QString(QLatin1Char(*flag)));
-        functions.Add(row);
+        functions->Add(row);
     };
     grant("G01", FunctionCode, "111111111");
     grant("G01", "Ht02", "111111111");
@@ -293,28 +298,28 @@ void DemoData::FillRights(TDatabase& database) const
     grant("G02", "Ht02", "111111000");
     grant("G03", FunctionCode, "100011100");
     grant("G09", FunctionCode, "111111111");
-    functions.Finish();
+    functions->Finish();
 
-    BatchInsert extended(database, "tXtRightFuncEx", {"UGrpCode", "FunCode", "FunExCode"});
+    const auto extended = BulkInsert(database, "tXtRightFuncEx", {"UGrpCode", "FunCode", "FunExCode"});
     for (const char* code : {"1", "2", "3", "4", "5"})
-        extended.Add({"G01", FunctionCode, code});
-    extended.Add({"G02", FunctionCode, "2"});
-    extended.Add({"G02", FunctionCode, "7"});
+        extended->Add({"G01", FunctionCode, code});
+    extended->Add({"G02", FunctionCode, "2"});
+    extended->Add({"G02", FunctionCode, "7"});
     for (const char* code : {"1", "2", "3", "4", "5"})
-        extended.Add({"G09", FunctionCode, code});
-    extended.Finish();
+        extended->Add({"G09", FunctionCode, code});
+    extended->Finish();
 
-    BatchInsert departments(database, "tXtRightDept", {"UserCode", "DepCode"});
+    const auto departments = BulkInsert(database, "tXtRightDept", {"UserCode", "DepCode"});
     for (const CodeName& row : DemoNames::Departments())
         if (row.Code.size() == 2)
-            departments.Add({"0001", row.Code});
-    departments.Add({"0003", " 01 "});
-    departments.Finish();
+            departments->Add({"0001", row.Code});
+    departments->Add({"0003", " 01 "});
+    departments->Finish();
 
-    BatchInsert operators(database, "tXtOperator", {"OperCode", "OperName", "RightsUserCode", "PassHash"});
+    const auto operators = BulkInsert(database, "tXtOperator", {"OperCode", "OperName", "RightsUserCode", "PassHash"});
     for (const DemoOperator& person : Operators())
-        operators.Add({person.Code, person.Name, person.RightsUserCode, PasswordHash::Make(person.Password)});
-    operators.Finish();
+        operators->Add({person.Code, person.Name, person.RightsUserCode, PasswordHash::Make(person.Password)});
+    operators->Finish();
 }
 
 QString DemoData::FilledTemplateText()
@@ -344,7 +349,7 @@ QString DemoData::FilledTemplateText()
 void DemoData::FillTemplates(TDatabase& database) const
 {
     const auto& clauses = DemoNames::Clauses();
-    BatchInsert texts(database, "tHtText", {"TxtCode", "TxtName", "TxtContent", "ZyName"});
+    const auto texts = BulkInsert(database, "tHtText", {"TxtCode", "TxtName", "TxtContent", "ZyName"});
     for (int index = 0; index < templates_; ++index) {
         const int edition = index / int(DemoNames::TemplateNames().size());
         const QString name = Pick(DemoNames::TemplateNames(), std::uint64_t(index))
@@ -365,11 +370,11 @@ void DemoData::FillTemplates(TDatabase& database) const
         // Every thirteenth template carries a remark of its own instead of one from the list.
         const QString remark = index % 13 == 12 ? QStringLiteral("按总部统一格式执行")
                                                 : Pick(DemoNames::Remarks(), std::uint64_t(index)).Name;
-        texts.Add({Digits(index + 1, 4), name, lines.join(QStringLiteral("\r\n")), remark});
+        texts->Add({Digits(index + 1, 4), name, lines.join(QStringLiteral("\r\n")), remark});
     }
     // One more, after the numbered ones, whose placeholders a contract fills in.
     if (templates_ > 0)
-        texts.Add({QStringLiteral("HT01"), QStringLiteral("供应商购销合同范本"), FilledTemplateText(),
+        texts->Add({QStringLiteral("HT01"), QStringLiteral("供应商购销合同范本"), FilledTemplateText(),
                    QStringLiteral("按总部统一格式执行")});
-    texts.Finish();
+    texts->Finish();
 }

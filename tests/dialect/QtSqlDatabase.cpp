@@ -1,4 +1,4 @@
-#include "TestDatabase.h"
+#include "QtSqlDatabase.h"
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -21,7 +21,7 @@ QString env(const char* name)
 
 }  // namespace
 
-QString TestDatabase::Rows::text(int row, int column) const
+QString QtSqlDatabase::Rows::text(int row, int column) const
 {
     QString value = values.at(row).at(column).toString();
     while (value.endsWith(u' '))
@@ -29,7 +29,7 @@ QString TestDatabase::Rows::text(int row, int column) const
     return value;
 }
 
-QStringList TestDatabase::Rows::column(int column) const
+QStringList QtSqlDatabase::Rows::column(int column) const
 {
     QStringList result;
     for (int row = 0; row < count(); ++row)
@@ -37,12 +37,12 @@ QStringList TestDatabase::Rows::column(int column) const
     return result;
 }
 
-bool TestDatabase::PostgresConfigured()
+bool QtSqlDatabase::PostgresConfigured()
 {
     return !env("NIVORAL_TEST_PG_HOST").isEmpty();
 }
 
-QSqlDatabase TestDatabase::connectPostgres(const QString& connection, const QString& database)
+QSqlDatabase QtSqlDatabase::connectPostgres(const QString& connection, const QString& database)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
     db.setHostName(env("NIVORAL_TEST_PG_HOST"));
@@ -60,7 +60,7 @@ QSqlDatabase TestDatabase::connectPostgres(const QString& connection, const QStr
     return db;
 }
 
-TestDatabase::TestDatabase(SqlTarget target)
+QtSqlDatabase::QtSqlDatabase(SqlTarget target)
     : target_(target), connection_(QStringLiteral("dialect-") + QUuid::createUuid().toString(QUuid::Id128))
 {
     if (target == SqlTarget::SQLite) {
@@ -86,7 +86,7 @@ TestDatabase::TestDatabase(SqlTarget target)
     connectPostgres(connection_, pgDatabase_);
 }
 
-TestDatabase::~TestDatabase()
+QtSqlDatabase::~QtSqlDatabase()
 {
     QSqlDatabase::database(connection_, false).close();
     QSqlDatabase::removeDatabase(connection_);
@@ -102,7 +102,7 @@ TestDatabase::~TestDatabase()
     QSqlDatabase::removeDatabase(admin);
 }
 
-void TestDatabase::LoadSchema()
+void QtSqlDatabase::LoadSchema()
 {
     const QString path = target_ == SqlTarget::SQLite ? QStringLiteral(":/db/sqlite/schema.sql")
                                                       : QStringLiteral(":/db/postgresql/schema.sql");
@@ -151,7 +151,7 @@ QSqlQuery run(const QSqlDatabase& db, const TranslatedStatement& statement,
 
 }  // namespace
 
-TestDatabase::Rows TestDatabase::Select(const QString& tsql, const QVariantMap& values)
+QtSqlDatabase::Rows QtSqlDatabase::Select(const QString& tsql, const QVariantMap& values)
 {
     QSqlQuery query = run(QSqlDatabase::database(connection_), TranslateStatement(tsql, target_),
                           values);
@@ -168,7 +168,7 @@ TestDatabase::Rows TestDatabase::Select(const QString& tsql, const QVariantMap& 
     return rows;
 }
 
-int TestDatabase::Execute(const QString& tsql, const QVariantMap& values)
+int QtSqlDatabase::Execute(const QString& tsql, const QVariantMap& values)
 {
     return run(QSqlDatabase::database(connection_), TranslateStatement(tsql, target_), values)
         .numRowsAffected();

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh database per test on one backend: an SQLite file in a temporary directory, or a
+// A fresh database per test on one backend, reached through the data layer: an SQLite file in a temporary directory, or a
 // PostgreSQL database with a unique name (dropped at the end); an alias file of its own that
 // NIVORAL_ALIASES points at; the suite's schema loaded from the resources; and a connected
 // TDatabase whose DatabaseName and AliasName are the alias.
@@ -14,13 +14,13 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class TestDatabase final {
+class BackendDatabase final {
 public:
     // Raises Exception (with the cause) when the database cannot be made.
-    explicit TestDatabase(const QString& backend, bool loadSchema = true);
-    ~TestDatabase();
-    TestDatabase(const TestDatabase&) = delete;
-    TestDatabase& operator=(const TestDatabase&) = delete;
+    explicit BackendDatabase(const QString& backend, bool loadSchema = true);
+    ~BackendDatabase();
+    BackendDatabase(const BackendDatabase&) = delete;
+    BackendDatabase& operator=(const BackendDatabase&) = delete;
 
     const QString& BackendName() const { return backend_; }
     const QString& AliasName() const { return alias_; }
@@ -55,11 +55,11 @@ class BackendTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override;
     void TearDown() override { db_.reset(); }
-    TestDatabase& Db() { return *db_; }
+    BackendDatabase& Db() { return *db_; }
     QString BackendName() const { return QString::fromStdString(GetParam()); }
     // Suites that only need a connection and their own tables may turn the schema off.
     virtual bool LoadSchema() const { return true; }
 
 private:
-    std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<BackendDatabase> db_;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh database of one backend with the suite's tables, for running translated statements
-// through plain QSqlQuery. SQLite lives in a temporary directory; PostgreSQL is a uniquely
+// A fresh database of one backend with the suite's tables, reached through Qt SQL instead of
+// the data layer, for running translated statements through plain QSqlQuery. SQLite lives in a temporary directory; PostgreSQL is a uniquely
 // named database on the test cluster (NIVORAL_TEST_PG_*), dropped again on destruction.
 #include "db/dialect/SqlTranslator.h"
 #include <QSqlDatabase>
@@ -9,7 +9,7 @@
 #include <QVariantMap>
 #include <memory>
 
-class TestDatabase final {
+class QtSqlDatabase final {
 public:
     struct Rows {
         QStringList columns;
@@ -21,10 +21,10 @@ public:
     };
 
     // Raises std::runtime_error when the database cannot be made.
-    explicit TestDatabase(SqlTarget target);
-    ~TestDatabase();
-    TestDatabase(const TestDatabase&) = delete;
-    TestDatabase& operator=(const TestDatabase&) = delete;
+    explicit QtSqlDatabase(SqlTarget target);
+    ~QtSqlDatabase();
+    QtSqlDatabase(const QtSqlDatabase&) = delete;
+    QtSqlDatabase& operator=(const QtSqlDatabase&) = delete;
 
     static bool PostgresConfigured();
 

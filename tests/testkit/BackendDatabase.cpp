@@ -1,4 +1,4 @@
-#include "TestDatabase.h"
+#include "BackendDatabase.h"
 
 #include "db/DbDriver.h"
 #include "db/TQuery.h"
@@ -64,7 +64,7 @@ QStringList SchemaStatements(const QString& backend)
 
 }  // namespace
 
-TestDatabase::TestDatabase(const QString& backend, bool loadSchema)
+BackendDatabase::BackendDatabase(const QString& backend, bool loadSchema)
     : backend_(backend), alias_(UniqueName(QStringLiteral("nvtest_")))
 {
     if (!dir_.isValid())
@@ -105,7 +105,7 @@ TestDatabase::TestDatabase(const QString& backend, bool loadSchema)
     }
 }
 
-TestDatabase::~TestDatabase()
+BackendDatabase::~BackendDatabase()
 {
     database_.reset();
     if (!pgDatabase_.isEmpty()) {
@@ -121,7 +121,7 @@ TestDatabase::~TestDatabase()
         qputenv("NIVORAL_ALIASES", previousAliases_);
 }
 
-std::unique_ptr<TDatabase> TestDatabase::Connect(const QString& databaseName)
+std::unique_ptr<TDatabase> BackendDatabase::Connect(const QString& databaseName)
 {
     auto database = std::make_unique<TDatabase>();
     database->SetHandleShared(true);
@@ -134,7 +134,7 @@ std::unique_ptr<TDatabase> TestDatabase::Connect(const QString& databaseName)
     return database;
 }
 
-void TestDatabase::AddAlias(const QString& name, const QList<QPair<QString, QString>>& entries)
+void BackendDatabase::AddAlias(const QString& name, const QList<QPair<QString, QString>>& entries)
 {
     QSettings file(aliasFile_, QSettings::IniFormat);
     file.beginGroup(name);
@@ -144,7 +144,7 @@ void TestDatabase::AddAlias(const QString& name, const QList<QPair<QString, QStr
     file.sync();
 }
 
-int TestDatabase::Exec(const QString& tsql)
+int BackendDatabase::Exec(const QString& tsql)
 {
     TQuery query;
     query.SetDatabaseName(database_->DatabaseName());
@@ -153,7 +153,7 @@ int TestDatabase::Exec(const QString& tsql)
     return query.RowsAffected();
 }
 
-QStringList TestDatabase::Column(const QString& tsql)
+QStringList BackendDatabase::Column(const QString& tsql)
 {
     TQuery query;
     query.SetDatabaseName(database_->DatabaseName());
@@ -173,7 +173,7 @@ void BackendTest::SetUp()
         GTEST_SKIP() << "no PostgreSQL server configured (NIVORAL_TEST_PG_HOST)";
     }
     try {
-        db_ = std::make_unique<TestDatabase>(BackendName(), LoadSchema());
+        db_ = std::make_unique<BackendDatabase>(BackendName(), LoadSchema());
     } catch (const Exception& error) {
         FAIL() << "the test database could not be made: " << error.what();
     }
