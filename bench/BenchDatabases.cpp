@@ -13,8 +13,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTextStream>
-#include <libpq-fe.h>
 #include <cstdio>
+#include <libpq-fe.h>
 #include <memory>
 
 namespace {
@@ -24,8 +24,7 @@ struct PgConnDeleter {
 };
 
 // Runs one statement on the server's maintenance database; returns the rows a select gave.
-int RunOnServer(const QString& statement)
-{
+int RunOnServer(const QString& statement) {
     std::unique_ptr<PGconn, PgConnDeleter> conn(PQconnectdb(BenchDatabases::PgConnInfo("postgres").constData()));
     if (PQstatus(conn.get()) != CONNECTION_OK)
         throw Exception(QString::fromUtf8(PQerrorMessage(conn.get())).trimmed());
@@ -40,8 +39,7 @@ int RunOnServer(const QString& statement)
 }
 
 // Connection values go into a libpq keyword string quoted, backslashes and quotes escaped.
-QByteArray Quoted(const QString& value)
-{
+QByteArray Quoted(const QString& value) {
     QByteArray text = value.toUtf8();
     text.replace("\\", "\\\\").replace("'", "\\'");
     return "'" + text + "'";
@@ -51,35 +49,28 @@ QByteArray Quoted(const QString& value)
 
 BenchDatabases::BenchDatabases()
     : dataDir_(qEnvironmentVariable("NVBENCH_DATA",
-                                    QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-data")))
-{
+                                    QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-data"))) {
     if (!dir_.isValid() || !QDir().mkpath(dataDir_))
         throw Exception(QStringLiteral("no folder for the benchmark's databases"));
     qputenv("NIVORAL_ALIASES", (dir_.path() + QStringLiteral("/aliases.ini")).toUtf8());
     WriteAliases();
 }
 
-bool BenchDatabases::PostgresConfigured()
-{
-    return !qEnvironmentVariableIsEmpty("NIVORAL_TEST_PG_HOST");
-}
+bool BenchDatabases::PostgresConfigured() { return !qEnvironmentVariableIsEmpty("NIVORAL_TEST_PG_HOST"); }
 
-QString BenchDatabases::Password(const QString& backend)
-{
+QString BenchDatabases::Password(const QString& backend) {
     return backend == QLatin1String("postgresql") ? qEnvironmentVariable("NIVORAL_TEST_PG_PASSWORD") : QString();
 }
 
-QByteArray BenchDatabases::PgConnInfo(const QString& database)
-{
+QByteArray BenchDatabases::PgConnInfo(const QString& database) {
     return "host=" + Quoted(qEnvironmentVariable("NIVORAL_TEST_PG_HOST"))
            + " port=" + Quoted(qEnvironmentVariable("NIVORAL_TEST_PG_PORT", QStringLiteral("5432")))
            + " user=" + Quoted(qEnvironmentVariable("NIVORAL_TEST_PG_USER"))
-           + " password=" + Quoted(qEnvironmentVariable("NIVORAL_TEST_PG_PASSWORD"))
-           + " dbname=" + Quoted(database) + " client_encoding=UTF8";
+           + " password=" + Quoted(qEnvironmentVariable("NIVORAL_TEST_PG_PASSWORD")) + " dbname=" + Quoted(database)
+           + " client_encoding=UTF8";
 }
 
-void BenchDatabases::WriteAliases() const
-{
+void BenchDatabases::WriteAliases() const {
     QFile file(dir_.path() + QStringLiteral("/aliases.ini"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Exception(QStringLiteral("cannot write the benchmark's alias file"));
@@ -98,8 +89,7 @@ void BenchDatabases::WriteAliases() const
 }
 
 const BenchDatabase& BenchDatabases::Add(const QString& backend, int scopeItems, const QString& extra,
-                                         const std::function<void(TDatabase&)>& fill)
-{
+                                         const std::function<void(TDatabase&)>& fill) {
     const QString key = QStringLiteral("v%1_%2%3")
                             .arg(GeneratorVersion)
                             .arg(scopeItems)
@@ -137,8 +127,7 @@ const BenchDatabase& BenchDatabases::Add(const QString& backend, int scopeItems,
     return databases_.back();
 }
 
-void BenchDatabases::Fill(const BenchDatabase& database, const std::function<void(TDatabase&)>& fill)
-{
+void BenchDatabases::Fill(const BenchDatabase& database, const std::function<void(TDatabase&)>& fill) {
     std::fprintf(stderr, "nvbench: filling %s (kept for later runs)\n", qPrintable(database.Alias));
     // The alias file names the database being filled only while it fills.
     databases_.push_back(database);

@@ -16,8 +16,8 @@ struct BenchDatabase {
     QString Backend;  // "sqlite" or "postgresql"
     int ScopeItems = 0;
     QString Alias;
-    QString Path;          // SQLite: the file
-    QString PgDatabase;    // PostgreSQL: the database name
+    QString Path;        // SQLite: the file
+    QString PgDatabase;  // PostgreSQL: the database name
 };
 
 class BenchDatabases final {

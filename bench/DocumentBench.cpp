@@ -33,9 +33,10 @@ constexpr int kItems = 10'000;
 const char kContract[] = "HTDOC00001";
 
 QString Template() {
-    return QStringLiteral("供应商购销合同\r\n合同编号：{合同号}　合同名称：{合同名称}\r\n乙方：{供应商名称}（{供应商编码}）\r\n"
-                          "经营方式：{经营方式}　结算方式：{结算方式}\r\n经营范围：\r\n{经营范围}\r\n"
-                          "经办人：{操作员}　打印日期：{打印日期}");
+    return QStringLiteral(
+        "供应商购销合同\r\n合同编号：{合同号}　合同名称：{合同名称}\r\n乙方：{供应商名称}（{供应商编码}）\r\n"
+        "经营方式：{经营方式}　结算方式：{结算方式}\r\n经营范围：\r\n{经营范围}\r\n"
+        "经办人：{操作员}　打印日期：{打印日期}");
 }
 
 void AddContract(TDatabase& connection) {
@@ -53,7 +54,8 @@ void AddContract(TDatabase& connection) {
         {QString::fromLatin1(kContract)});
     for (int i = 0; i < kItems; ++i) {
         const QString code = QStringLiteral("DOC%1").arg(i, 10, 10, QLatin1Char('0'));
-        run(QStringLiteral("insert into tXtPlu(PluCode,PluName) values(:p0,:p1)"), {code, QStringLiteral("合同商品%1").arg(i)});
+        run(QStringLiteral("insert into tXtPlu(PluCode,PluName) values(:p0,:p1)"),
+            {code, QStringLiteral("合同商品%1").arg(i)});
         run(QStringLiteral("insert into tHtManaItem(ManaType,HtCode,ManaCode,Remark) values('3',:p0,:p1,:p2)"),
             {QString::fromLatin1(kContract), code, QStringLiteral("备注%1").arg(i)});
     }
@@ -74,7 +76,7 @@ private:
     DocumentData() {
         const QByteArray previous = qgetenv("NIVORAL_ALIASES");
         benchDatabases_ = std::make_unique<BenchDatabases>();
-        std::vector<QString> names {QStringLiteral("sqlite")};
+        std::vector<QString> names{QStringLiteral("sqlite")};
         if (BenchDatabases::PostgresConfigured())
             names.push_back(QStringLiteral("postgresql"));
         for (const QString& backend : names)
@@ -108,7 +110,8 @@ private:
 };
 
 ContractDocument Build() {
-    return BuildContractDocument(QString::fromLatin1(kContract), Template(), QStringLiteral("张三"), QDate(2026, 12, 18));
+    return BuildContractDocument(QString::fromLatin1(kContract), Template(), QStringLiteral("张三"),
+                                 QDate(2026, 12, 18));
 }
 
 void TimePair(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& raw) {
@@ -152,12 +155,12 @@ void DocumentPdf(benchmark::State& state, QString backend) {
 }
 
 const bool registered = [] {
-    std::vector<QString> backends {QStringLiteral("sqlite")};
+    std::vector<QString> backends{QStringLiteral("sqlite")};
     if (BenchDatabases::PostgresConfigured())
         backends.push_back(QStringLiteral("postgresql"));
     for (const QString& backend : backends) {
         const std::string suffix = "/" + backend.toStdString();
-        for (const auto& [name, run] : {std::pair {"Document", &Document}, std::pair {"DocumentPdf", &DocumentPdf}})
+        for (const auto& [name, run] : {std::pair{"Document", &Document}, std::pair{"DocumentPdf", &DocumentPdf}})
             benchmark::RegisterBenchmark((std::string("Scale/") + name + suffix).c_str(), run, backend)
                 ->Iterations(2)
                 ->Repetitions(3)

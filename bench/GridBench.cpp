@@ -35,15 +35,13 @@
 
 namespace {
 
-std::size_t HeapInUse()
-{
+std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 }
 
 // The grid paints what the step changed before the step counts as done.
-double Timed(TDBGridEh& grid, const std::function<void()>& step)
-{
+double Timed(TDBGridEh& grid, const std::function<void()>& step) {
     QElapsedTimer timer;
     timer.start();
     step();
@@ -52,19 +50,17 @@ double Timed(TDBGridEh& grid, const std::function<void()>& step)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-void Click(QHeaderView& header, int section)
-{
+void Click(QHeaderView& header, int section) {
     const QPoint at(header.sectionViewportPosition(section) + 4, header.height() / 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, header.viewport()->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, header.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, at, header.viewport()->mapToGlobal(at), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(header.viewport(), &press);
     QApplication::sendEvent(header.viewport(), &release);
 }
 
-void Grid(benchmark::State& state, const BenchDatabase* database)
-{
+void Grid(benchmark::State& state, const BenchDatabase* database) {
     TDatabase connection;
     connection.SetDatabaseName(database->Alias);
     connection.SetAliasName(database->Alias);
@@ -81,9 +77,15 @@ void Grid(benchmark::State& state, const BenchDatabase* database)
         grid.SetReadOnly(true);
         grid.SetShowIndicator(true);
         grid.SetUseMultiTitle(true);
-        for (const auto& [field, width] : std::initializer_list<std::pair<const char*, int>>{
-                 {"HtCode", 0}, {"HtName", 0}, {"SupCode", 0}, {"JyModeD", 37}, {"JsCodeD", 0},
-                 {"ManaTypeName", 0}, {"ManaCode", 0}, {"ManaName", 175}, {"Remark", 181}}) {
+        for (const auto& [field, width] : std::initializer_list<std::pair<const char*, int>>{{"HtCode", 0},
+                                                                                             {"HtName", 0},
+                                                                                             {"SupCode", 0},
+                                                                                             {"JyModeD", 37},
+                                                                                             {"JsCodeD", 0},
+                                                                                             {"ManaTypeName", 0},
+                                                                                             {"ManaCode", 0},
+                                                                                             {"ManaName", 175},
+                                                                                             {"Remark", 181}}) {
             TColumnEh* column = grid.AddColumn(QLatin1String(field));
             if (width > 0)
                 column->SetWidth(width);
@@ -93,9 +95,11 @@ void Grid(benchmark::State& state, const BenchDatabase* database)
         grid.OnSortMarkingChanged = [&](QObject*) {
             const TColumnEh* column = grid.SortMarkedColumn();
             const TField* field = column ? column->Field() : nullptr;
-            const QString orderBy = !field ? QString()
-                                           : field->FieldName()
-                    + (column->SortMarker() == TSortMarker::smDescending ? QStringLiteral(" desc") : QString());
+            const QString orderBy =
+                !field
+                    ? QString()
+                    : field->FieldName()
+                          + (column->SortMarker() == TSortMarker::smDescending ? QStringLiteral(" desc") : QString());
             query.Close();
             query.SQL() = ScopeStatements::List({}, orderBy);
             query.Open();
@@ -129,9 +133,8 @@ void Grid(benchmark::State& state, const BenchDatabase* database)
         query.Last();
         const QString lastCode = query.FieldByName(QStringLiteral("ManaCode")).AsString();
         query.First();
-        const double locate = Timed(grid, [&] {
-            benchmark::DoNotOptimize(query.Locate(QStringLiteral("ManaCode"), lastCode, {}));
-        });
+        const double locate =
+            Timed(grid, [&] { benchmark::DoNotOptimize(query.Locate(QStringLiteral("ManaCode"), lastCode, {})); });
         state.counters["open_ms"] = open;
         state.counters["end_ms"] = end;
         state.counters["sort_ms"] = sort;
@@ -146,8 +149,8 @@ void Grid(benchmark::State& state, const BenchDatabase* database)
 
 }  // namespace
 
-void RegisterGridBenchmarks(BenchDatabases& databases, const std::vector<QString>& backends, const std::vector<int>& sizes)
-{
+void RegisterGridBenchmarks(BenchDatabases& databases, const std::vector<QString>& backends,
+                            const std::vector<int>& sizes) {
     for (const QString& backend : backends)
         for (const int rows : sizes)
             benchmark::RegisterBenchmark(("Grid/" + backend.toStdString() + "/" + std::to_string(rows)).c_str(), Grid,

@@ -5,4 +5,5 @@
 
 class BenchDatabases;
 
-void RegisterGridBenchmarks(BenchDatabases& databases, const std::vector<QString>& backends, const std::vector<int>& sizes);
+void RegisterGridBenchmarks(BenchDatabases& databases, const std::vector<QString>& backends,
+                            const std::vector<int>& sizes);

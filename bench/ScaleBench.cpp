@@ -32,18 +32,18 @@
 #include "core/RowSource.h"
 #include "core/TableExport.h"
 #include "core/TextTableWriter.h"
-#include "db/TDataSource.h"
-#include "grid/GridRowSource.h"
-#include "vcl/TDBGridEh.h"
 #include "db/DbDriver.h"
+#include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "db/dialect/SqlTranslator.h"
+#include "grid/GridRowSource.h"
 #include "scope/ScopeBatchCheck.h"
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
 #include "services/RightStatements.h"
 #include "text/Exception.h"
+#include "vcl/TDBGridEh.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -64,14 +64,12 @@
 
 namespace {
 
-std::size_t HeapInUse()
-{
+std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 }
 
-int ScaleRows()
-{
+int ScaleRows() {
     const int rows = qEnvironmentVariableIntValue("NVBENCH_SCALE_ROWS");
     return rows > 0 ? rows : 1'000'000;
 }
@@ -92,8 +90,7 @@ struct BackendData {
 // these benchmarks runs (the list benchmark keeps its own).
 class ScaleData final {
 public:
-    static ScaleData& Get()
-    {
+    static ScaleData& Get() {
         static ScaleData data;
         return data;
     }
@@ -101,11 +98,10 @@ public:
     const QByteArray& Aliases() const { return aliases_; }
 
 private:
-    ScaleData()
-    {
+    ScaleData() {
         const QByteArray previous = qgetenv("NIVORAL_ALIASES");
         databases_ = std::make_unique<BenchDatabases>();
-        std::vector<QString> names {QStringLiteral("sqlite")};
+        std::vector<QString> names{QStringLiteral("sqlite")};
         if (BenchDatabases::PostgresConfigured())
             names.push_back(QStringLiteral("postgresql"));
         for (const QString& backend : names) {
@@ -117,8 +113,9 @@ private:
             connection.SetParamValue(QStringLiteral("Password"), BenchDatabases::Password(backend));
             connection.Open();
             data.keys.htCode = First(connection, QStringLiteral("select min(HtCode) from tHtContract"));
-            data.keys.depCode = First(connection, QStringLiteral("select DepCode from tHtContract where HtCode = '%1'")
-                                                      .arg(data.keys.htCode));
+            data.keys.depCode =
+                First(connection,
+                      QStringLiteral("select DepCode from tHtContract where HtCode = '%1'").arg(data.keys.htCode));
             data.keys.userCode = First(connection, QStringLiteral("select min(UserCode) from tXtRightDept"));
             data.keys.manaCode = First(connection, QStringLiteral("select min(DepCode) from tBmDept"));
             data.lastManaCode = First(connection, QStringLiteral("select max(ManaCode) from tHtManaItem"));
@@ -128,8 +125,7 @@ private:
         qputenv("NIVORAL_ALIASES", previous);
     }
 
-    static QString First(TDatabase& connection, const QString& sql)
-    {
+    static QString First(TDatabase& connection, const QString& sql) {
         TQuery query;
         query.SetDatabaseName(connection.DatabaseName());
         query.SQL() << sql;
@@ -137,9 +133,9 @@ private:
         return query.IsEmpty() ? QString() : query.Fields(0).AsString();
     }
 
-    static void AddTemplates(TDatabase& connection)
-    {
-        const QString paragraph = QStringLiteral("第%1条 甲方(Buyer)与乙方(Seller)就 goods 的供货、结算与违约责任约定如下；");
+    static void AddTemplates(TDatabase& connection) {
+        const QString paragraph =
+            QStringLiteral("第%1条 甲方(Buyer)与乙方(Seller)就 goods 的供货、结算与违约责任约定如下；");
         connection.Driver().Execute(QStringLiteral("begin"), {}, {});
         for (int i = 0; i < 10000; ++i) {
             QString text;
@@ -149,7 +145,8 @@ private:
             insert.SetDatabaseName(connection.DatabaseName());
             insert.SQL() << QStringLiteral("insert into tHtText (TxtCode, TxtName, TxtContent, ZyName)")
                          << QStringLiteral("values (:TxtCode, :TxtName, :TxtContent, :ZyName)");
-            insert.ParamByName(QStringLiteral("TxtCode")).SetAsString(QStringLiteral("Z%1").arg(i, 3, 36, QLatin1Char(u'0')).toUpper());
+            insert.ParamByName(QStringLiteral("TxtCode"))
+                .SetAsString(QStringLiteral("Z%1").arg(i, 3, 36, QLatin1Char(u'0')).toUpper());
             insert.ParamByName(QStringLiteral("TxtName")).SetAsString(QStringLiteral("范本%1").arg(i));
             insert.ParamByName(QStringLiteral("TxtContent")).SetAsMemo(text);
             insert.ParamByName(QStringLiteral("ZyName")).SetAsString(QStringLiteral("备注"));
@@ -175,8 +172,7 @@ private:
 };
 
 // A connection of the dataset layer, registered under the alias as dbMain is.
-std::unique_ptr<TDatabase> Connect(const BenchDatabase& database)
-{
+std::unique_ptr<TDatabase> Connect(const BenchDatabase& database) {
     auto connection = std::make_unique<TDatabase>();
     connection->SetDatabaseName(database.Alias);
     connection->SetAliasName(database.Alias);
@@ -198,22 +194,20 @@ public:
     // Returns the rows the statement gave (or changed).
     virtual int Run(const Statement& statement) = 0;
     // Every row of a select, as text, column by column.
-    virtual void Rows(const QString& tsql, const std::function<void(int columns, const char* const* values,
-                                                                   const int* lengths)>& row) = 0;
+    virtual void Rows(const QString& tsql,
+                      const std::function<void(int columns, const char* const* values, const int* lengths)>& row) = 0;
 };
 
 class RawSqlite final : public RawEngine {
 public:
-    explicit RawSqlite(const QString& path)
-    {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK)
+    explicit RawSqlite(const QString& path) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+            != SQLITE_OK)
             throw Exception(QString::fromUtf8(sqlite3_errmsg(db_)));
     }
     ~RawSqlite() override { sqlite3_close(db_); }
 
-    int Run(const Statement& statement) override
-    {
+    int Run(const Statement& statement) override {
         const TranslatedStatement& translated = TranslateStatement(statement.tsql, SqlTarget::SQLite);
         const QByteArray text = translated.text.toUtf8();
         sqlite3_stmt* raw = nullptr;
@@ -235,9 +229,7 @@ public:
         return columns == 0 ? sqlite3_changes(db_) : rows;
     }
 
-    void Rows(const QString& tsql,
-              const std::function<void(int, const char* const*, const int*)>& row) override
-    {
+    void Rows(const QString& tsql, const std::function<void(int, const char* const*, const int*)>& row) override {
         const QByteArray text = TranslateStatement(tsql, SqlTarget::SQLite).text.toUtf8();
         sqlite3_stmt* raw = nullptr;
         if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
@@ -261,15 +253,14 @@ private:
 
 class RawPostgres final : public RawEngine {
 public:
-    explicit RawPostgres(const QString& database) : conn_(PQconnectdb(BenchDatabases::PgConnInfo(database).constData()))
-    {
+    explicit RawPostgres(const QString& database)
+        : conn_(PQconnectdb(BenchDatabases::PgConnInfo(database).constData())) {
         if (PQstatus(conn_) != CONNECTION_OK)
             throw Exception(QString::fromUtf8(PQerrorMessage(conn_)));
     }
     ~RawPostgres() override { PQfinish(conn_); }
 
-    int Run(const Statement& statement) override
-    {
+    int Run(const Statement& statement) override {
         const TranslatedStatement& translated = TranslateStatement(statement.tsql, SqlTarget::PostgreSQL);
         std::vector<QByteArray> bound;
         std::vector<const char*> pointers;
@@ -295,9 +286,7 @@ public:
         return rows;
     }
 
-    void Rows(const QString& tsql,
-              const std::function<void(int, const char* const*, const int*)>& row) override
-    {
+    void Rows(const QString& tsql, const std::function<void(int, const char* const*, const int*)>& row) override {
         PGresult* result = Select(tsql);
         const int columns = PQnfields(result);
         std::vector<const char*> values(static_cast<std::size_t>(columns));
@@ -312,8 +301,7 @@ public:
         PQclear(result);
     }
 
-    PGresult* Select(const QString& tsql)
-    {
+    PGresult* Select(const QString& tsql) {
         const QByteArray text = TranslateStatement(tsql, SqlTarget::PostgreSQL).text.toUtf8();
         PGresult* result = PQexecParams(conn_, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
         if (PQresultStatus(result) != PGRES_TUPLES_OK) {
@@ -328,8 +316,7 @@ private:
     PGconn* conn_;
 };
 
-std::unique_ptr<RawEngine> Raw(const BenchDatabase& database)
-{
+std::unique_ptr<RawEngine> Raw(const BenchDatabase& database) {
     if (database.Backend == QLatin1String("sqlite"))
         return std::make_unique<RawSqlite>(database.Path);
     return std::make_unique<RawPostgres>(database.PgDatabase);
@@ -337,8 +324,7 @@ std::unique_ptr<RawEngine> Raw(const BenchDatabase& database)
 
 // Ours as the windows run it: a fresh statement object, the lines, the values, open or execute,
 // and every field of every row read.
-int RunOurs(const QString& alias, const Statement& statement)
-{
+int RunOurs(const QString& alias, const Statement& statement) {
     TQuery query;
     query.SetDatabaseName(alias);
     query.SQL() = statement.tsql.split(QLatin1Char('\n'));
@@ -361,8 +347,7 @@ int RunOurs(const QString& alias, const Statement& statement)
 // reported as ours_over_ideal. Each repetition reports its own ratios; the summary takes their
 // median.
 void TimePair(benchmark::State& state, int repeats, const std::function<void()>& ours, const std::function<void()>& raw,
-              const std::function<void()>& ideal = {})
-{
+              const std::function<void()>& ideal = {}) {
     double oursNs = 0, rawNs = 0, idealNs = 0;
     QElapsedTimer timer;
     const auto timed = [&timer](const std::function<void()>& pass, double& total) {
@@ -395,23 +380,23 @@ void TimePair(benchmark::State& state, int repeats, const std::function<void()>&
 }
 
 // The editor's checks as the windows run them.
-std::vector<Statement> CheckStatements(const CheckKeys& keys)
-{
+std::vector<Statement> CheckStatements(const CheckKeys& keys) {
     const auto text = [](const QStringList& lines) { return lines.join(QLatin1Char('\n')); };
     return {
         {text(ScopeStatements::Contract()), {{QStringLiteral("p_HtCode"), keys.htCode}}},
         {text(RightStatements::DeptRight()),
          {{QStringLiteral("sUserCode"), keys.userCode}, {QStringLiteral("sDepCode"), keys.depCode}}},
-        {text(ScopeStatements::ItemName(QStringLiteral("DepName"), QStringLiteral("tBmDept"), QStringLiteral("DepCode"))),
+        {text(ScopeStatements::ItemName(QStringLiteral("DepName"), QStringLiteral("tBmDept"),
+                                        QStringLiteral("DepCode"))),
          {{QStringLiteral("p_ManaCode"), keys.manaCode}}},
         {text(ScopeStatements::Exists()),
-         {{QStringLiteral("HtCode"), keys.htCode}, {QStringLiteral("ManaType"), QStringLiteral("0")},
+         {{QStringLiteral("HtCode"), keys.htCode},
+          {QStringLiteral("ManaType"), QStringLiteral("0")},
           {QStringLiteral("ManaCode"), keys.manaCode}}},
     };
 }
 
-void Check(benchmark::State& state, QString backend)
-{
+void Check(benchmark::State& state, QString backend) {
     const AliasesInForce aliases;
     const BackendData& data = ScaleData::Get().Of(backend);
     const auto connection = Connect(*data.database);
@@ -430,23 +415,26 @@ void Check(benchmark::State& state, QString backend)
 }
 
 // 10 000 goods codes: the first 5 000 of the lookup table and 5 000 that are in none.
-std::vector<ScopeBatchRow> BatchRows(const QString& alias)
-{
+std::vector<ScopeBatchRow> BatchRows(const QString& alias) {
     TQuery query;
     query.SetDatabaseName(alias);
     query.SQL() << QStringLiteral("select PluCode from tXtPlu order by PluCode");
     query.Open();
     std::vector<ScopeBatchRow> rows;
     for (query.First(); !query.Eof() && rows.size() < 5'000; query.Next())
-        rows.push_back({QStringLiteral("3"), int(rows.size()) + 1, query.Fields(0).AsString(), {}, ScopeBatchOutcome::Add, {}});
+        rows.push_back(
+            {QStringLiteral("3"), int(rows.size()) + 1, query.Fields(0).AsString(), {}, ScopeBatchOutcome::Add, {}});
     for (int i = 0; rows.size() < 10'000; ++i)
-        rows.push_back({QStringLiteral("3"), int(rows.size()) + 1, QStringLiteral("NX%1").arg(i, 8, 10, QLatin1Char('0')),
-                        {}, ScopeBatchOutcome::Add, {}});
+        rows.push_back({QStringLiteral("3"),
+                        int(rows.size()) + 1,
+                        QStringLiteral("NX%1").arg(i, 8, 10, QLatin1Char('0')),
+                        {},
+                        ScopeBatchOutcome::Add,
+                        {}});
     return rows;
 }
 
-void BatchCheck(benchmark::State& state, QString backend)
-{
+void BatchCheck(benchmark::State& state, QString backend) {
     const AliasesInForce aliases;
     const BackendData& data = ScaleData::Get().Of(backend);
     QObject owner;
@@ -457,12 +445,13 @@ void BatchCheck(benchmark::State& state, QString backend)
     std::vector<Statement> statements;
     for (std::size_t start = 0; start < rows.size(); start += ScopeBatchCheck::ChunkSize) {
         const int count = int(std::min<std::size_t>(ScopeBatchCheck::ChunkSize, rows.size() - start));
-        Statement names {ScopeStatements::ItemNames(QStringLiteral("PluName"), QStringLiteral("tXtPlu"),
-                                                    QStringLiteral("PluCode"), count)
-                             .join(QLatin1Char('\n')),
-                         {}};
-        Statement stored {ScopeStatements::ExistingCodes(count).join(QLatin1Char('\n')),
-                          {{QStringLiteral("HtCode"), data.keys.htCode}, {QStringLiteral("ManaType"), QStringLiteral("3")}}};
+        Statement names{ScopeStatements::ItemNames(QStringLiteral("PluName"), QStringLiteral("tXtPlu"),
+                                                   QStringLiteral("PluCode"), count)
+                            .join(QLatin1Char('\n')),
+                        {}};
+        Statement stored{
+            ScopeStatements::ExistingCodes(count).join(QLatin1Char('\n')),
+            {{QStringLiteral("HtCode"), data.keys.htCode}, {QStringLiteral("ManaType"), QStringLiteral("3")}}};
         for (int i = 0; i < count; ++i) {
             names.values[QStringLiteral("p_ManaCode") + QString::number(i)] = rows[start + i].Code;
             stored.values[QStringLiteral("p_ManaCode") + QString::number(i)] = rows[start + i].Code;
@@ -483,29 +472,30 @@ void BatchCheck(benchmark::State& state, QString backend)
     DestroyDbConnections();
 }
 
-void LogRow(benchmark::State& state, QString backend)
-{
+void LogRow(benchmark::State& state, QString backend) {
     const AliasesInForce aliases;
     const BackendData& data = ScaleData::Get().Of(backend);
     const auto connection = Connect(*data.database);
     const auto raw = Raw(*data.database);
-    const Statement insert {
-        QStringLiteral(" insert into tXtSysLog (LogDate, LogTime, UserCode, UserName, Computer,\n"
-                       "  SysType, LogPosition, LogContent, LogType)\n"
-                       " values (:LogDate, :LogTime, :UserCode, :UserName, :Computer,\n"
-                       "  :SysType, :LogPosition, :LogContent, :LogType)"),
-        {{QStringLiteral("LogDate"), QStringLiteral("2026-01-02")}, {QStringLiteral("LogTime"), QStringLiteral("10:11:12")},
-         {QStringLiteral("UserCode"), QStringLiteral("0012")}, {QStringLiteral("UserName"), QStringLiteral("张三")},
-         {QStringLiteral("Computer"), QStringLiteral("bench")}, {QStringLiteral("SysType"), QStringLiteral("HT")},
-         {QStringLiteral("LogPosition"), QStringLiteral("合同经营范围")}, {QStringLiteral("LogContent"), QStringLiteral("进入")},
-         {QStringLiteral("LogType"), QStringLiteral("P")}}};
+    const Statement insert{QStringLiteral(" insert into tXtSysLog (LogDate, LogTime, UserCode, UserName, Computer,\n"
+                                          "  SysType, LogPosition, LogContent, LogType)\n"
+                                          " values (:LogDate, :LogTime, :UserCode, :UserName, :Computer,\n"
+                                          "  :SysType, :LogPosition, :LogContent, :LogType)"),
+                           {{QStringLiteral("LogDate"), QStringLiteral("2026-01-02")},
+                            {QStringLiteral("LogTime"), QStringLiteral("10:11:12")},
+                            {QStringLiteral("UserCode"), QStringLiteral("0012")},
+                            {QStringLiteral("UserName"), QStringLiteral("张三")},
+                            {QStringLiteral("Computer"), QStringLiteral("bench")},
+                            {QStringLiteral("SysType"), QStringLiteral("HT")},
+                            {QStringLiteral("LogPosition"), QStringLiteral("合同经营范围")},
+                            {QStringLiteral("LogContent"), QStringLiteral("进入")},
+                            {QStringLiteral("LogType"), QStringLiteral("P")}}};
     TimePair(
         state, 200, [&] { benchmark::DoNotOptimize(RunOurs(data.database->Alias, insert)); },
         [&] { benchmark::DoNotOptimize(raw->Run(insert)); });
 }
 
-void TemplateList(benchmark::State& state, QString backend)
-{
+void TemplateList(benchmark::State& state, QString backend) {
     const AliasesInForce aliases;
     const BackendData& data = ScaleData::Get().Of(backend);
     const auto connection = Connect(*data.database);
@@ -526,7 +516,10 @@ void TemplateList(benchmark::State& state, QString backend)
         state.counters["mem_per_utf8"] = grown / double(std::max<std::size_t>(text, 1));
     }
     TimePair(
-        state, 1, [&] { benchmark::DoNotOptimize(RunOurs(data.database->Alias, {list, {}})); },
+        state, 1,
+        [&] {
+            benchmark::DoNotOptimize(RunOurs(data.database->Alias, {list, {}}));
+        },
         [&] {
             // The window reads the templates as text: the raw side decodes every value too.
             raw->Rows(list, [](int columns, const char* const* values, const int* lengths) {
@@ -540,30 +533,27 @@ void TemplateList(benchmark::State& state, QString backend)
 
 // The raw client's rows as it received them: every column's text as the engine handed it over,
 // fixed-width values still padded.
-std::vector<std::vector<std::string>> HeldRows(RawEngine& raw)
-{
+std::vector<std::vector<std::string>> HeldRows(RawEngine& raw) {
     std::vector<std::vector<std::string>> held;
-    raw.Rows(ScopeListQuery::Lines().join(QLatin1Char('\n')), [&](int columns, const char* const* values,
-                                                                 const int* lengths) {
-        std::vector<std::string> row;
-        row.reserve(std::size_t(columns));
-        for (int i = 0; i < columns; ++i)
-            row.emplace_back(values[i] ? values[i] : "", std::size_t(lengths[i]));
-        held.push_back(std::move(row));
-    });
+    raw.Rows(ScopeListQuery::Lines().join(QLatin1Char('\n')),
+             [&](int columns, const char* const* values, const int* lengths) {
+                 std::vector<std::string> row;
+                 row.reserve(std::size_t(columns));
+                 for (int i = 0; i < columns; ++i)
+                     row.emplace_back(values[i] ? values[i] : "", std::size_t(lengths[i]));
+                 held.push_back(std::move(row));
+             });
     return held;
 }
 
-std::string_view Trimmed(const std::string& value)
-{
+std::string_view Trimmed(const std::string& value) {
     std::string_view text(value);
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
     return text;
 }
 
-void FilterLocate(benchmark::State& state, QString backend)
-{
+void FilterLocate(benchmark::State& state, QString backend) {
     const AliasesInForce aliases;
     const BackendData& data = ScaleData::Get().Of(backend);
     const auto connection = Connect(*data.database);
@@ -596,8 +586,9 @@ void FilterLocate(benchmark::State& state, QString backend)
             for (const std::vector<std::string>& row : held)
                 matches += Trimmed(row[0]) == wanted;
             benchmark::DoNotOptimize(matches);
-            const auto at = std::find_if(held.begin(), held.end(),
-                                         [&](const std::vector<std::string>& row) { return Trimmed(row[0]) == wanted; });
+            const auto at = std::find_if(held.begin(), held.end(), [&](const std::vector<std::string>& row) {
+                return Trimmed(row[0]) == wanted;
+            });
             benchmark::DoNotOptimize(at);
         },
         [&] {
@@ -629,19 +620,17 @@ private:
 };
 
 // The scope window's grid over the list: its nine visible columns in the window's order.
-std::unique_ptr<TDBGridEh> ScopeGrid(TDataSource& source)
-{
+std::unique_ptr<TDBGridEh> ScopeGrid(TDataSource& source) {
     auto grid = std::make_unique<TDBGridEh>(nullptr, QStringLiteral("dgrdHead"));
     grid->SetDataSource(&source);
-    for (const char* field : {"HtCode", "HtName", "SupCode", "JyModeD", "JsCodeD", "ManaTypeName", "ManaCode",
-                              "ManaName", "Remark"})
+    for (const char* field :
+         {"HtCode", "HtName", "SupCode", "JyModeD", "JsCodeD", "ManaTypeName", "ManaCode", "ManaName", "Remark"})
         grid->AddColumn(QLatin1String(field));
     return grid;
 }
 
 // The raw side's captions of the coded columns, as the window shows them.
-const char* RawCaption(std::string_view code, std::initializer_list<std::pair<std::string_view, const char*>> table)
-{
+const char* RawCaption(std::string_view code, std::initializer_list<std::pair<std::string_view, const char*>> table) {
     for (const auto& [key, caption] : table)
         if (key == code)
             return caption;
@@ -651,8 +640,7 @@ const char* RawCaption(std::string_view code, std::initializer_list<std::pair<st
 // The raw client's export of the held rows: the grid's nine columns, fixed-width values trimmed,
 // the codes as captions, UTF-8 with a byte-order mark, tab-separated lines as the text export
 // writes them (a value with a tab, line break or quote quoted).
-void RawExport(const std::vector<std::vector<std::string>>& held, const QByteArray& path)
-{
+void RawExport(const std::vector<std::vector<std::string>>& held, const QByteArray& path) {
     const std::unique_ptr<std::FILE, decltype(&std::fclose)> out(std::fopen(path.constData(), "wb"), std::fclose);
     const auto put = [file = out.get()](std::string_view value, char after) {
         if (value.find_first_of("\t\r\n\"") == std::string_view::npos) {
@@ -678,8 +666,14 @@ void RawExport(const std::vector<std::vector<std::string>>& held, const QByteArr
         put(Trimmed(row[3]), '\t');
         put(Trimmed(row[2]), '\t');
         put(RawCaption(Trimmed(row[4]), {{"0", "经销"}, {"1", "代销"}, {"2", "联销"}}), '\t');
-        put(RawCaption(Trimmed(row[5]), {{"00", "先款后货"}, {"01", "货到付款"}, {"02", "延期付款"}, {"04", "滚动付款"},
-                                         {"06", "以销定付"}, {"20", "保底"}, {"21", "提成"}, {"22", "保底提成"}}),
+        put(RawCaption(Trimmed(row[5]), {{"00", "先款后货"},
+                                         {"01", "货到付款"},
+                                         {"02", "延期付款"},
+                                         {"04", "滚动付款"},
+                                         {"06", "以销定付"},
+                                         {"20", "保底"},
+                                         {"21", "提成"},
+                                         {"22", "保底提成"}}),
             '\t');
         put(RawCaption(Trimmed(row[7]), {{"0", "部门"}, {"1", "品类"}, {"2", "品牌"}, {"3", "商品"}}), '\t');
         put(Trimmed(row[0]), '\t');
@@ -688,8 +682,7 @@ void RawExport(const std::vector<std::vector<std::string>>& held, const QByteArr
     }
 }
 
-void ExportText(benchmark::State& state, QString backend)
-{
+void ExportText(benchmark::State& state, QString backend) {
     const AliasesInForce aliases;
     const BackendData& data = ScaleData::Get().Of(backend);
     const auto connection = Connect(*data.database);
@@ -733,13 +726,14 @@ void ExportText(benchmark::State& state, QString backend)
     state.counters["rows"] = ours.RecordCount();
     // Both sides wrote the same work: the two files must hold the same bytes.
     QFile oursFile(path), rawFile(QString::fromUtf8(rawPath));
-    if (!oursFile.open(QIODevice::ReadOnly) || !rawFile.open(QIODevice::ReadOnly) || oursFile.readAll() != rawFile.readAll())
+    if (!oursFile.open(QIODevice::ReadOnly) || !rawFile.open(QIODevice::ReadOnly)
+        || oursFile.readAll() != rawFile.readAll())
         state.SkipWithError("the export and the raw side's file differ");
 }
 
 // Registered before main runs; the data is filled when the first of them runs.
 const bool registered = [] {
-    std::vector<QString> backends {QStringLiteral("sqlite")};
+    std::vector<QString> backends{QStringLiteral("sqlite")};
     if (BenchDatabases::PostgresConfigured())
         backends.push_back(QStringLiteral("postgresql"));
     for (const QString& backend : backends) {

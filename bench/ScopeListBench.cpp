@@ -14,12 +14,11 @@
 //
 // Counters of the ours runs: dataset_bytes (heap growth from before the open to after the
 // pass, measured once outside the timing, after a first open that fills the connection's
-// caches), text_utf8 and text_utf16 (bytes of every value the pass read), and mem_per_utf8 / mem_per_utf16 (their ratios). The summary at the end gives
-// ours/raw per backend and size, in real and in CPU time, with the memory figures beside
-// them, the steps of the list in the real grid (GridBench.cpp) and the ratios of the scale
-// pairs (ScaleBench.cpp). PostgreSQL runs when
-// NIVORAL_TEST_PG_* names a server. NVBENCH_ROWS (e.g. "100000") limits the sizes that are
-// filled and run; the databases are kept for later runs (BenchDatabases.h).
+// caches), text_utf8 and text_utf16 (bytes of every value the pass read), and mem_per_utf8 / mem_per_utf16 (their
+// ratios). The summary at the end gives ours/raw per backend and size, in real and in CPU time, with the memory figures
+// beside them, the steps of the list in the real grid (GridBench.cpp) and the ratios of the scale pairs
+// (ScaleBench.cpp). PostgreSQL runs when NIVORAL_TEST_PG_* names a server. NVBENCH_ROWS (e.g. "100000") limits the
+// sizes that are filled and run; the databases are kept for later runs (BenchDatabases.h).
 #include "BenchDatabases.h"
 #include "GridBench.h"
 #include "ScopeListQuery.h"
@@ -42,16 +41,12 @@
 
 namespace {
 
-std::size_t HeapInUse()
-{
+std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 }
 
-QString ListStatement()
-{
-    return ScopeListQuery::Lines().join(QLatin1Char('\n'));
-}
+QString ListStatement() { return ScopeListQuery::Lines().join(QLatin1Char('\n')); }
 
 struct TextSize {
     std::size_t utf8 = 0;
@@ -59,8 +54,7 @@ struct TextSize {
 };
 
 // One pass over every field of every row; returns the size of the text it read.
-TextSize ReadAll(TQuery& query)
-{
+TextSize ReadAll(TQuery& query) {
     TextSize size;
     const int fieldCount = query.FieldCount();
     for (query.First(); !query.Eof(); query.Next())
@@ -75,8 +69,7 @@ TextSize ReadAll(TQuery& query)
 // Counters by name, measured once and reported by every repetition.
 using Figures = std::map<std::string, double>;
 
-void Ours(benchmark::State& state, const BenchDatabase* database, Figures* memory)
-{
+void Ours(benchmark::State& state, const BenchDatabase* database, Figures* memory) {
     TDatabase connection;
     connection.SetDatabaseName(database->Alias);
     connection.SetAliasName(database->Alias);
@@ -124,11 +117,10 @@ void Ours(benchmark::State& state, const BenchDatabase* database, Figures* memor
     state.counters["rows"] = rows;
 }
 
-void RawSqlite(benchmark::State& state, const BenchDatabase* database)
-{
+void RawSqlite(benchmark::State& state, const BenchDatabase* database) {
     sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(database->Path.toUtf8().constData(), &raw,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(database->Path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(raw));
         sqlite3_close(raw);
         return;
@@ -157,8 +149,7 @@ void RawSqlite(benchmark::State& state, const BenchDatabase* database)
     state.counters["rows"] = rows;
 }
 
-void RawPostgres(benchmark::State& state, const BenchDatabase* database)
-{
+void RawPostgres(benchmark::State& state, const BenchDatabase* database) {
     const std::unique_ptr<PGconn, decltype(&PQfinish)> conn(
         PQconnectdb(BenchDatabases::PgConnInfo(database->PgDatabase).constData()), PQfinish);
     if (PQstatus(conn.get()) != CONNECTION_OK) {
@@ -191,8 +182,7 @@ void RawPostgres(benchmark::State& state, const BenchDatabase* database)
 // scale pairs' ratios for the summary.
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
@@ -205,8 +195,7 @@ public:
         }
     }
 
-    void PrintSummary(const std::vector<std::string>& pairs) const
-    {
+    void PrintSummary(const std::vector<std::string>& pairs) const {
         std::printf("\nours / raw, medians of the repetitions\n");
         std::printf("  %-34s %8s %8s %14s %12s\n", "pair", "real", "cpu", "dataset_bytes", "mem/utf8");
         for (const std::string& pair : pairs) {
@@ -225,13 +214,13 @@ public:
             if (name.rfind("Grid/", 0) != 0)
                 continue;
             if (grid)
-                std::printf("\n  %-34s %9s %8s %8s %8s %9s %9s %11s %8s\n", "grid, ms (median)", "rows", "open", "ctrl+end",
-                            "sort", "filter", "locate", "heap_bytes", "per_row");
+                std::printf("\n  %-34s %9s %8s %8s %8s %9s %9s %11s %8s\n", "grid, ms (median)", "rows", "open",
+                            "ctrl+end", "sort", "filter", "locate", "heap_bytes", "per_row");
             grid = false;
-            std::printf("  %-34s %9.0f %8.1f %8.1f %8.1f %9.1f %9.1f %11.0f %8.1f\n", name.c_str(), median.Counter("rows"),
-                        median.Counter("open_ms"), median.Counter("end_ms"), median.Counter("sort_ms"),
-                        median.Counter("filter_ms"), median.Counter("locate_ms"), median.Counter("heap_bytes"),
-                        median.Counter("per_row"));
+            std::printf("  %-34s %9.0f %8.1f %8.1f %8.1f %9.1f %9.1f %11.0f %8.1f\n", name.c_str(),
+                        median.Counter("rows"), median.Counter("open_ms"), median.Counter("end_ms"),
+                        median.Counter("sort_ms"), median.Counter("filter_ms"), median.Counter("locate_ms"),
+                        median.Counter("heap_bytes"), median.Counter("per_row"));
         }
         bool first = true;
         for (const auto& [name, median] : medians_) {
@@ -249,15 +238,13 @@ private:
     struct Median {
         double real = 0, cpu = 0;
         std::map<std::string, double> counters;
-        double Counter(const std::string& name) const
-        {
+        double Counter(const std::string& name) const {
             const auto found = counters.find(name);
             return found == counters.end() ? 0.0 : found->second;
         }
     };
 
-    static std::string Optional(const Median& median, const std::string& name)
-    {
+    static std::string Optional(const Median& median, const std::string& name) {
         if (!median.counters.count(name))
             return "-";
         char text[32];
@@ -270,8 +257,7 @@ private:
 
 }  // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     // The export pair shows the module's grid, which needs a display; none is opened.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

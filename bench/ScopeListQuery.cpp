@@ -3,14 +3,12 @@
 #include "scope/HtManaItem.h"
 #include "scope/ScopeStatements.h"
 
-const QStringList& ScopeListQuery::Lines()
-{
+const QStringList& ScopeListQuery::Lines() {
     static const QStringList lines = ScopeStatements::List({}, {});
     return lines;
 }
 
-ScopeListQuery::ScopeListQuery(const QString& databaseName) : query_(std::make_unique<TQuery>())
-{
+ScopeListQuery::ScopeListQuery(const QString& databaseName) : query_(std::make_unique<TQuery>()) {
     TQuery& query = *query_;
     query.SetDatabaseName(databaseName);
     query.AddField("ManaType", TFieldKind::fkData, 1);

@@ -21,8 +21,7 @@ QString rightOf(const QString& s) { return SplitByChar(s, u'|', u'R'); }
 QString leftOf(const QString& s) { return SplitByChar(s, u'|', u'L'); }
 
 // The documented behaviour of SplitByChar, for any separator and side.
-void CheckSplit(const QString& s, QChar sep)
-{
+void CheckSplit(const QString& s, QChar sep) {
     const QString left = SplitByChar(s, sep, u'L');
     const QString right = SplitByChar(s, sep, u'r');
     if (s.contains(sep)) {
@@ -34,8 +33,7 @@ void CheckSplit(const QString& s, QChar sep)
     fuzz::Require(SplitByChar(s, sep, u'x') == s, "another side gives the text unchanged");
 }
 
-void Translate(const QStringList& lines)
-{
+void Translate(const QStringList& lines) {
     const QString sql = lines.join(QLatin1Char('\n'));
     for (SqlTarget target : {SqlTarget::SQLite, SqlTarget::PostgreSQL}) {
         try {
@@ -46,13 +44,14 @@ void Translate(const QStringList& lines)
 }
 
 // The business-scope list with a condition and an order, as its window builds it.
-void ScopeList(const QString& condition, const QString& orderBy) { Translate(ScopeStatements::List(condition, orderBy)); }
+void ScopeList(const QString& condition, const QString& orderBy) {
+    Translate(ScopeStatements::List(condition, orderBy));
+}
 
-void Filter(const QString& filter)
-{
-    static const QStringList names {QStringLiteral("ManaCode"), QStringLiteral("HtCode"), QStringLiteral("SupCode"),
-                                    QStringLiteral("HtName"),   QStringLiteral("JyMode"), QStringLiteral("JsCode"),
-                                    QStringLiteral("Remark"),   QStringLiteral("ManaType"), QStringLiteral("ManaName")};
+void Filter(const QString& filter) {
+    static const QStringList names{QStringLiteral("ManaCode"), QStringLiteral("HtCode"),   QStringLiteral("SupCode"),
+                                   QStringLiteral("HtName"),   QStringLiteral("JyMode"),   QStringLiteral("JsCode"),
+                                   QStringLiteral("Remark"),   QStringLiteral("ManaType"), QStringLiteral("ManaName")};
     static const QList<bool> numeric(names.size(), false);
     try {
         const FilterExpression parsed(filter, names, numeric);
@@ -63,8 +62,7 @@ void Filter(const QString& filter)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString answer = fuzz::Text(data, size);
     CheckSplit(answer, u'|');
     if (!answer.isEmpty())
@@ -86,10 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const LocateAnswer locate = ParseLocateAnswer(answer);
         // The five fields are the answer again when it has all four separators.
         if (answer.count(u'|') >= 4)
-            fuzz::Require(QStringList {leftOf(answer), locate.keyFields, locate.keyValue, locate.caseFlag,
-                                       locate.partialFlag}
-                                  .join(u'|') == answer,
-                          "the locate fields make the answer again");
+            fuzz::Require(
+                QStringList{leftOf(answer), locate.keyFields, locate.keyValue, locate.caseFlag, locate.partialFlag}
+                        .join(u'|')
+                    == answer,
+                "the locate fields make the answer again");
         const TLocateOptions options = locate.Options();
         fuzz::Require(options.testFlag(TLocateOption::loCaseInsensitive) != (locate.caseFlag == QLatin1String("1")),
                       "only a case flag of 1 makes the search case-sensitive");

@@ -11,13 +11,11 @@
 namespace fuzz {
 
 // Companion answers and statements reach the module as UTF-8; invalid bytes become U+FFFD.
-inline QString Text(const uint8_t* data, size_t size)
-{
+inline QString Text(const uint8_t* data, size_t size) {
     return QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }
 
-inline void Require(bool holds, const char* promise)
-{
+inline void Require(bool holds, const char* promise) {
     if (holds)
         return;
     std::fprintf(stderr, "broken promise: %s\n", promise);

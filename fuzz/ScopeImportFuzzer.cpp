@@ -18,22 +18,19 @@
 
 namespace {
 
-QByteArray& Folder()
-{
+QByteArray& Folder() {
     static QByteArray folder;
     return folder;
 }
 
-void RemoveFolder()
-{
+void RemoveFolder() {
     if (!Folder().isEmpty())
         QDir(QFile::decodeName(Folder())).removeRecursively();
 }
 
 QString FilePath() { return QFile::decodeName(Folder()) + QStringLiteral("/input"); }
 
-void CheckRows(const std::vector<ScopeInputRow>& rows)
-{
+void CheckRows(const std::vector<ScopeInputRow>& rows) {
     fuzz::Require(!rows.empty(), "rows come, or a message");
     fuzz::Require(rows.size() <= static_cast<size_t>(ScopeImportMaxRows), "the row limit holds");
     int previous = 0;
@@ -46,8 +43,7 @@ void CheckRows(const std::vector<ScopeInputRow>& rows)
 }
 
 template <class Read>
-void Check(Read read)
-{
+void Check(Read read) {
     try {
         CheckRows(read());
     } catch (const Exception& e) {
@@ -55,16 +51,15 @@ void Check(Read read)
     }
 }
 
-void WriteFile(const QByteArray& bytes)
-{
+void WriteFile(const QByteArray& bytes) {
     QFile file(FilePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         std::abort();
 }
 
-void WriteWorkbook(const QByteArray& sheet, const QByteArray& strings)
-{
-    const QByteArray rels = "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+void WriteWorkbook(const QByteArray& sheet, const QByteArray& strings) {
+    const QByteArray rels =
+        "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
     const QByteArray workbook =
         "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
         "<sheets><sheet name=\"s\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
@@ -76,7 +71,7 @@ void WriteWorkbook(const QByteArray& sheet, const QByteArray& strings)
                                                                {"xl/worksheets/sheet1.xml", &sheet},
                                                                {"xl/sharedStrings.xml", &strings}};
     for (const auto& [name, bytes] : parts) {
-        zip_fileinfo info {};
+        zip_fileinfo info{};
         if (zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1, 0) != ZIP_OK
             || zipWriteInFileInZip(zip, bytes->constData(), static_cast<unsigned>(bytes->size())) != ZIP_OK)
             std::abort();
@@ -87,8 +82,7 @@ void WriteWorkbook(const QByteArray& sheet, const QByteArray& strings)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const QByteArray tmp = qEnvironmentVariableIsEmpty("TMPDIR") ? QByteArray("/tmp") : qgetenv("TMPDIR");
     for (const QByteArray& base : {QByteArray("/dev/shm"), tmp}) {
         QByteArray pattern = base + "/nivoral-import-fuzz-XXXXXX";
@@ -104,8 +98,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 }
 
 // The first byte chooses how the rest is read.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     const QByteArray rest(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
@@ -121,10 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check([] { return ReadScopeImportFile(FilePath()); });
         break;
     default:
-        WriteWorkbook("<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
-                      "</row><row r=\"2\"><c r=\"A2\" t=\"s\"><v>2</v></c><c r=\"B2\" t=\"s\"><v>3</v></c></row>"
-                      "</sheetData></worksheet>",
-                      rest);
+        WriteWorkbook(
+            "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+            "</row><row r=\"2\"><c r=\"A2\" t=\"s\"><v>2</v></c><c r=\"B2\" t=\"s\"><v>3</v></c></row>"
+            "</sheetData></worksheet>",
+            rest);
         Check([] { return ReadScopeImportFile(FilePath()); });
         break;
     }

@@ -10,8 +10,7 @@
 
 namespace {
 
-void Check(const TranslatedStatement& t)
-{
+void Check(const TranslatedStatement& t) {
     QSet<QString> names;
     for (const QString& name : t.parameters) {
         fuzz::Require(!name.isEmpty(), "a parameter has a name");
@@ -31,8 +30,7 @@ void Check(const TranslatedStatement& t)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString sql = fuzz::Text(data, size);
     bool readable = true;
     bool isSelect = false;

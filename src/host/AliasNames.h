@@ -7,4 +7,4 @@ namespace AliasNames {
 QStringList Read();
 // The entry's driver ("sqlite", "postgresql"), or empty when there is no such entry.
 QString Driver(const QString& alias);
-}
+}  // namespace AliasNames

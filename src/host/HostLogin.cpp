@@ -45,7 +45,8 @@ FieldValue exact(LoginBlockLayout::Field field, const QString& value, const QStr
     // A cut alias or password would only fail later, far from its cause.
     QByteArray bytes = LoginBlockLayout::FieldBytes(field, value);
     if (bytes.isNull())
-        throw Exception(QStringLiteral("%1超过 %2 个字节（一个汉字占两个字节），无法交给合同模块。").arg(what).arg(field.width));
+        throw Exception(
+            QStringLiteral("%1超过 %2 个字节（一个汉字占两个字节），无法交给合同模块。").arg(what).arg(field.width));
     return {field, bytes};
 }
 
@@ -68,12 +69,14 @@ std::array<FieldValue, 6> Values(const HostLogin& login) {
 QString OpenFailure(const NamedSection& section) {
     switch (section.LastFault()) {
     case NamedSection::Fault::Directory:
-        return QStringLiteral("无法写入登录信息：运行目录“%1”不是当前用户的私有目录（它须属于当前用户，且他人不能访问）。"
-                              "请删除该目录或改正它的属主和权限，或让 XDG_RUNTIME_DIR 指向当前用户的私有目录，然后重新启动程序。")
+        return QStringLiteral(
+                   "无法写入登录信息：运行目录“%1”不是当前用户的私有目录（它须属于当前用户，且他人不能访问）。"
+                   "请删除该目录或改正它的属主和权限，或让 XDG_RUNTIME_DIR 指向当前用户的私有目录，然后重新启动程序。")
             .arg(NamedSection::DirectoryCandidate());
     case NamedSection::Fault::NotPrivate:
-        return QStringLiteral("无法写入登录信息：“%1”不是当前用户的私有文件（它须是当前用户的普通文件，且他人不能读写）。"
-                              "请删除它，然后重新启动程序。")
+        return QStringLiteral(
+                   "无法写入登录信息：“%1”不是当前用户的私有文件（它须是当前用户的普通文件，且他人不能读写）。"
+                   "请删除它，然后重新启动程序。")
             .arg(section.FilePath());
     default:
         return QStringLiteral("无法写入登录信息“%1”：%2").arg(section.FilePath(), section.ErrorString());
@@ -94,8 +97,8 @@ HostLoginBlock::HostLoginBlock(const HostLogin& login) {
     const std::array<FieldValue, 6> values = Values(login);
     // A host that ends removes the block; one that starts meanwhile opens it again by name.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        auto section = std::make_unique<NamedSection>(QString::fromLatin1(LoginBlockLayout::SectionName),
-                                                      LoginBlockLayout::Size);
+        auto section =
+            std::make_unique<NamedSection>(QString::fromLatin1(LoginBlockLayout::SectionName), LoginBlockLayout::Size);
         if (!section->IsOpen())
             throw Exception(OpenFailure(*section));
         bool alone = section->TryHoldAlone();
@@ -122,9 +125,10 @@ HostLoginBlock::HostLoginBlock(const HostLogin& login) {
             const QString code = LoginBlockLayout::ReadField(section->Data(), LoginBlockLayout::OperatorCode);
             const QString alias = LoginBlockLayout::ReadField(section->Data(), LoginBlockLayout::DbAlias);
             if (code != login.operatorCode || alias != login.dbAlias)
-                throw Exception(QStringLiteral("另一个合同程序已以操作员“%1”登录数据库“%2”，同一用户同时只能有一个登录。"
-                                               "请先退出那个程序，或以同一操作员登录同一数据库。")
-                                    .arg(code, alias));
+                throw Exception(
+                    QStringLiteral("另一个合同程序已以操作员“%1”登录数据库“%2”，同一用户同时只能有一个登录。"
+                                   "请先退出那个程序，或以同一操作员登录同一数据库。")
+                        .arg(code, alias));
         }
         section_ = std::move(section);
         return;

@@ -63,7 +63,8 @@ QString ParseErrorText(const QCommandLineParser& parser, const QStringList& argu
                        const QList<QCommandLineOption>& options) {
     if (!parser.unknownOptionNames().isEmpty()) {
         const QString name = parser.unknownOptionNames().front();
-        return QStringLiteral("不认识的选项“%1%2”").arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+        return QStringLiteral("不认识的选项“%1%2”")
+            .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
     }
     bool missingValue = false;
     const QString option = WronglyGiven(arguments, options, missingValue);
@@ -89,10 +90,10 @@ QString HostOptions::HelpText() {
         for (qsizetype i = 1; i < lines.size(); ++i)
             help += QString(width + 4, QLatin1Char(' ')) + lines[i] + QLatin1Char('\n');
     }
-    help += QStringLiteral(
-        "\n数据库密码：登录框中留空时，依次取环境变量 NIVORAL_DB_PASSWORD、PostgreSQL 的密码文件\n"
-        "（$PGPASSFILE，未设时 ~/.pgpass；其他用户可读时不用）。密码最长 10 个字节，不能写在命令行上。\n"
-        "别名文件：$NIVORAL_ALIASES，未设时 ~/.config/nivoral/aliases.ini。\n");
+    help +=
+        QStringLiteral("\n数据库密码：登录框中留空时，依次取环境变量 NIVORAL_DB_PASSWORD、PostgreSQL 的密码文件\n"
+                       "（$PGPASSFILE，未设时 ~/.pgpass；其他用户可读时不用）。密码最长 10 个字节，不能写在命令行上。\n"
+                       "别名文件：$NIVORAL_ALIASES，未设时 ~/.config/nivoral/aliases.ini。\n");
     return help;
 }
 
@@ -110,9 +111,9 @@ HostOptions HostOptions::Parse(const QStringList& arguments) {
     const QCommandLineOption refresh(QStringLiteral("refresh"));
     const QCommandLineOption shot(QStringLiteral("screenshot"), QString(), QStringLiteral("file"));
     const QCommandLineOption module(QStringLiteral("module"), QString(), QStringLiteral("file"));
-    const QCommandLineOption help(QStringList {QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringList {QStringLiteral("v"), QStringLiteral("version")});
-    const QList<QCommandLineOption> options {alias, op, ime, demo, open, refresh, shot, module, help, version};
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QList<QCommandLineOption> options{alias, op, ime, demo, open, refresh, shot, module, help, version};
     parser.addOptions(options);
 
     HostOptions result;

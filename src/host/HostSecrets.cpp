@@ -51,7 +51,7 @@ QByteArray readDescriptor(const QByteArray& number) {
 
 void HostSecrets::ProtectProcess() {
     prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
-    const struct rlimit none {0, 0};
+    const struct rlimit none { 0, 0 };
     setrlimit(RLIMIT_CORE, &none);
 }
 

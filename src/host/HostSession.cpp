@@ -18,10 +18,7 @@
 #include <QTimer>
 
 HostSession::HostSession(TApplication& app, const HostLogin& login, const QString& moduleFile)
-    : app_(app),
-      login_(login),
-      block_(std::make_unique<HostLoginBlock>(login)),
-      frame_(std::make_unique<MainFrame>()) {
+    : app_(app), login_(login), block_(std::make_unique<HostLoginBlock>(login)), frame_(std::make_unique<MainFrame>()) {
     if (!moduleFile.isEmpty() && frame_->Module())
         frame_->Module()->SetModuleFile(moduleFile);
     QObject::connect(frame_.get(), &MainFrame::PasswordChangeRequested, frame_.get(), [this] { ChangePassword(); });

@@ -108,8 +108,7 @@ void MainFrame::ListWindows() {
         entry->setObjectName(QStringLiteral("actWindow%1").arg(i + 1));
         entry->setCheckable(true);
         QMdiSubWindow* child = window->MdiSubWindow();
-        entry->setChecked(child ? child == mdiArea_->currentSubWindow() && isActiveWindow()
-                                : window->isActiveWindow());
+        entry->setChecked(child ? child == mdiArea_->currentSubWindow() && isActiveWindow() : window->isActiveWindow());
         connect(entry, &QAction::triggered, module_, [loader = module_, form = QPointer<TForm>(window)] {
             if (form)
                 loader->BringToFront(form);

@@ -57,8 +57,7 @@ SignedInOperator OperatorCheck::Verify(const QString& alias, const QString& dbPa
     TQuery query;
     query.SetDatabaseName(kCheckDatabase);
     // Every column: a table made before operators could be disabled has no IsForbid.
-    query.SQL() << QStringLiteral("select * from tXtOperator")
-                << QStringLiteral("where OperCode = :OperCode");
+    query.SQL() << QStringLiteral("select * from tXtOperator") << QStringLiteral("where OperCode = :OperCode");
     query.ParamByName(QStringLiteral("OperCode")).SetAsString(operatorCode);
     try {
         query.Open();

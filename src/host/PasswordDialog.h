@@ -16,8 +16,8 @@ class PasswordDialog final : public QDialog {
     Q_OBJECT
 public:
     // Raises Exception with the text to show when the change is refused.
-    using Changer = std::function<void(const QString& oldPassword, const QString& newPassword,
-                                       const QString& confirmation)>;
+    using Changer =
+        std::function<void(const QString& oldPassword, const QString& newPassword, const QString& confirmation)>;
 
     PasswordDialog(Changer changer, bool forced, QWidget* parent = nullptr);
 

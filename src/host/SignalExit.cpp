@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::array<int, 3> kSignals {SIGTERM, SIGINT, SIGHUP};
+constexpr std::array<int, 3> kSignals{SIGTERM, SIGINT, SIGHUP};
 
 // The handler can reach nothing but this descriptor: a signal may come at any instruction.
 volatile sig_atomic_t writeEnd = -1;

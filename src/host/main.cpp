@@ -6,8 +6,8 @@
 #include "LoginDialog.h"
 #include "MainFrame.h"
 #include "PasswordDialog.h"
-#include "SignalExit.h"
 #include "SignIn.h"
+#include "SignalExit.h"
 
 #include "text/Exception.h"
 #include "win/Application.h"

@@ -12,8 +12,7 @@
 namespace {
 
 // The machine's network name, at most 15 characters as the log's column holds.
-QString ComputerName()
-{
+QString ComputerName() {
     char name[HOST_NAME_MAX + 1] = {};
     if (gethostname(name, sizeof name - 1) != 0)
         return {};
@@ -22,8 +21,7 @@ QString ComputerName()
 
 }  // namespace
 
-void OperationLogRow::Insert(TDatabase& database) const
-{
+void OperationLogRow::Insert(TDatabase& database) const {
     const QDateTime now = QDateTime::currentDateTime();
     TQuery insert;
     insert.SetDatabaseName(database.DatabaseName());

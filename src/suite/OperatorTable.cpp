@@ -12,8 +12,7 @@ namespace {
 const QString kForbid = QStringLiteral("IsForbid");
 const QString kMustChange = QStringLiteral("MustChangePass");
 
-OperatorRow RowOf(const TQuery& query)
-{
+OperatorRow RowOf(const TQuery& query) {
     OperatorRow row;
     row.code = query.FieldByName(QStringLiteral("OperCode")).AsString().trimmed();
     row.name = query.FieldByName(QStringLiteral("OperName")).AsString().trimmed();
@@ -29,8 +28,7 @@ OperatorRow RowOf(const TQuery& query)
 
 OperatorTable::OperatorTable(TDatabase& database) : database_(database) {}
 
-std::optional<QStringList> OperatorTable::MissingStateColumns() const
-{
+std::optional<QStringList> OperatorTable::MissingStateColumns() const {
     const auto columns = SuiteSchema::Columns(database_, QStringLiteral("tXtOperator"));
     if (!columns)
         return std::nullopt;
@@ -41,8 +39,7 @@ std::optional<QStringList> OperatorTable::MissingStateColumns() const
     return missing;
 }
 
-std::optional<OperatorRow> OperatorTable::Find(const QString& code) const
-{
+std::optional<OperatorRow> OperatorTable::Find(const QString& code) const {
     TQuery query;
     query.SetDatabaseName(database_.DatabaseName());
     query.SQL() << QStringLiteral("select * from tXtOperator where OperCode = :OperCode");
@@ -53,8 +50,7 @@ std::optional<OperatorRow> OperatorTable::Find(const QString& code) const
     return RowOf(query);
 }
 
-QList<OperatorRow> OperatorTable::List() const
-{
+QList<OperatorRow> OperatorTable::List() const {
     TQuery query;
     query.SetDatabaseName(database_.DatabaseName());
     query.SQL() << QStringLiteral("select * from tXtOperator order by OperCode");
@@ -65,8 +61,7 @@ QList<OperatorRow> OperatorTable::List() const
     return rows;
 }
 
-OperatorRow OperatorTable::WithGrants(OperatorRow row) const
-{
+OperatorRow OperatorTable::WithGrants(OperatorRow row) const {
     row.groups = Codes(QStringLiteral("select UGrpCode from tXtUserSub where UserCode = :Code order by UGrpCode"),
                        QStringLiteral("Code"), row.rightsUserCode);
     row.departments = Codes(QStringLiteral("select DepCode from tXtRightDept where UserCode = :Code order by DepCode"),
@@ -74,15 +69,13 @@ OperatorRow OperatorTable::WithGrants(OperatorRow row) const
     return row;
 }
 
-bool OperatorTable::GroupExists(const QString& groupCode) const
-{
+bool OperatorTable::GroupExists(const QString& groupCode) const {
     return !Codes(QStringLiteral("select UGrpCode from tXtUserGrp where UGrpCode = :Code"), QStringLiteral("Code"),
                   groupCode)
                 .isEmpty();
 }
 
-bool OperatorTable::DepartmentCovered(const QString& grant) const
-{
+bool OperatorTable::DepartmentCovered(const QString& grant) const {
     TQuery query;
     query.SetDatabaseName(database_.DatabaseName());
     query.SQL() << QStringLiteral("select count(*) from tBmDept where DepCode like ltrim(rtrim(:DepCode)) + \"%\"");
@@ -91,8 +84,7 @@ bool OperatorTable::DepartmentCovered(const QString& grant) const
     return query.Fields(0).AsInteger() > 0;
 }
 
-void OperatorTable::Insert(const OperatorRow& row, const QString& passHash) const
-{
+void OperatorTable::Insert(const OperatorRow& row, const QString& passHash) const {
     Exec({QStringLiteral("insert into tXtOperator (OperCode, OperName, RightsUserCode, PassHash,"),
           QStringLiteral(" IsForbid, MustChangePass)"),
           QStringLiteral("values (:OperCode, :OperName, :RightsUserCode, :PassHash, :IsForbid, :MustChangePass)")},
@@ -117,8 +109,7 @@ void OperatorTable::Insert(const OperatorRow& row, const QString& passHash) cons
                  {{QStringLiteral("UserCode"), row.rightsUserCode}, {QStringLiteral("DepCode"), department}});
 }
 
-void OperatorTable::SetPassword(const QString& code, const QString& passHash, bool mustChange) const
-{
+void OperatorTable::SetPassword(const QString& code, const QString& passHash, bool mustChange) const {
     const auto missing = MissingStateColumns();
     if (!mustChange && missing && missing->contains(kMustChange)) {
         Exec({QStringLiteral("update tXtOperator set PassHash = :PassHash where OperCode = :OperCode")},
@@ -132,14 +123,12 @@ void OperatorTable::SetPassword(const QString& code, const QString& passHash, bo
           {QStringLiteral("OperCode"), code}});
 }
 
-void OperatorTable::SetForbidden(const QString& code, bool forbidden) const
-{
+void OperatorTable::SetForbidden(const QString& code, bool forbidden) const {
     Exec({QStringLiteral("update tXtOperator set IsForbid = :IsForbid where OperCode = :OperCode")},
          {{kForbid, forbidden ? QStringLiteral("1") : QStringLiteral("0")}, {QStringLiteral("OperCode"), code}});
 }
 
-QStringList OperatorTable::Codes(const QString& statement, const QString& paramName, const QString& value) const
-{
+QStringList OperatorTable::Codes(const QString& statement, const QString& paramName, const QString& value) const {
     TQuery query;
     query.SetDatabaseName(database_.DatabaseName());
     query.SQL() << statement;
@@ -151,8 +140,7 @@ QStringList OperatorTable::Codes(const QString& statement, const QString& paramN
     return codes;
 }
 
-void OperatorTable::Exec(const QStringList& sql, const QList<QPair<QString, QString>>& params) const
-{
+void OperatorTable::Exec(const QStringList& sql, const QList<QPair<QString, QString>>& params) const {
     TQuery query;
     query.SetDatabaseName(database_.DatabaseName());
     query.SQL() = sql;

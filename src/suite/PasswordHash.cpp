@@ -4,8 +4,7 @@
 
 #include <sodium.h>
 
-QString PasswordHash::Make(const QString& password)
-{
+QString PasswordHash::Make(const QString& password) {
     if (sodium_init() < 0)
         throw Exception(QStringLiteral("libsodium cannot start"));
     const QByteArray secret = password.toUtf8();

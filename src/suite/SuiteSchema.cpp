@@ -15,8 +15,7 @@
 namespace {
 
 // Statements end with ";" at the end of a line; lines starting with "--" are comments.
-QStringList ReadStatements(const QString& path, const QString& driverName)
-{
+QStringList ReadStatements(const QString& path, const QString& driverName) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EDatabaseError(QStringLiteral("The data layer carries no table definitions for \"%1\"").arg(driverName));
@@ -41,8 +40,7 @@ QStringList ReadStatements(const QString& path, const QString& driverName)
 
 }  // namespace
 
-SuiteSchema::SuiteSchema(const QString& driverName)
-{
+SuiteSchema::SuiteSchema(const QString& driverName) {
     statements_ = ReadStatements(QStringLiteral(":/db/%1/schema.sql").arg(driverName), driverName);
     static const QRegularExpression table(QStringLiteral(R"(^create\s+table\s+(?:if\s+not\s+exists\s+)?(\w+))"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -63,8 +61,7 @@ SuiteSchema::SuiteSchema(const QString& driverName)
 
     static const QRegularExpression addColumn(QStringLiteral(R"(^alter\s+table\s+(\w+)\s+add\s+column\s+(\w+))"),
                                               QRegularExpression::CaseInsensitiveOption);
-    for (const QString& statement :
-         ReadStatements(QStringLiteral(":/db/%1/upgrade.sql").arg(driverName), driverName)) {
+    for (const QString& statement : ReadStatements(QStringLiteral(":/db/%1/upgrade.sql").arg(driverName), driverName)) {
         const auto match = addColumn.match(statement);
         if (!match.hasMatch())
             throw EDatabaseError(
@@ -73,8 +70,7 @@ SuiteSchema::SuiteSchema(const QString& driverName)
     }
 }
 
-std::optional<QVector<DbColumn>> SuiteSchema::Columns(TDatabase& database, const QString& table)
-{
+std::optional<QVector<DbColumn>> SuiteSchema::Columns(TDatabase& database, const QString& table) {
     try {
         return database.Select(QStringLiteral("select * from %1 where 1=0").arg(table), {}, {})->Columns();
     } catch (const EDbEngineError& e) {
@@ -85,14 +81,12 @@ std::optional<QVector<DbColumn>> SuiteSchema::Columns(TDatabase& database, const
     }
 }
 
-bool SuiteSchema::HasColumn(const QVector<DbColumn>& columns, const QString& name)
-{
+bool SuiteSchema::HasColumn(const QVector<DbColumn>& columns, const QString& name) {
     return std::any_of(columns.begin(), columns.end(),
                        [&](const DbColumn& column) { return column.Name.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
-void SuiteSchema::PrepareDatabaseFile(const QString& aliasName)
-{
+void SuiteSchema::PrepareDatabaseFile(const QString& aliasName) {
     const DbAlias alias = DbAlias::Lookup(aliasName);
     if (alias.Driver != QLatin1String("sqlite") || alias.Database.isEmpty() || QFileInfo::exists(alias.Database))
         return;
@@ -105,8 +99,7 @@ void SuiteSchema::PrepareDatabaseFile(const QString& aliasName)
             QStringLiteral("Cannot create the database file %1: %2").arg(alias.Database, file.errorString()));
 }
 
-QStringList SuiteSchema::MissingTables(TDatabase& database) const
-{
+QStringList SuiteSchema::MissingTables(TDatabase& database) const {
     QStringList missing;
     for (const QStringList* names : {&tables_, &views_})
         for (const QString& name : *names)
@@ -115,8 +108,7 @@ QStringList SuiteSchema::MissingTables(TDatabase& database) const
     return missing;
 }
 
-QStringList SuiteSchema::MissingColumns(TDatabase& database) const
-{
+QStringList SuiteSchema::MissingColumns(TDatabase& database) const {
     QStringList missing;
     for (const AddedColumn& added : added_) {
         const auto columns = Columns(database, added.table);
@@ -126,8 +118,7 @@ QStringList SuiteSchema::MissingColumns(TDatabase& database) const
     return missing;
 }
 
-QStringList SuiteSchema::MissingIndexes(TDatabase& database) const
-{
+QStringList SuiteSchema::MissingIndexes(TDatabase& database) const {
     QStringList missing;
     for (const auto& [name, table] : indexes_)
         if (Columns(database, table) && !database.Driver().HasIndex(name))
@@ -135,8 +126,7 @@ QStringList SuiteSchema::MissingIndexes(TDatabase& database) const
     return missing;
 }
 
-void SuiteSchema::Create(TDatabase& database) const
-{
+void SuiteSchema::Create(TDatabase& database) const {
     for (const QString& statement : statements_)
         database.Execute(statement, {}, {});
     for (const AddedColumn& added : added_) {
@@ -146,8 +136,7 @@ void SuiteSchema::Create(TDatabase& database) const
     }
 }
 
-void SuiteSchema::Drop(TDatabase& database) const
-{
+void SuiteSchema::Drop(TDatabase& database) const {
     for (const QString& view : views_)
         database.Execute(QStringLiteral("drop view if exists ") + view, {}, {});
     for (const QString& table : tables_)

@@ -3,13 +3,11 @@
 #include "db/TDatabase.h"
 #include "text/Exception.h"
 
-SuiteTransaction::SuiteTransaction(TDatabase& database) : database_(database)
-{
+SuiteTransaction::SuiteTransaction(TDatabase& database) : database_(database) {
     database_.Execute(QStringLiteral("begin"), {}, {});
 }
 
-SuiteTransaction::~SuiteTransaction()
-{
+SuiteTransaction::~SuiteTransaction() {
     if (!open_)
         return;
     try {
@@ -19,8 +17,7 @@ SuiteTransaction::~SuiteTransaction()
     }
 }
 
-void SuiteTransaction::Commit()
-{
+void SuiteTransaction::Commit() {
     open_ = false;
     database_.Execute(QStringLiteral("commit"), {}, {});
 }

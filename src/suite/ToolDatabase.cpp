@@ -4,8 +4,7 @@
 
 #include <QString>
 
-void OpenToolDatabase(TDatabase& database, const QString& alias)
-{
+void OpenToolDatabase(TDatabase& database, const QString& alias) {
     database.SetDatabaseName(alias);
     database.SetAliasName(alias);
     database.SetLoginPrompt(false);

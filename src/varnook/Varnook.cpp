@@ -8,4 +8,6 @@ int NvLibraryEntry(int reason, const char** errorText) { return ModuleEntry(reas
 
 TForm* callForm(TApplication* hostApp, void (*closeProc)(), intptr_t) { return OpenTemplateWindow(hostApp, closeProc); }
 
-TForm* SetHtManaItem(TApplication* hostApp, void (*closeProc)(), intptr_t) { return OpenScopeWindow(hostApp, closeProc); }
+TForm* SetHtManaItem(TApplication* hostApp, void (*closeProc)(), intptr_t) {
+    return OpenScopeWindow(hostApp, closeProc);
+}

@@ -17,8 +17,7 @@ protected:
     bool LoadSchema() const override { return false; }
 
     // The error text of opening `alias` with `password`; empty when it opened.
-    QString OpenError(const QString& alias, const QString& password)
-    {
+    QString OpenError(const QString& alias, const QString& password) {
         TDatabase database;
         database.SetAliasName(alias);
         database.SetDatabaseName(QStringLiteral("other"));
@@ -34,8 +33,7 @@ protected:
     }
 };
 
-TEST_P(AliasTest, TheFixtureDatabaseIsConnectedAndFoundByName)
-{
+TEST_P(AliasTest, TheFixtureDatabaseIsConnectedAndFoundByName) {
     EXPECT_TRUE(Db().Database().Connected());
     EXPECT_EQ(Db().Database().DriverName(), BackendName());
     EXPECT_EQ(TDatabase::Find(Db().AliasName().toUpper()), &Db().Database());
@@ -43,8 +41,7 @@ TEST_P(AliasTest, TheFixtureDatabaseIsConnectedAndFoundByName)
     EXPECT_EQ(Db().Database().ParamValue(QStringLiteral("PASSWORD")), Db().Password());
 }
 
-TEST_P(AliasTest, FailuresNameTheAliasAndTheCauseButNeverThePassword)
-{
+TEST_P(AliasTest, FailuresNameTheAliasAndTheCauseButNeverThePassword) {
     const QString secret = QStringLiteral("Zq7secretX");
     struct Case {
         QString alias;
@@ -52,22 +49,24 @@ TEST_P(AliasTest, FailuresNameTheAliasAndTheCauseButNeverThePassword)
     };
     std::vector<Case> cases{{QStringLiteral("NoSuchAlias"), QStringLiteral("中没有它")}};
     if (BackendName() == QLatin1String("sqlite")) {
-        Db().AddAlias(QStringLiteral("Gone"), {{QStringLiteral("driver"), QStringLiteral("sqlite")},
-                                               {QStringLiteral("database"), Db().TempPath() + QStringLiteral("/none/x.db")}});
+        Db().AddAlias(QStringLiteral("Gone"),
+                      {{QStringLiteral("driver"), QStringLiteral("sqlite")},
+                       {QStringLiteral("database"), Db().TempPath() + QStringLiteral("/none/x.db")}});
         cases.push_back({QStringLiteral("Gone"), QStringLiteral("不存在")});
     } else {
         const QString host = qEnvironmentVariable("NIVORAL_TEST_PG_HOST");
         Db().AddAlias(QStringLiteral("WrongPassword"),
-                      {{QStringLiteral("driver"), QStringLiteral("postgresql")}, {QStringLiteral("host"), host},
+                      {{QStringLiteral("driver"), QStringLiteral("postgresql")},
+                       {QStringLiteral("host"), host},
                        {QStringLiteral("port"), qEnvironmentVariable("NIVORAL_TEST_PG_PORT")},
                        {QStringLiteral("database"), QStringLiteral("postgres")},
                        {QStringLiteral("user"), qEnvironmentVariable("NIVORAL_TEST_PG_USER")}});
         cases.push_back({QStringLiteral("WrongPassword"), QStringLiteral("password authentication failed")});
-        Db().AddAlias(QStringLiteral("Unreachable"),
-                      {{QStringLiteral("driver"), QStringLiteral("postgresql")},
-                       {QStringLiteral("host"), Db().TempPath()}, {QStringLiteral("port"), QStringLiteral("1")},
-                       {QStringLiteral("database"), QStringLiteral("postgres")},
-                       {QStringLiteral("user"), QStringLiteral("nobody")}});
+        Db().AddAlias(QStringLiteral("Unreachable"), {{QStringLiteral("driver"), QStringLiteral("postgresql")},
+                                                      {QStringLiteral("host"), Db().TempPath()},
+                                                      {QStringLiteral("port"), QStringLiteral("1")},
+                                                      {QStringLiteral("database"), QStringLiteral("postgres")},
+                                                      {QStringLiteral("user"), QStringLiteral("nobody")}});
         cases.push_back({QStringLiteral("Unreachable"), QStringLiteral("No such file or directory")});
     }
     for (const Case& c : cases) {
@@ -79,8 +78,7 @@ TEST_P(AliasTest, FailuresNameTheAliasAndTheCauseButNeverThePassword)
     }
 }
 
-TEST_P(AliasTest, AQueryOnAnUnknownDatabaseNameRaises)
-{
+TEST_P(AliasTest, AQueryOnAnUnknownDatabaseNameRaises) {
     TQuery query;
     query.SetDatabaseName(QStringLiteral("nowhere"));
     query.SQL().append(QStringLiteral("select 1 as One"));
@@ -91,8 +89,7 @@ TEST_P(AliasTest, AQueryOnAnUnknownDatabaseNameRaises)
 NV_INSTANTIATE_BACKENDS(AliasTest);
 
 // Reading a FIFO or a device named as the alias file would wait for a writer forever.
-TEST(AliasFileTest, AnAliasFileThatIsNoRegularFileIsRefusedAtOnce)
-{
+TEST(AliasFileTest, AnAliasFileThatIsNoRegularFileIsRefusedAtOnce) {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("fifo.ini"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);

@@ -26,8 +26,7 @@ const QStringList Names{QString(),
 QString Code(int row) { return QStringLiteral("%1").arg(row, 6, 10, QLatin1Char('0')); }
 QString Name(int row) { return Names[row % Names.size()]; }
 
-TEST_P(BulkInsertTest, RowsReadBackAsAddedAcrossStatements)
-{
+TEST_P(BulkInsertTest, RowsReadBackAsAddedAcrossStatements) {
     Db().Exec(QStringLiteral("create table tBulk (Code varchar(10) not null primary key, Name varchar(40))"));
     // More rows than either backend writes in one statement, and not a multiple of it.
     for (const int rows : {0, 1, 20'003}) {

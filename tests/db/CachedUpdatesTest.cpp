@@ -9,34 +9,43 @@ namespace {
 
 class CachedUpdatesTest : public BackendTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         BackendTest::SetUp();
         if (IsSkipped() || HasFailure())
             return;
-        Db().Exec(QStringLiteral("insert into tHtManaItem(ManaType,HtCode,ManaCode,Remark) values('0','H1','D1','first')"));
-        Db().Exec(QStringLiteral("insert into tHtManaItem(ManaType,HtCode,ManaCode,Remark) values('0','H1','D2','second')"));
+        Db().Exec(
+            QStringLiteral("insert into tHtManaItem(ManaType,HtCode,ManaCode,Remark) values('0','H1','D1','first')"));
+        Db().Exec(
+            QStringLiteral("insert into tHtManaItem(ManaType,HtCode,ManaCode,Remark) values('0','H1','D2','second')"));
         update.InsertSQL = {"insert into tHtManaItem", "  (ManaType, HtCode, ManaCode, Remark)", "values",
                             "  (:ManaType, :HtCode, :ManaCode, :Remark)"};
-        update.ModifySQL = {"update tHtManaItem", "set", "  ManaCode = :ManaCode,", "  Remark = :Remark", "where",
-                            "  ManaType = :OLD_ManaType and", "  HtCode = :OLD_HtCode and", "  ManaCode = :OLD_ManaCode"};
+        update.ModifySQL = {"update tHtManaItem",
+                            "set",
+                            "  ManaCode = :ManaCode,",
+                            "  Remark = :Remark",
+                            "where",
+                            "  ManaType = :OLD_ManaType and",
+                            "  HtCode = :OLD_HtCode and",
+                            "  ManaCode = :OLD_ManaCode"};
         update.DeleteSQL = {"delete from tHtManaItem", "where", "  ManaType = :OLD_ManaType and",
                             "  HtCode = :OLD_HtCode and", "  ManaCode = :OLD_ManaCode"};
         query.SetDatabaseName(Db().AliasName());
         query.SetCachedUpdates(true);
         query.SetUpdateObject(&update);
-        query.SQL() = QStringList{QStringLiteral("select ManaType, HtCode, ManaCode, Remark from tHtManaItem order by ManaCode")};
+        query.SQL() =
+            QStringList{QStringLiteral("select ManaType, HtCode, ManaCode, Remark from tHtManaItem order by ManaCode")};
         query.Open();
     }
     void Set(const QString& field, const QString& value) { query.FieldByName(field).SetAsString(value); }
-    QStringList Stored() { return Db().Column(QStringLiteral("select ManaCode + '/' + Remark from tHtManaItem order by ManaCode")); }
+    QStringList Stored() {
+        return Db().Column(QStringLiteral("select ManaCode + '/' + Remark from tHtManaItem order by ManaCode"));
+    }
 
     TUpdateSQL update;
     TQuery query;
 };
 
-TEST_P(CachedUpdatesTest, ChangesWaitUntilAppliedAndAreWrittenOnce)
-{
+TEST_P(CachedUpdatesTest, ChangesWaitUntilAppliedAndAreWrittenOnce) {
     query.Edit();
     Set("ManaCode", "D1x");
     Set("Remark", "changed");
@@ -67,8 +76,7 @@ TEST_P(CachedUpdatesTest, ChangesWaitUntilAppliedAndAreWrittenOnce)
     EXPECT_EQ(Stored(), (QStringList{"D1x/again", "D3/third"}));
 }
 
-TEST_P(CachedUpdatesTest, AFailingApplyKeepsTheChangePendingAndWritesNothingTwice)
-{
+TEST_P(CachedUpdatesTest, AFailingApplyKeepsTheChangePendingAndWritesNothingTwice) {
     query.Append();
     Set("ManaType", "0");
     Set("HtCode", "H1");
@@ -95,8 +103,7 @@ TEST_P(CachedUpdatesTest, AFailingApplyKeepsTheChangePendingAndWritesNothingTwic
     EXPECT_EQ(Stored(), (QStringList{"D1/first", "D2/second", "D5/fine", "D6/duplicate"}));
 }
 
-TEST_P(CachedUpdatesTest, AModifyOrDeleteThatFindsNoRowFails)
-{
+TEST_P(CachedUpdatesTest, AModifyOrDeleteThatFindsNoRowFails) {
     Db().Exec(QStringLiteral("delete from tHtManaItem where ManaCode='D1'"));
     Db().Exec(QStringLiteral("update tHtManaItem set ManaCode='D9' where ManaCode='D2'"));
     query.Edit();

@@ -8,8 +8,7 @@
 
 namespace {
 
-QVector<DbColumn> Columns()
-{
+QVector<DbColumn> Columns() {
     QVector<DbColumn> columns(3);
     columns[0].Name = QStringLiteral("Code");
     columns[0].FixedWidth = true;
@@ -24,8 +23,7 @@ std::string Code(int r) { return std::to_string(r) + "   "; }
 std::string Name(int r) { return r % 5 == 0 ? std::string() : "名称" + std::to_string(r); }
 std::string Memo(int r) { return std::string(r % 997 == 0 ? 3'000'000 : r % 13, char('a' + r % 26)); }
 
-TEST(DbResultTest, CellsReadBackAcrossBlocksWithNullsEmptiesTrimmingAndLongValues)
-{
+TEST(DbResultTest, CellsReadBackAcrossBlocksWithNullsEmptiesTrimmingAndLongValues) {
     DbResult result(Columns());
     const int rows = 20'000;
     for (int r = 0; r < rows; ++r) {
@@ -50,8 +48,7 @@ TEST(DbResultTest, CellsReadBackAcrossBlocksWithNullsEmptiesTrimmingAndLongValue
 
 // A row's cell ends take two bytes until the row outgrows them, then four: cells on both sides
 // of that length, NULLs before and after the switch, and the switch in the middle of a block.
-TEST(DbResultTest, RowsAroundTheLengthWhereTheirEndsWidenReadBackExactly)
-{
+TEST(DbResultTest, RowsAroundTheLengthWhereTheirEndsWidenReadBackExactly) {
     QVector<DbColumn> columns(4);
     DbResult result(columns);
     struct Case {
@@ -66,7 +63,9 @@ TEST(DbResultTest, RowsAroundTheLengthWhereTheirEndsWidenReadBackExactly)
     cases.push_back({-1, 0, true});
     cases.push_back({32'767, 32'767, false});
     cases.push_back({3, 5, false});
-    const auto cell = [](int row, int column, int length) { return std::string(std::size_t(length), char('a' + (row + column) % 26)); };
+    const auto cell = [](int row, int column, int length) {
+        return std::string(std::size_t(length), char('a' + (row + column) % 26));
+    };
     for (std::size_t r = 0; r < cases.size(); ++r) {
         const Case& c = cases[r];
         const std::string first = cell(int(r), 0, std::max(c.before, 0)), second = cell(int(r), 1, c.longCell);
@@ -98,8 +97,7 @@ TEST(DbResultTest, RowsAroundTheLengthWhereTheirEndsWidenReadBackExactly)
     }
 }
 
-TEST(DbResultTest, ARowOfNullsAndAResultWithoutRowsOrColumns)
-{
+TEST(DbResultTest, ARowOfNullsAndAResultWithoutRowsOrColumns) {
     DbResult nulls(Columns());
     for (int c = 0; c < 3; ++c)
         nulls.AddNull(c);
@@ -115,13 +113,27 @@ TEST(DbResultTest, ARowOfNullsAndAResultWithoutRowsOrColumns)
     EXPECT_EQ(none.RowCount(), 1);
 }
 
-TEST(DbResultTest, TextIntoAStringReadsAsQtReadsUtf8AndNeverChangesACopyHeldElsewhere)
-{
-    const std::vector<std::string> cells{
-        "", "plain", "合同范本", "mixed 名称 2", "\xF0\x9F\x98\x80 emoji", "\xC3\xA9t\xC3\xA9",
-        std::string("nul\0inside", 11), "\xEF\xBB\xBF" "bom", "bad \xFF byte", "cut \xE5\x90", "\xC0\xAF overlong",
-        "\xED\xA0\x80 surrogate", "\xF4\x90\x80\x80 too high", "\xE0\x80\xAF overlong 3", "lone \x80 tail", "a",
-        "sixteen ascii by名称", "eight by\xFF", "exactly sixteen!"};
+TEST(DbResultTest, TextIntoAStringReadsAsQtReadsUtf8AndNeverChangesACopyHeldElsewhere) {
+    const std::vector<std::string> cells{"",
+                                         "plain",
+                                         "合同范本",
+                                         "mixed 名称 2",
+                                         "\xF0\x9F\x98\x80 emoji",
+                                         "\xC3\xA9t\xC3\xA9",
+                                         std::string("nul\0inside", 11),
+                                         "\xEF\xBB\xBF"
+                                         "bom",
+                                         "bad \xFF byte",
+                                         "cut \xE5\x90",
+                                         "\xC0\xAF overlong",
+                                         "\xED\xA0\x80 surrogate",
+                                         "\xF4\x90\x80\x80 too high",
+                                         "\xE0\x80\xAF overlong 3",
+                                         "lone \x80 tail",
+                                         "a",
+                                         "sixteen ascii by名称",
+                                         "eight by\xFF",
+                                         "exactly sixteen!"};
     QVector<DbColumn> columns(1);
     DbResult result(columns);
     for (const std::string& cell : cells) {
@@ -132,14 +144,16 @@ TEST(DbResultTest, TextIntoAStringReadsAsQtReadsUtf8AndNeverChangesACopyHeldElse
     QStringList held;
     for (int r = 0; r < int(cells.size()); ++r) {
         result.Text(r, 0, text);
-        const QString expected = QString::fromUtf8(cells[std::size_t(r)].data(), qsizetype(cells[std::size_t(r)].size()));
+        const QString expected =
+            QString::fromUtf8(cells[std::size_t(r)].data(), qsizetype(cells[std::size_t(r)].size()));
         EXPECT_EQ(text, expected) << r;
         EXPECT_EQ(result.Text(r, 0), expected) << r;
         if (r % 2 == 0)
             held.append(text);
     }
     for (int i = 0; i < held.size(); ++i)
-        EXPECT_EQ(held[i], QString::fromUtf8(cells[std::size_t(i) * 2].data(), qsizetype(cells[std::size_t(i) * 2].size())));
+        EXPECT_EQ(held[i],
+                  QString::fromUtf8(cells[std::size_t(i) * 2].data(), qsizetype(cells[std::size_t(i) * 2].size())));
 }
 
 }  // namespace

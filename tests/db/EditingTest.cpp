@@ -12,8 +12,7 @@ namespace {
 
 class EditingTest : public BackendTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         BackendTest::SetUp();
         if (IsSkipped() || HasFailure())
             return;
@@ -26,7 +25,8 @@ protected:
         query.AddField(QStringLiteral("Caption"), TFieldKind::fkCalculated, 30);
         query.OnCalcFields = [this](TDataSet* ds) {
             ++calculations;
-            ds->FieldByName(QStringLiteral("Caption")).SetAsString(QStringLiteral("[%1]").arg(ds->FieldByName(QStringLiteral("TxtName")).AsString()));
+            ds->FieldByName(QStringLiteral("Caption"))
+                .SetAsString(QStringLiteral("[%1]").arg(ds->FieldByName(QStringLiteral("TxtName")).AsString()));
         };
         source.SetDataSet(&query);
     }
@@ -37,8 +37,7 @@ protected:
     int calculations = 0;
 };
 
-TEST_P(EditingTest, EditPostCancelAndDeleteChangeStateAndTellTheDataSource)
-{
+TEST_P(EditingTest, EditPostCancelAndDeleteChangeStateAndTellTheDataSource) {
     QSignalSpy changes(&source, &TDataSource::DataChange);
     QSignalSpy states(&query, &TDataSet::stateChanged);
     query.Open();
@@ -81,8 +80,7 @@ TEST_P(EditingTest, EditPostCancelAndDeleteChangeStateAndTellTheDataSource)
     EXPECT_EQ(Db().Column(QStringLiteral("select TxtName from tHtText order by TxtCode")), (QStringList{"one", "two"}));
 }
 
-TEST_P(EditingTest, OnChangeRunsEveryTimeTheFieldIsGivenAValue)
-{
+TEST_P(EditingTest, OnChangeRunsEveryTimeTheFieldIsGivenAValue) {
     QStringList seen;
     Name().OnChange = [&](TField* field) { seen.append(field->AsString()); };
     query.Open();
@@ -93,8 +91,7 @@ TEST_P(EditingTest, OnChangeRunsEveryTimeTheFieldIsGivenAValue)
     EXPECT_EQ(seen, (QStringList{"one", "one", "eins"}));
 }
 
-TEST_P(EditingTest, CalculatedFieldsAreComputedWhenRead)
-{
+TEST_P(EditingTest, CalculatedFieldsAreComputedWhenRead) {
     query.Open();
     EXPECT_LE(calculations, 1);
     EXPECT_EQ(query.DisplayText(1, 2), QStringLiteral("[two]"));
@@ -103,8 +100,7 @@ TEST_P(EditingTest, CalculatedFieldsAreComputedWhenRead)
     EXPECT_EQ(calculations, afterRead);
 }
 
-TEST_P(EditingTest, TheModelSignalsDescribeEachChange)
-{
+TEST_P(EditingTest, TheModelSignalsDescribeEachChange) {
     query.Open();
     QSignalSpy aboutToInsert(&query, &TDataSet::rowsAboutToBeInserted);
     QSignalSpy inserted(&query, &TDataSet::rowsInserted);
@@ -130,8 +126,7 @@ TEST_P(EditingTest, TheModelSignalsDescribeEachChange)
     EXPECT_EQ(query.RecordCount(), 2);
 }
 
-TEST_P(EditingTest, CalculatedFieldsOfALongListFollowTheirRowsWhereverTheCursorWent)
-{
+TEST_P(EditingTest, CalculatedFieldsOfALongListFollowTheirRowsWhereverTheCursorWent) {
     // Far more rows than the dataset keeps calculated values for.
     Db().Exec(QStringLiteral("with recursive n(i) as (select 3 union all select i + 1 from n where i < 2000) "
                              "insert into tHtText(TxtCode,TxtName) select '' || i, 'name' || i from n"));

@@ -13,8 +13,8 @@ namespace {
 QString Repeated(const QString& piece, int times) { return piece.repeated(times); }
 
 TEST(FilterNesting, DeepNestingAndLongChainsRaiseAndWhatIsWithinTheLimitsWorks) {
-    const QStringList names {QStringLiteral("Code")};
-    const QList<bool> numeric {false};
+    const QStringList names{QStringLiteral("Code")};
+    const QList<bool> numeric{false};
     const QString one = QStringLiteral("Code='1'");
     const struct {
         const char* name;

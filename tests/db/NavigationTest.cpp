@@ -10,13 +10,12 @@ namespace {
 
 class NavigationTest : public BackendTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         BackendTest::SetUp();
         if (IsSkipped() || HasFailure())
             return;
-        const QList<QPair<QString, QString>> rows{{"A01", "Apple"}, {"A02", "apricot"}, {"B01", "Banana"},
-                                                  {"C01", "cherry"}, {"C02", "Cherry"}};
+        const QList<QPair<QString, QString>> rows{
+            {"A01", "Apple"}, {"A02", "apricot"}, {"B01", "Banana"}, {"C01", "cherry"}, {"C02", "Cherry"}};
         for (const auto& [code, name] : rows)
             Db().Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('%1','%2')").arg(code, name));
         query.SetDatabaseName(Db().AliasName());
@@ -24,8 +23,7 @@ protected:
         query.Open();
     }
     QString Code() const { return query.FieldByName(QStringLiteral("TxtCode")).AsString(); }
-    QStringList VisibleCodes() const
-    {
+    QStringList VisibleCodes() const {
         QStringList codes;
         const int column = query.FieldByName(QStringLiteral("TxtCode")).Index();
         for (int row = 0; row < query.RecordCount(); ++row)
@@ -36,8 +34,7 @@ protected:
     TQuery query;
 };
 
-TEST_P(NavigationTest, TheCursorMovesBetweenBofAndEof)
-{
+TEST_P(NavigationTest, TheCursorMovesBetweenBofAndEof) {
     EXPECT_EQ(query.RecordCount(), 5);
     EXPECT_TRUE(query.Bof());
     EXPECT_FALSE(query.Eof());
@@ -62,8 +59,7 @@ TEST_P(NavigationTest, TheCursorMovesBetweenBofAndEof)
     EXPECT_EQ(query.CurrentRow(), 4);
 }
 
-TEST_P(NavigationTest, AnEmptyResultIsBofAndEof)
-{
+TEST_P(NavigationTest, AnEmptyResultIsBofAndEof) {
     query.Close();
     query.SQL() = QStringList{QStringLiteral("select * from tHtText where TxtCode='none'")};
     query.Open();
@@ -74,8 +70,7 @@ TEST_P(NavigationTest, AnEmptyResultIsBofAndEof)
     EXPECT_EQ(Code(), QString());
 }
 
-TEST_P(NavigationTest, LocateHonoursCaseAndPartialKeyOptions)
-{
+TEST_P(NavigationTest, LocateHonoursCaseAndPartialKeyOptions) {
     using O = TLocateOption;
     struct Case {
         QString value;
@@ -104,8 +99,7 @@ TEST_P(NavigationTest, LocateHonoursCaseAndPartialKeyOptions)
     EXPECT_THROW(query.Locate(QStringLiteral("NoField"), QStringLiteral("x"), {}), EDatabaseError);
 }
 
-TEST_P(NavigationTest, ABookmarkFindsItsRowAfterAReopenAndRaisesWhenTheRowIsGone)
-{
+TEST_P(NavigationTest, ABookmarkFindsItsRowAfterAReopenAndRaisesWhenTheRowIsGone) {
     query.Locate(QStringLiteral("TxtCode"), QStringLiteral("B01"), {});
     TBookmark bookmark = query.GetBookmark();
     Db().Exec(QStringLiteral("update tHtText set TxtName='Blueberry' where TxtCode='B01'"));
@@ -127,8 +121,7 @@ TEST_P(NavigationTest, ABookmarkFindsItsRowAfterAReopenAndRaisesWhenTheRowIsGone
     EXPECT_TRUE(bookmark.IsNull());
 }
 
-TEST_P(NavigationTest, FiltersFollowTheirGrammar)
-{
+TEST_P(NavigationTest, FiltersFollowTheirGrammar) {
     struct Case {
         QString expression;
         QStringList codes;
@@ -157,13 +150,12 @@ TEST_P(NavigationTest, FiltersFollowTheirGrammar)
     EXPECT_EQ(query.RecordCount(), 5);
 }
 
-TEST_P(NavigationTest, AMalformedFilterRaisesAndKeepsThePreviousOne)
-{
+TEST_P(NavigationTest, AMalformedFilterRaisesAndKeepsThePreviousOne) {
     query.SetFilter(QStringLiteral("TxtCode = 'B*'"));
     query.SetFiltered(true);
-    for (const QString& bad : {QStringLiteral("TxtCode = "), QStringLiteral("TxtCode 'A'"),
-                               QStringLiteral("(TxtCode = 'A'"), QStringLiteral("NoField = 'A'"),
-                               QStringLiteral("TxtCode = 'A"), QStringLiteral("TxtCode = 'A' and")}) {
+    for (const QString& bad :
+         {QStringLiteral("TxtCode = "), QStringLiteral("TxtCode 'A'"), QStringLiteral("(TxtCode = 'A'"),
+          QStringLiteral("NoField = 'A'"), QStringLiteral("TxtCode = 'A"), QStringLiteral("TxtCode = 'A' and")}) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_THROW(query.SetFilter(bad), EDatabaseError);
         EXPECT_EQ(query.Filter(), QStringLiteral("TxtCode = 'B*'"));
@@ -171,8 +163,7 @@ TEST_P(NavigationTest, AMalformedFilterRaisesAndKeepsThePreviousOne)
     }
 }
 
-TEST_P(NavigationTest, TheGridReadsAnyRowWithoutMovingTheCursor)
-{
+TEST_P(NavigationTest, TheGridReadsAnyRowWithoutMovingTheCursor) {
     QSignalSpy current(&query, &TDataSet::currentRowChanged);
     QSignalSpy reset(&query, &TDataSet::reset);
     const int name = query.FieldByName(QStringLiteral("TxtName")).Index();

@@ -8,16 +8,14 @@ namespace {
 
 class QueryTest : public BackendTest {
 protected:
-    void Prepare(TQuery& query, const QStringList& lines)
-    {
+    void Prepare(TQuery& query, const QStringList& lines) {
         query.Close();
         query.SetDatabaseName(Db().AliasName());
         query.SQL() = lines;
     }
 };
 
-TEST_P(QueryTest, ParameterValuesAreStoredUnchanged)
-{
+TEST_P(QueryTest, ParameterValuesAreStoredUnchanged) {
     const QStringList values{QStringLiteral("it's"), QStringLiteral("say \"hi\""), QStringLiteral("100% ;--"),
                              QStringLiteral("?1 $1 :x"), QStringLiteral("合同范本")};
     int n = 0;
@@ -45,8 +43,7 @@ TEST_P(QueryTest, ParameterValuesAreStoredUnchanged)
 }
 
 // What follows a ";" never runs unseen: a batch is refused alike on both backends.
-TEST_P(QueryTest, MoreThanOneStatementIsRefusedBeforeAnyRuns)
-{
+TEST_P(QueryTest, MoreThanOneStatementIsRefusedBeforeAnyRuns) {
     Db().Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('A1','kept')"));
     for (const QString& sql : {QStringLiteral("select TxtCode from tHtText; delete from tHtText"),
                                QStringLiteral("update tHtText set TxtName='x'; delete from tHtText")}) {
@@ -68,8 +65,7 @@ TEST_P(QueryTest, MoreThanOneStatementIsRefusedBeforeAnyRuns)
 
 // PostgreSQL text cannot hold a NUL and would keep the value only up to it; so that a value
 // is stored and found alike on both backends, a NUL in a value or a statement is refused.
-TEST_P(QueryTest, ANulInAValueOrAStatementIsRefusedAndNothingIsWritten)
-{
+TEST_P(QueryTest, ANulInAValueOrAStatementIsRefusedAndNothingIsWritten) {
     const QString withNul = QStringLiteral("c") + QChar(u'\0') + QStringLiteral("ontent");
     const QString refusal = QStringLiteral("输入的内容含有空字符（代码为 0 的字符），数据库不能接受这样的内容。");
     const struct {
@@ -77,11 +73,17 @@ TEST_P(QueryTest, ANulInAValueOrAStatementIsRefusedAndNothingIsWritten)
         QStringList sql;
         QString value;
     } cases[] = {
-        {"memo value", {QStringLiteral("insert into tHtText(TxtCode,TxtName,TxtContent) values('A1','n',:v)")}, withNul},
+        {"memo value",
+         {QStringLiteral("insert into tHtText(TxtCode,TxtName,TxtContent) values('A1','n',:v)")},
+         withNul},
         {"text value", {QStringLiteral("insert into tHtText(TxtCode,TxtName) values('A2',:v)")}, withNul},
-        {"key value", {QStringLiteral("insert into tHtText(TxtCode,TxtName) values(:v,'n')")}, QStringLiteral("A") + QChar(u'\0')},
+        {"key value",
+         {QStringLiteral("insert into tHtText(TxtCode,TxtName) values(:v,'n')")},
+         QStringLiteral("A") + QChar(u'\0')},
         {"condition value", {QStringLiteral("select * from tHtText where TxtName=:v")}, withNul},
-        {"literal", {QStringLiteral("insert into tHtText(TxtCode,TxtName) values('A3','") + withNul + QStringLiteral("')")}, {}},
+        {"literal",
+         {QStringLiteral("insert into tHtText(TxtCode,TxtName) values('A3','") + withNul + QStringLiteral("')")},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,8 +104,7 @@ TEST_P(QueryTest, ANulInAValueOrAStatementIsRefusedAndNothingIsWritten)
     EXPECT_EQ(Db().Column(QStringLiteral("select TxtCode from tHtText")), QStringList{});
 }
 
-TEST_P(QueryTest, ARepeatedParameterTakesOneValue)
-{
+TEST_P(QueryTest, ARepeatedParameterTakesOneValue) {
     Db().Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('A1','old')"));
     TQuery update;
     Prepare(update, {QStringLiteral("update tHtText"),
@@ -118,8 +119,7 @@ TEST_P(QueryTest, ARepeatedParameterTakesOneValue)
     EXPECT_EQ(Db().Column(QStringLiteral("select TxtName from tHtText where TxtCode='A1'")), QStringList{"new"});
 }
 
-TEST_P(QueryTest, FixedWidthValuesComeWithoutTrailingBlanks)
-{
+TEST_P(QueryTest, FixedWidthValuesComeWithoutTrailingBlanks) {
     Db().Exec(QStringLiteral("insert into tHtContract(HtCode,HtName,HtStatus) values('H1','  合同 ','1')"));
     TQuery query;
     Prepare(query, {QStringLiteral("select HtCode, HtName, HtStatus from tHtContract")});
@@ -130,8 +130,7 @@ TEST_P(QueryTest, FixedWidthValuesComeWithoutTrailingBlanks)
     EXPECT_EQ(query.DisplayText(0, 1), QStringLiteral("  合同"));
 }
 
-TEST_P(QueryTest, FieldsAreFoundByNameIgnoringCase)
-{
+TEST_P(QueryTest, FieldsAreFoundByNameIgnoringCase) {
     Db().Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('C1','name')"));
     TQuery query;
     Prepare(query, {QStringLiteral("select TxtCode, TxtName as TheName from tHtText")});
@@ -144,16 +143,15 @@ TEST_P(QueryTest, FieldsAreFoundByNameIgnoringCase)
     EXPECT_EQ(query.FieldByName(QStringLiteral("TxtCode")).DisplayLabel().toLower(), QStringLiteral("txtcode"));
 }
 
-TEST(FieldLookupTest, DefinedFieldsAreFoundByNameIgnoringCaseInAnyScript)
-{
+TEST(FieldLookupTest, DefinedFieldsAreFoundByNameIgnoringCaseInAnyScript) {
     const struct {
         const char* defined;
         const char* asked;
         bool found;
     } cases[] = {
-        {"ManaType", "MANATYPE", true},  {"JyModeD", "jymoded", true},   {"Ärger", "äRGER", true},
-        {"Σίγμα", "σίγμα", true},        {"\U00010400x", "\U00010428X", true},
-        {"JyMode", "JyModeD", false},    {"ManaType", "ManaTyp", false}, {"JsCode", "JsCodf", false},
+        {"ManaType", "MANATYPE", true}, {"JyModeD", "jymoded", true},         {"Ärger", "äRGER", true},
+        {"Σίγμα", "σίγμα", true},       {"\U00010400x", "\U00010428X", true}, {"JyMode", "JyModeD", false},
+        {"ManaType", "ManaTyp", false}, {"JsCode", "JsCodf", false},
     };
     for (const auto& c : cases) {
         TQuery query;
@@ -167,8 +165,7 @@ TEST(FieldLookupTest, DefinedFieldsAreFoundByNameIgnoringCaseInAnyScript)
     }
 }
 
-TEST(FieldLookupTest, FieldsDefinedAfterAClearAreFoundAtTheirNewPlaces)
-{
+TEST(FieldLookupTest, FieldsDefinedAfterAClearAreFoundAtTheirNewPlaces) {
     TQuery query;
     query.AddField(QStringLiteral("HtCode"), TFieldKind::fkData, 10);
     query.AddField(QStringLiteral("ManaCode"), TFieldKind::fkData, 13);
@@ -179,8 +176,7 @@ TEST(FieldLookupTest, FieldsDefinedAfterAClearAreFoundAtTheirNewPlaces)
     EXPECT_EQ(query.FieldByName(QStringLiteral("MANACODE")).Index(), 0);
 }
 
-TEST_P(QueryTest, FieldsDefinedBeforeOpenKeepTheirSettings)
-{
+TEST_P(QueryTest, FieldsDefinedBeforeOpenKeepTheirSettings) {
     Db().Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('D1','n')"));
     TQuery query;
     query.AddField(QStringLiteral("TxtName"), TFieldKind::fkData, 20, QStringLiteral("名称"));
@@ -188,7 +184,8 @@ TEST_P(QueryTest, FieldsDefinedBeforeOpenKeepTheirSettings)
     query.AddField(QStringLiteral("Both"), TFieldKind::fkCalculated, 30, QStringLiteral("合"));
     query.OnCalcFields = [](TDataSet* ds) {
         ds->FieldByName(QStringLiteral("Both"))
-            .SetAsString(ds->FieldByName(QStringLiteral("TxtCode")).AsString() + ds->FieldByName(QStringLiteral("TxtName")).AsString());
+            .SetAsString(ds->FieldByName(QStringLiteral("TxtCode")).AsString()
+                         + ds->FieldByName(QStringLiteral("TxtName")).AsString());
     };
     Prepare(query, {QStringLiteral("select * from tHtText")});
     for (int round = 0; round < 2; ++round) {
@@ -203,8 +200,7 @@ TEST_P(QueryTest, FieldsDefinedBeforeOpenKeepTheirSettings)
     }
 }
 
-TEST_P(QueryTest, ABadStatementRaisesTheDatabasesMessageAndLeavesTheQueryClosed)
-{
+TEST_P(QueryTest, ABadStatementRaisesTheDatabasesMessageAndLeavesTheQueryClosed) {
     TQuery query;
     Prepare(query, {QStringLiteral("select nosuchcolumn from tHtText")});
     try {
@@ -222,8 +218,7 @@ NV_INSTANTIATE_BACKENDS(QueryTest);
 // A server sends a select's rows as they come; one can fail after the first rows arrived.
 class StreamedQueryTest : public QueryTest {};
 
-TEST_P(StreamedQueryTest, AStatementThatFailsAfterItsFirstRowsRaisesAndLeavesTheConnectionUsable)
-{
+TEST_P(StreamedQueryTest, AStatementThatFailsAfterItsFirstRowsRaisesAndLeavesTheConnectionUsable) {
     TQuery query;
     Prepare(query, {QStringLiteral("select 1/(3-g) as V from generate_series(1,5) g")});
     try {

@@ -7,8 +7,7 @@ namespace {
 
 class ReconnectTest : public BackendTest {};
 
-TEST_P(ReconnectTest, TheNextStatementAfterADroppedConnectionWorks)
-{
+TEST_P(ReconnectTest, TheNextStatementAfterADroppedConnectionWorks) {
     Db().Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('R1','kept')"));
     const QString pid = Db().Column(QStringLiteral("select pg_backend_pid()")).value(0);
     ASSERT_FALSE(pid.isEmpty());

@@ -13,8 +13,7 @@ namespace {
 
 class ServerSelectTest : public BackendTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         BackendTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -23,17 +22,15 @@ protected:
         other_ = Db().Connect(QStringLiteral("watcher"));
     }
 
-    std::unique_ptr<DbResult> Select(const QString& sql, const QStringList& values = {})
-    {
+    std::unique_ptr<DbResult> Select(const QString& sql, const QStringList& values = {}) {
         return Db().Database().Select(sql, values, QVector<bool>(values.size(), false));
     }
 
     // What the server says the test's connection is doing, asked over a second connection:
     // "idle", or "idle in transaction" (and "... (aborted)") when a transaction is left open.
-    QString State()
-    {
-        const auto rows = other_->Select(QStringLiteral("select state from pg_stat_activity where pid = $1"), {pid_},
-                                         {false});
+    QString State() {
+        const auto rows =
+            other_->Select(QStringLiteral("select state from pg_stat_activity where pid = $1"), {pid_}, {false});
         return rows->RowCount() == 1 ? rows->Text(0, 0) : QStringLiteral("gone");
     }
 
@@ -43,14 +40,12 @@ protected:
 
 // Rows 1..Last of a numbered series, with a text that grows with the row and is NULL on every
 // third row: the last value read says whether every batch arrived, and in order.
-const QString Series = QStringLiteral(
-    "select g as N, case when g % 3 = 0 then null else repeat('码', g % 11) end as T "
-    "from generate_series(1, 300000) g where g <= $1 order by g");
+const QString Series = QStringLiteral("select g as N, case when g % 3 = 0 then null else repeat('码', g % 11) end as T "
+                                      "from generate_series(1, 300000) g where g <= $1 order by g");
 
 // The same statement again with a longer or a shorter result: read through the cursor or, after
 // a short result, as written; either way the same rows.
-TEST_P(ServerSelectTest, EveryRowArrivesOnceAndInOrderAcrossBatches)
-{
+TEST_P(ServerSelectTest, EveryRowArrivesOnceAndInOrderAcrossBatches) {
     for (const int last : {0, 1, 999, 1000, 1001, 2000, 2001, 123457, 300000, 7, 250000, 250001, 3}) {
         SCOPED_TRACE(last);
         const auto rows = Select(Series, {QString::number(last)});
@@ -71,8 +66,7 @@ TEST_P(ServerSelectTest, EveryRowArrivesOnceAndInOrderAcrossBatches)
 }
 
 // Long rows (a few kilobytes each), more than a batch of them, again and again.
-TEST_P(ServerSelectTest, LongRowsArriveWholeEveryTime)
-{
+TEST_P(ServerSelectTest, LongRowsArriveWholeEveryTime) {
     const QString statement = QStringLiteral(
         "select g as N, repeat(chr(65 + g % 26), 2000 + g % 7) as T from generate_series(1, 6000) g where g <= $1 "
         "order by g");
@@ -91,8 +85,7 @@ TEST_P(ServerSelectTest, LongRowsArriveWholeEveryTime)
 
 // char(n) values come padded to their width and lose the padding alone: blanks inside a value,
 // runs of blanks of any length before the padding, a value as wide as its column.
-TEST_P(ServerSelectTest, FixedWidthValuesLoseTheirPaddingAlone)
-{
+TEST_P(ServerSelectTest, FixedWidthValuesLoseTheirPaddingAlone) {
     const QStringList values{QString(),
                              QStringLiteral("a"),
                              QStringLiteral("a b"),
@@ -113,10 +106,9 @@ TEST_P(ServerSelectTest, FixedWidthValuesLoseTheirPaddingAlone)
         EXPECT_EQ(rows->Text(i, 1), values[i]) << i;
 }
 
-TEST_P(ServerSelectTest, AResultWithoutRowsStillDescribesItsColumnsAndKey)
-{
-    const auto rows = Select(QStringLiteral("select TxtCode, TxtName from tHtText where TxtCode = $1"),
-                             {QStringLiteral("none")});
+TEST_P(ServerSelectTest, AResultWithoutRowsStillDescribesItsColumnsAndKey) {
+    const auto rows =
+        Select(QStringLiteral("select TxtCode, TxtName from tHtText where TxtCode = $1"), {QStringLiteral("none")});
     ASSERT_EQ(rows->ColumnCount(), 2);
     EXPECT_EQ(rows->RowCount(), 0);
     EXPECT_EQ(rows->Columns()[0].Name, QStringLiteral("txtcode"));
@@ -128,8 +120,7 @@ TEST_P(ServerSelectTest, AResultWithoutRowsStillDescribesItsColumnsAndKey)
 
 // A statement can fail in its first rows or after many batches, by itself or cancelled on the
 // server; the connection is idle afterwards and the next statements run (and commit) as usual.
-TEST_P(ServerSelectTest, AFailureAtAnyPointIsRaisedAndLeavesTheConnectionIdle)
-{
+TEST_P(ServerSelectTest, AFailureAtAnyPointIsRaisedAndLeavesTheConnectionIdle) {
     struct Case {
         const char* statement;
         const char* message;
@@ -167,8 +158,7 @@ TEST_P(ServerSelectTest, AFailureAtAnyPointIsRaisedAndLeavesTheConnectionIdle)
 
 // A statement the server takes as written but not as a cursor's query, and a refused one:
 // each runs, or fails with the server's message about it, as written.
-TEST_P(ServerSelectTest, StatementsOutsideACursorRunAsWritten)
-{
+TEST_P(ServerSelectTest, StatementsOutsideACursorRunAsWritten) {
     Db().Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('A1','one')"));
     Select(QStringLiteral("select TxtCode, TxtName into tHtTextCopy from tHtText"));
     EXPECT_EQ(Db().Column(QStringLiteral("select TxtName from tHtTextCopy")), QStringList{"one"});
@@ -193,8 +183,7 @@ TEST_P(ServerSelectTest, StatementsOutsideACursorRunAsWritten)
 
 // Outside a transaction the select's locks end with it; inside the caller's transaction it sees
 // the transaction's own rows, and the transaction stays open (and can still be rolled back).
-TEST_P(ServerSelectTest, ATransactionAroundTheSelectIsTheCallersAlone)
-{
+TEST_P(ServerSelectTest, ATransactionAroundTheSelectIsTheCallersAlone) {
     Db().Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('L1','locked')"));
     EXPECT_EQ(Select(QStringLiteral("select TxtCode from tHtText for update"))->RowCount(), 1);
     EXPECT_EQ(State(), QStringLiteral("idle"));
@@ -205,7 +194,8 @@ TEST_P(ServerSelectTest, ATransactionAroundTheSelectIsTheCallersAlone)
     EXPECT_EQ(Select(QStringLiteral("select TxtCode from tHtText where TxtCode = 'T1'"))->RowCount(), 1);
     EXPECT_EQ(Select(Series, {QStringLiteral("300000")})->RowCount(), 300000);
     EXPECT_EQ(State(), QStringLiteral("idle in transaction"));
-    EXPECT_EQ(other_->Select(QStringLiteral("select TxtCode from tHtText where TxtCode = 'T1'"), {}, {})->RowCount(), 0);
+    EXPECT_EQ(other_->Select(QStringLiteral("select TxtCode from tHtText where TxtCode = 'T1'"), {}, {})->RowCount(),
+              0);
     Db().Database().Execute(QStringLiteral("rollback"), {}, {});
     EXPECT_EQ(Select(QStringLiteral("select TxtCode from tHtText where TxtCode = 'T1'"))->RowCount(), 0);
     EXPECT_EQ(State(), QStringLiteral("idle"));

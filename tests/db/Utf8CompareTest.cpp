@@ -13,8 +13,7 @@
 namespace {
 
 // Kept as a result keeps them, so the text is what the dataset reads.
-QString Decoded(const QByteArray& bytes)
-{
+QString Decoded(const QByteArray& bytes) {
     DbResult result({DbColumn{QStringLiteral("V")}});
     result.AddCell(0, bytes.constData(), std::size_t(bytes.size()));
     result.EndRow();
@@ -23,17 +22,45 @@ QString Decoded(const QByteArray& bytes)
 
 int Sign(int order) { return order < 0 ? -1 : (order > 0 ? 1 : 0); }
 
-TEST(Utf8Key, EveryAnswerOnBytesIsTheAnswerOnText)
-{
+TEST(Utf8Key, EveryAnswerOnBytesIsTheAnswerOnText) {
     const QList<QByteArray> cells{
-        "", "A01", "a01", "A0", "A011", "apple", "APPLE", "苹果", "苹果A", "苹", "A\xe8\x8b\xb9",
-        "\U00020000", "\uFF21", "\u212A", "k", "K",
-        "\xff", "A\xc3", "\xef\xbb\xbf" "A01", "\xed\xa0\x80", "\xc0\x80",
+        "",
+        "A01",
+        "a01",
+        "A0",
+        "A011",
+        "apple",
+        "APPLE",
+        "苹果",
+        "苹果A",
+        "苹",
+        "A\xe8\x8b\xb9",
+        "\U00020000",
+        "\uFF21",
+        "\u212A",
+        "k",
+        "K",
+        "\xff",
+        "A\xc3",
+        "\xef\xbb\xbf"
+        "A01",
+        "\xed\xa0\x80",
+        "\xc0\x80",
     };
     const QStringList values{
-        QString(), QStringLiteral(""), QStringLiteral("A01"), QStringLiteral("a"), QStringLiteral("A"),
-        QStringLiteral("apple"), QStringLiteral("苹果"), QStringLiteral("苹"), QString::fromUtf8("\U00020000"),
-        QString::fromUtf8("\uFF21"), QStringLiteral("k"), QString(QChar(0xFFFD)), QString(QChar(0xFEFF)) + "A01",
+        QString(),
+        QStringLiteral(""),
+        QStringLiteral("A01"),
+        QStringLiteral("a"),
+        QStringLiteral("A"),
+        QStringLiteral("apple"),
+        QStringLiteral("苹果"),
+        QStringLiteral("苹"),
+        QString::fromUtf8("\U00020000"),
+        QString::fromUtf8("\uFF21"),
+        QStringLiteral("k"),
+        QString(QChar(0xFFFD)),
+        QString(QChar(0xFEFF)) + "A01",
         QString(QChar(0xD800)),
     };
     int decidedOnBytes = 0;
@@ -74,18 +101,23 @@ TEST(Utf8Key, EveryAnswerOnBytesIsTheAnswerOnText)
 // the decoded text and against QString's own comparisons.
 class Utf8CompareTest : public BackendTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         BackendTest::SetUp();
         if (IsSkipped() || HasFailure())
             return;
         const QList<QPair<QString, std::optional<QString>>> rows{
-            {"R01", QStringLiteral("Apple")},       {"R02", QStringLiteral("apple")},
-            {"R03", QStringLiteral("苹果")},         {"R04", QStringLiteral("苹果Apple")},
-            {"R05", QStringLiteral("Apple苹果")},    {"R06", QString()},
-            {"R07", std::nullopt},                   {"R08", QString::fromUtf8("\U00020000字")},
-            {"R09", QString::fromUtf8("\uFF21")}, {"R10", QString::fromUtf8("\u212Aiwi")},
-            {"R11", QStringLiteral("KIWI")},         {"R12", QStringLiteral("苹")},
+            {"R01", QStringLiteral("Apple")},
+            {"R02", QStringLiteral("apple")},
+            {"R03", QStringLiteral("苹果")},
+            {"R04", QStringLiteral("苹果Apple")},
+            {"R05", QStringLiteral("Apple苹果")},
+            {"R06", QString()},
+            {"R07", std::nullopt},
+            {"R08", QString::fromUtf8("\U00020000字")},
+            {"R09", QString::fromUtf8("\uFF21")},
+            {"R10", QString::fromUtf8("\u212Aiwi")},
+            {"R11", QStringLiteral("KIWI")},
+            {"R12", QStringLiteral("苹")},
         };
         for (const auto& [code, name] : rows) {
             if (name)
@@ -102,17 +134,16 @@ protected:
             nulls.append(query.FieldByName(QStringLiteral("TxtName")).IsNull());
         }
     }
-    QStringList Visible() const
-    {
+    QStringList Visible() const {
         QStringList visible;
         for (int row = 0; row < query.RecordCount(); ++row)
             visible.append(query.DisplayText(row, 0));
         return visible;
     }
     // The filter on the decoded text of each row.
-    QStringList OnText(const QString& expression) const
-    {
-        const FilterExpression filter(expression, {QStringLiteral("TxtCode"), QStringLiteral("TxtName")}, {false, false});
+    QStringList OnText(const QString& expression) const {
+        const FilterExpression filter(expression, {QStringLiteral("TxtCode"), QStringLiteral("TxtName")},
+                                      {false, false});
         QStringList matched;
         for (int i = 0; i < codes.size(); ++i)
             if (filter.Matches([&](int field) { return field == 0 ? codes[i] : names[i]; },
@@ -126,8 +157,7 @@ protected:
     QList<bool> nulls;
 };
 
-TEST_P(Utf8CompareTest, FiltersOnBytesAnswerAsOnText)
-{
+TEST_P(Utf8CompareTest, FiltersOnBytesAnswerAsOnText) {
     ASSERT_EQ(codes.size(), 12);
     const QString fullwidthA = QString::fromUtf8("\uFF21"), beyondBmp = QString::fromUtf8("\U00020000");
     const struct {
@@ -145,9 +175,11 @@ TEST_P(Utf8CompareTest, FiltersOnBytesAnswerAsOnText)
         {"TxtName >= '苹果'", {"R03", "R04", "R08", "R09"}},
         // UTF-16 order: a character beyond the BMP sorts below U+FF21, by code point it is above.
         {QStringLiteral("TxtName > '%1'").arg(fullwidthA), {}},
-        {QStringLiteral("TxtName < '%1'").arg(beyondBmp), {"R01", "R02", "R03", "R04", "R05", "R06", "R07", "R10", "R11", "R12"}},
+        {QStringLiteral("TxtName < '%1'").arg(beyondBmp),
+         {"R01", "R02", "R03", "R04", "R05", "R06", "R07", "R10", "R11", "R12"}},
         {"TxtName <= 'Apple苹果' and TxtCode > 'R02'", {"R05", "R06", "R07"}},
-        {"not (TxtName = 'a*' or TxtName = 'K*')", {"R01", "R03", "R04", "R05", "R06", "R07", "R08", "R09", "R10", "R12"}},
+        {"not (TxtName = 'a*' or TxtName = 'K*')",
+         {"R01", "R03", "R04", "R05", "R06", "R07", "R08", "R09", "R10", "R12"}},
     };
     query.SetFiltered(true);
     for (const auto& c : cases) {
@@ -158,19 +190,31 @@ TEST_P(Utf8CompareTest, FiltersOnBytesAnswerAsOnText)
     }
 }
 
-TEST_P(Utf8CompareTest, LocateOnBytesFindsWhatTextFinds)
-{
+TEST_P(Utf8CompareTest, LocateOnBytesFindsWhatTextFinds) {
     using O = TLocateOption;
-    const TLocateOptions optionSets[] = {{}, O::loCaseInsensitive, O::loPartialKey, O::loPartialKey | O::loCaseInsensitive};
-    const QStringList values{"Apple", "APPLE", "apple", "app", "苹果", "苹", "苹果a", "", "kiwi", "KI",
-                             QString::fromUtf8("\u212Aiwi"), QString::fromUtf8("\U00020000"), "Nothing"};
+    const TLocateOptions optionSets[] = {
+        {}, O::loCaseInsensitive, O::loPartialKey, O::loPartialKey | O::loCaseInsensitive};
+    const QStringList values{"Apple",
+                             "APPLE",
+                             "apple",
+                             "app",
+                             "苹果",
+                             "苹",
+                             "苹果a",
+                             "",
+                             "kiwi",
+                             "KI",
+                             QString::fromUtf8("\u212Aiwi"),
+                             QString::fromUtf8("\U00020000"),
+                             "Nothing"};
     for (const TLocateOptions options : optionSets) {
         const Qt::CaseSensitivity cs = options.testFlag(O::loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
         for (const QString& value : values) {
             SCOPED_TRACE(value.toStdString() + " options " + std::to_string(options.toInt()));
             int expected = -1;
             for (int i = 0; i < names.size() && expected < 0; ++i)
-                if (options.testFlag(O::loPartialKey) ? names[i].startsWith(value, cs) : names[i].compare(value, cs) == 0)
+                if (options.testFlag(O::loPartialKey) ? names[i].startsWith(value, cs)
+                                                      : names[i].compare(value, cs) == 0)
                     expected = i;
             query.Last();
             EXPECT_EQ(query.Locate(QStringLiteral("TxtName"), value, options), expected >= 0);
@@ -181,8 +225,7 @@ TEST_P(Utf8CompareTest, LocateOnBytesFindsWhatTextFinds)
     EXPECT_EQ(query.FieldByName(QStringLiteral("TxtCode")).AsString(), QStringLiteral("R10"));
 }
 
-TEST_P(Utf8CompareTest, ChangedRowsAndCalculatedFieldsAreComparedAsText)
-{
+TEST_P(Utf8CompareTest, ChangedRowsAndCalculatedFieldsAreComparedAsText) {
     query.First();
     query.Edit();
     query.FieldByName(QStringLiteral("TxtName")).SetAsString(QStringLiteral("Pear"));
@@ -203,7 +246,8 @@ TEST_P(Utf8CompareTest, ChangedRowsAndCalculatedFieldsAreComparedAsText)
     calculated.AddField(QStringLiteral("TxtName"), TFieldKind::fkData, 20);
     calculated.AddField(QStringLiteral("Caption"), TFieldKind::fkCalculated, 30);
     calculated.OnCalcFields = [](TDataSet* ds) {
-        ds->FieldByName(QStringLiteral("Caption")).SetAsString(QStringLiteral("[%1]").arg(ds->FieldByName(QStringLiteral("TxtName")).AsString()));
+        ds->FieldByName(QStringLiteral("Caption"))
+            .SetAsString(QStringLiteral("[%1]").arg(ds->FieldByName(QStringLiteral("TxtName")).AsString()));
     };
     calculated.Open();
     calculated.SetFilter(QStringLiteral("Caption = '[苹*'"));
@@ -214,7 +258,8 @@ TEST_P(Utf8CompareTest, ChangedRowsAndCalculatedFieldsAreComparedAsText)
     EXPECT_EQ(visible, (QStringList{"R03", "R04", "R12"}));
     calculated.SetFiltered(false);
     // Text folds the Kelvin sign of R10 onto k.
-    EXPECT_TRUE(calculated.Locate(QStringLiteral("Caption"), QStringLiteral("[kiwi]"), TLocateOption::loCaseInsensitive));
+    EXPECT_TRUE(
+        calculated.Locate(QStringLiteral("Caption"), QStringLiteral("[kiwi]"), TLocateOption::loCaseInsensitive));
     EXPECT_EQ(calculated.FieldByName(QStringLiteral("TxtCode")).AsString(), QStringLiteral("R10"));
 }
 

@@ -9,41 +9,31 @@
 
 namespace {
 
-std::runtime_error failure(const QString& what, const QSqlError& error)
-{
+std::runtime_error failure(const QString& what, const QSqlError& error) {
     return std::runtime_error((what + QStringLiteral(": ") + error.text()).toStdString());
 }
 
-QString env(const char* name)
-{
-    return qEnvironmentVariable(name);
-}
+QString env(const char* name) { return qEnvironmentVariable(name); }
 
 }  // namespace
 
-QString QtSqlDatabase::Rows::text(int row, int column) const
-{
+QString QtSqlDatabase::Rows::text(int row, int column) const {
     QString value = values.at(row).at(column).toString();
     while (value.endsWith(u' '))
         value.chop(1);
     return value;
 }
 
-QStringList QtSqlDatabase::Rows::column(int column) const
-{
+QStringList QtSqlDatabase::Rows::column(int column) const {
     QStringList result;
     for (int row = 0; row < count(); ++row)
         result << text(row, column);
     return result;
 }
 
-bool QtSqlDatabase::PostgresConfigured()
-{
-    return !env("NIVORAL_TEST_PG_HOST").isEmpty();
-}
+bool QtSqlDatabase::PostgresConfigured() { return !env("NIVORAL_TEST_PG_HOST").isEmpty(); }
 
-QSqlDatabase QtSqlDatabase::connectPostgres(const QString& connection, const QString& database)
-{
+QSqlDatabase QtSqlDatabase::connectPostgres(const QString& connection, const QString& database) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
     db.setHostName(env("NIVORAL_TEST_PG_HOST"));
     if (!env("NIVORAL_TEST_PG_PORT").isEmpty())
@@ -61,8 +51,7 @@ QSqlDatabase QtSqlDatabase::connectPostgres(const QString& connection, const QSt
 }
 
 QtSqlDatabase::QtSqlDatabase(SqlTarget target)
-    : target_(target), connection_(QStringLiteral("dialect-") + QUuid::createUuid().toString(QUuid::Id128))
-{
+    : target_(target), connection_(QStringLiteral("dialect-") + QUuid::createUuid().toString(QUuid::Id128)) {
     if (target == SqlTarget::SQLite) {
         if (!dir_.isValid())
             throw std::runtime_error("no temporary directory");
@@ -86,8 +75,7 @@ QtSqlDatabase::QtSqlDatabase(SqlTarget target)
     connectPostgres(connection_, pgDatabase_);
 }
 
-QtSqlDatabase::~QtSqlDatabase()
-{
+QtSqlDatabase::~QtSqlDatabase() {
     QSqlDatabase::database(connection_, false).close();
     QSqlDatabase::removeDatabase(connection_);
     if (pgDatabase_.isEmpty())
@@ -102,8 +90,7 @@ QtSqlDatabase::~QtSqlDatabase()
     QSqlDatabase::removeDatabase(admin);
 }
 
-void QtSqlDatabase::LoadSchema()
-{
+void QtSqlDatabase::LoadSchema() {
     const QString path = target_ == SqlTarget::SQLite ? QStringLiteral(":/db/sqlite/schema.sql")
                                                       : QStringLiteral(":/db/postgresql/schema.sql");
     QFile file(path);
@@ -128,9 +115,7 @@ void QtSqlDatabase::LoadSchema()
 
 namespace {
 
-QSqlQuery run(const QSqlDatabase& db, const TranslatedStatement& statement,
-              const QVariantMap& values)
-{
+QSqlQuery run(const QSqlDatabase& db, const TranslatedStatement& statement, const QVariantMap& values) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(statement.text))
@@ -151,10 +136,8 @@ QSqlQuery run(const QSqlDatabase& db, const TranslatedStatement& statement,
 
 }  // namespace
 
-QtSqlDatabase::Rows QtSqlDatabase::Select(const QString& tsql, const QVariantMap& values)
-{
-    QSqlQuery query = run(QSqlDatabase::database(connection_), TranslateStatement(tsql, target_),
-                          values);
+QtSqlDatabase::Rows QtSqlDatabase::Select(const QString& tsql, const QVariantMap& values) {
+    QSqlQuery query = run(QSqlDatabase::database(connection_), TranslateStatement(tsql, target_), values);
     Rows rows;
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i)
@@ -168,8 +151,6 @@ QtSqlDatabase::Rows QtSqlDatabase::Select(const QString& tsql, const QVariantMap
     return rows;
 }
 
-int QtSqlDatabase::Execute(const QString& tsql, const QVariantMap& values)
-{
-    return run(QSqlDatabase::database(connection_), TranslateStatement(tsql, target_), values)
-        .numRowsAffected();
+int QtSqlDatabase::Execute(const QString& tsql, const QVariantMap& values) {
+    return run(QSqlDatabase::database(connection_), TranslateStatement(tsql, target_), values).numRowsAffected();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh database of one backend with the suite's tables, reached through Qt SQL instead of
-// the data layer, for running translated statements through plain QSqlQuery. SQLite lives in a temporary directory; PostgreSQL is a uniquely
-// named database on the test cluster (NIVORAL_TEST_PG_*), dropped again on destruction.
+// the data layer, for running translated statements through plain QSqlQuery. SQLite lives in a temporary directory;
+// PostgreSQL is a uniquely named database on the test cluster (NIVORAL_TEST_PG_*), dropped again on destruction.
 #include "db/dialect/SqlTranslator.h"
 #include <QSqlDatabase>
 #include <QTemporaryDir>

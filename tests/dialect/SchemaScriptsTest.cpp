@@ -18,8 +18,7 @@ namespace {
 using Definitions = std::map<std::string, std::vector<std::string>>;
 
 // Statements end with ";" at the end of a line; lines starting with "--" are comments.
-QStringList Statements(const QString& backend, const QString& script)
-{
+QStringList Statements(const QString& backend, const QString& script) {
     QFile file(QStringLiteral(":/db/%1/%2").arg(backend, script));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     QStringList statements;
@@ -39,8 +38,7 @@ QStringList Statements(const QString& backend, const QString& script)
 }
 
 // The parts of a table body, split at the commas outside parentheses.
-QStringList Parts(const QString& body)
-{
+QStringList Parts(const QString& body) {
     QStringList parts;
     QString current;
     int depth = 0;
@@ -62,8 +60,7 @@ QStringList Parts(const QString& body)
 
 // A column as both backends must declare it: SQLite's length check taken off once it is
 // found to say the declared width; any other check stays and shows up as a difference.
-std::string Column(const QString& definition, const QString& backend)
-{
+std::string Column(const QString& definition, const QString& backend) {
     QString column = definition.simplified();
     if (backend == QLatin1String("sqlite")) {
         static const QRegularExpression declared(QStringLiteral(R"(^(\w+) \w+\((\d+)\))"));
@@ -84,8 +81,7 @@ struct Schema {
     Definitions added;
 };
 
-Schema Read(const QString& backend)
-{
+Schema Read(const QString& backend) {
     static const QRegularExpression table(QStringLiteral(R"(^create table if not exists (\w+) \((.*)\)$)"));
     static const QRegularExpression view(
         QStringLiteral(R"(^create (?:or replace )?view (?:if not exists )?(\w+) as (.*)$)"));
@@ -113,8 +109,7 @@ Schema Read(const QString& backend)
     return schema;
 }
 
-std::vector<std::string> Names(const Definitions& definitions)
-{
+std::vector<std::string> Names(const Definitions& definitions) {
     std::vector<std::string> names;
     for (const auto& [name, parts] : definitions)
         names.push_back(name);
@@ -122,15 +117,13 @@ std::vector<std::string> Names(const Definitions& definitions)
 }
 
 // Name by name, so that a difference names its table.
-void ExpectSame(const Definitions& sqlite, const Definitions& postgres)
-{
+void ExpectSame(const Definitions& sqlite, const Definitions& postgres) {
     ASSERT_EQ(Names(sqlite), Names(postgres));
     for (const auto& [name, parts] : sqlite)
         EXPECT_EQ(parts, postgres.at(name)) << name;
 }
 
-TEST(SchemaScripts, BothBackendsDefineTheSameSuite)
-{
+TEST(SchemaScripts, BothBackendsDefineTheSameSuite) {
     const Schema sqlite = Read(QStringLiteral("sqlite"));
     const Schema postgres = Read(QStringLiteral("postgresql"));
     ASSERT_FALSE(sqlite.tables.empty());
@@ -140,8 +133,7 @@ TEST(SchemaScripts, BothBackendsDefineTheSameSuite)
 }
 
 // An added column is in the table script as well, declared alike, for new databases.
-TEST(SchemaScripts, AddedColumnsAreInTheTableScript)
-{
+TEST(SchemaScripts, AddedColumnsAreInTheTableScript) {
     for (const char* backend : {"sqlite", "postgresql"}) {
         const Schema schema = Read(QString::fromLatin1(backend));
         for (const auto& [table, columns] : schema.added) {

@@ -1,5 +1,5 @@
-#include "SuiteStatements.h"
 #include "db/dialect/SqlTranslator.h"
+#include "SuiteStatements.h"
 #include "text/Exception.h"
 #include <gtest/gtest.h>
 #include <thread>
@@ -16,17 +16,14 @@ struct Case {
     QList<int> occurrences = {};
 };
 
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 using SuiteStatements::lines;
 
-const std::vector<Case>& cases()
-{
+const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
-        {"RightsSums", SuiteStatements::Rights,
+        {"RightsSums",
+         SuiteStatements::Rights,
          lines({
              " select sum(CAST(R.IsAccess AS INTEGER)) AS IsAccess, sum(CAST(R.IsInsert AS INTEGER)) AS IsInsert,",
              "  sum(CAST(R.IsUpdate AS INTEGER)) AS IsUpdate, sum(CAST(R.IsDelete AS INTEGER)) AS IsDelete,",
@@ -53,8 +50,10 @@ const std::vector<Case>& cases()
              " and S.UserCode=$1",
              " and R.FunCode=$2",
          }),
-         {"sUCode", "sFunCode"}, {0, 1}},
-        {"DepartmentRight", SuiteStatements::DeptRight,
+         {"sUCode", "sFunCode"},
+         {0, 1}},
+        {"DepartmentRight",
+         SuiteStatements::DeptRight,
          lines({
              " select distinct D.DepCode",
              " from tXtRightDept R,tBmDept D",
@@ -63,10 +62,13 @@ const std::vector<Case>& cases()
              " and D.DepCode=$2",
              " ",
          }),
-         {}, {"sUserCode", "sDepCode"}, {0, 1}},
+         {},
+         {"sUserCode", "sDepCode"},
+         {0, 1}},
         {"ScopeList", SuiteStatements::ScopeList,
          lines({
-             "Select H.ManaCode AS ManaCode,H.HtCode AS HtCode,N.SupCode AS SupCode,HtName,JyMode,JsCode,H.Remark AS Remark,ManaType,",
+             "Select H.ManaCode AS ManaCode,H.HtCode AS HtCode,N.SupCode AS SupCode,HtName,JyMode,JsCode,H.Remark AS "
+             "Remark,ManaType,",
              "Case Manatype ",
              "when '0' then ( select DepName from tBmDept where DepCode=ManaCode) ",
              "when '1' then ( select ClsName from tBmClass where ClsCode=ManaCode) ",
@@ -77,24 +79,44 @@ const std::vector<Case>& cases()
              "where H.HtCode=N.HtCode ",
              "Order by HtCode,ManaType ",
          })},
-        {"DeleteWithoutFrom", SuiteStatements::TemplateDelete,
-         "delete from tHtText\nwhere TxtCode=$1", {}, {"TxtCode"}, {0}},
-        {"StarGluedToFrom", SuiteStatements::ScopeExists,
-         "select  *from tHtManaItem \nwhere   HtCode=$1 \nand ManaType=$2 \nand ManaCode=$3 ", {},
-         {"HtCode", "ManaType", "ManaCode"}, {0, 1, 2}},
-        {"RepeatedParameterReusesItsNumber", SuiteStatements::TemplateUpdate,
-         "update tHtText\nset TxtCode=$1,TxtName=$2,TxtContent=$3,ZyName=$4\nwhere TxtCode=$1", {},
-         {"TxtCode", "TxtName", "TxtContent", "ZyName"}, {0, 1, 2, 3, 0}},
-        {"ParameterNamesIgnoreCase", "select a from t where a=:Code or b=:CODE or c=:other_2",
-         "select a from t where a=$1 or b=$1 or c=$2", {}, {"Code", "other_2"}, {0, 0, 1}},
-        {"ScopeModifyKeepsItsSetList", SuiteStatements::ScopeModify,
-         lines({"update tHtManaItem", "set", "  ManaCode = $1,", "  Remark = $2", "where",
-                "  ManaType = $3 and", "  HtCode = $4 and", "  ManaCode = $5"}),
-         {}, {"ManaCode", "Remark", "OLD_ManaType", "OLD_HtCode", "OLD_ManaCode"}, {0, 1, 2, 3, 4}},
-        {"InsertWithoutInto", "insert tHtText(TxtCode) values(:c)",
-         "insert into tHtText(TxtCode) values($1)", {}, {"c"}, {0}},
-        {"InsertValuesWithoutInto", "INSERT tXtSysLog values ('a', 'b')",
-         "INSERT into tXtSysLog values ('a', 'b')"},
+        {"DeleteWithoutFrom",
+         SuiteStatements::TemplateDelete,
+         "delete from tHtText\nwhere TxtCode=$1",
+         {},
+         {"TxtCode"},
+         {0}},
+        {"StarGluedToFrom",
+         SuiteStatements::ScopeExists,
+         "select  *from tHtManaItem \nwhere   HtCode=$1 \nand ManaType=$2 \nand ManaCode=$3 ",
+         {},
+         {"HtCode", "ManaType", "ManaCode"},
+         {0, 1, 2}},
+        {"RepeatedParameterReusesItsNumber",
+         SuiteStatements::TemplateUpdate,
+         "update tHtText\nset TxtCode=$1,TxtName=$2,TxtContent=$3,ZyName=$4\nwhere TxtCode=$1",
+         {},
+         {"TxtCode", "TxtName", "TxtContent", "ZyName"},
+         {0, 1, 2, 3, 0}},
+        {"ParameterNamesIgnoreCase",
+         "select a from t where a=:Code or b=:CODE or c=:other_2",
+         "select a from t where a=$1 or b=$1 or c=$2",
+         {},
+         {"Code", "other_2"},
+         {0, 0, 1}},
+        {"ScopeModifyKeepsItsSetList",
+         SuiteStatements::ScopeModify,
+         lines({"update tHtManaItem", "set", "  ManaCode = $1,", "  Remark = $2", "where", "  ManaType = $3 and",
+                "  HtCode = $4 and", "  ManaCode = $5"}),
+         {},
+         {"ManaCode", "Remark", "OLD_ManaType", "OLD_HtCode", "OLD_ManaCode"},
+         {0, 1, 2, 3, 4}},
+        {"InsertWithoutInto",
+         "insert tHtText(TxtCode) values(:c)",
+         "insert into tHtText(TxtCode) values($1)",
+         {},
+         {"c"},
+         {0}},
+        {"InsertValuesWithoutInto", "INSERT tXtSysLog values ('a', 'b')", "INSERT into tXtSysLog values ('a', 'b')"},
         {"InsertIntoAndDeleteFromStay", "insert into t values (1);\ndelete from t",
          "insert into t values (1);\ndelete from t"},
         {"EachStatementOfABatch", "delete t where a=1; insert t values (2)",
@@ -104,8 +126,12 @@ const std::vector<Case>& cases()
         {"NationalLiteral", "select a from t where b=N'合同'", "select a from t where b='合同'"},
         {"StringsKeepWhatLooksLikeSyntax", "select 'a:b ?c -- d /* e */ + f' from t where x=':y'",
          "select 'a:b ?c -- d /* e */ + f' from t where x=':y'"},
-        {"CommentsDropped", "select a -- the code :p ?\nfrom t /* :q ? 'x */ where b=:r",
-         "select a\nfrom t where b=$1", {}, {"r"}, {0}},
+        {"CommentsDropped",
+         "select a -- the code :p ?\nfrom t /* :q ? 'x */ where b=:r",
+         "select a\nfrom t where b=$1",
+         {},
+         {"r"},
+         {0}},
         {"CommentBetweenTokensStillSeparates", "select a/**/from t", "select a from t"},
         {"TextPlusLiteral", "select a+'x', 'y' + b from t", "select a||'x', 'y' || b from t"},
         {"TextPlusTextFunctions", "select rtrim(a)+b, upper(a) + lower(b), substring(a,1,2)+c from t",
@@ -116,25 +142,26 @@ const std::vector<Case>& cases()
          "select CAST(n AS varchar(10)) || 'x' from t"},
         {"NumericPlusStays", "select a+1, 2 + 3, x.Qty + y.Qty, -a + +b, len(a+'x') + 1 from t",
          "select a+1, 2 + 3, x.Qty + y.Qty, -a + +b, len(a||'x') + 1 from t"},
-        {"PlusWithParameterAndText", "select a from t where b = :p + '%'",
-         "select a from t where b = $1 || '%'", {}, {"p"}, {0}},
+        {"PlusWithParameterAndText",
+         "select a from t where b = :p + '%'",
+         "select a from t where b = $1 || '%'",
+         {},
+         {"p"},
+         {0}},
         {"ConvertWithNestedParentheses", "select convert(smallint, (a+1)*(b)) from t",
          "select CAST((a+1)*(b) AS INTEGER) from t", "select CAST((a+1)*(b) AS smallint) from t"},
         {"ConvertOfOtherTypes", "select CONVERT ( int , x ), convert(bigint,y) from t",
-         "select CAST(x AS INTEGER), CAST(y AS INTEGER) from t",
-         "select CAST(x AS int), CAST(y AS bigint) from t"},
+         "select CAST(x AS INTEGER), CAST(y AS INTEGER) from t", "select CAST(x AS int), CAST(y AS bigint) from t"},
         {"NameEqualsAliases", "select X = 1, Y=a.b , Z =(select max(c) from u) from t",
          "select 1 AS X, a.b AS Y , (select max(c) from u) AS Z from t"},
         {"TrailingNameAliases", "select a.b c, count(*) n, 'x' Label, d as e, f from t",
          "select a.b AS c, count(*) AS n, 'x' AS Label, d as e, f from t"},
         {"AliasAfterDistinct", "select distinct a b from t", "select distinct a AS b from t"},
         {"AliasAfterTop", "select top 10 a b from t", "select top 10 a AS b from t"},
-        {"AliasesInSubqueryAndUnion",
-         "select a from t where a in (select b c from u) union select d e from v",
+        {"AliasesInSubqueryAndUnion", "select a from t where a in (select b c from u) union select d e from v",
          "select a from t where a in (select b AS c from u) union select d AS e from v"},
         {"AliasWithoutBlank", "select count(*)n from t", "select count(*) AS n from t"},
-        {"ComparisonsOutsideSelectListsStay",
-         "update t set a=1, b=(select c from u where d=e) where f=g",
+        {"ComparisonsOutsideSelectListsStay", "update t set a=1, b=(select c from u where d=e) where f=g",
          "update t set a=1, b=(select c from u where d=e) where f=g"},
         {"QualifiedStar", "select H.*, N.HtName from tHtManaItem H, tHtContract N",
          "select H.*, N.HtName from tHtManaItem H, tHtContract N"},
@@ -146,13 +173,11 @@ const std::vector<Case>& cases()
 
 class TranslationTable : public testing::TestWithParam<Case> {};
 
-TEST_P(TranslationTable, GivesEachBackendItsStatement)
-{
+TEST_P(TranslationTable, GivesEachBackendItsStatement) {
     const Case& c = GetParam();
     for (const SqlTarget target : {SqlTarget::SQLite, SqlTarget::PostgreSQL}) {
         SCOPED_TRACE(target == SqlTarget::SQLite ? "SQLite" : "PostgreSQL");
-        const QString expected =
-            target == SqlTarget::PostgreSQL && !c.postgres.isEmpty() ? c.postgres : c.sqlite;
+        const QString expected = target == SqlTarget::PostgreSQL && !c.postgres.isEmpty() ? c.postgres : c.sqlite;
         const TranslatedStatement& t = TranslateStatement(c.input, target);
         EXPECT_EQ(t.text.toStdString(), expected.toStdString());
         EXPECT_EQ(t.parameters, c.parameters);
@@ -163,8 +188,7 @@ TEST_P(TranslationTable, GivesEachBackendItsStatement)
 INSTANTIATE_TEST_SUITE_P(Dialect, TranslationTable, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
-TEST(SqlTranslator, MalformedStatementsRaise)
-{
+TEST(SqlTranslator, MalformedStatementsRaise) {
     // Faults in the text itself also stop IsSelectStatement; an unsupported convert does not.
     const struct {
         QString sql;
@@ -198,8 +222,7 @@ TEST(SqlTranslator, MalformedStatementsRaise)
 }
 
 // The reproducer of fuzz/corpus/translator_fuzzer/deep-parentheses once overflowed the stack.
-TEST(SqlTranslator, NestingDeeperThanTwoHundredGroupsRaisesInsteadOfOverflowing)
-{
+TEST(SqlTranslator, NestingDeeperThanTwoHundredGroupsRaisesInsteadOfOverflowing) {
     const auto nested = [](int levels) {
         return QStringLiteral("select ") + QString(levels, u'(') + u'1' + QString(levels, u')');
     };
@@ -218,8 +241,7 @@ TEST(SqlTranslator, NestingDeeperThanTwoHundredGroupsRaisesInsteadOfOverflowing)
     EXPECT_TRUE(IsSelectStatement(nested(200)));
 }
 
-TEST(SqlTranslator, TellsQueriesFromChanges)
-{
+TEST(SqlTranslator, TellsQueriesFromChanges) {
     EXPECT_TRUE(IsSelectStatement(SuiteStatements::ScopeList));
     EXPECT_TRUE(IsSelectStatement("  -- list\n SELECT 1"));
     EXPECT_TRUE(IsSelectStatement("(select a from t) union (select b from u)"));
@@ -231,8 +253,7 @@ TEST(SqlTranslator, TellsQueriesFromChanges)
     EXPECT_FALSE(TranslateStatement(SuiteStatements::ScopeDelete, SqlTarget::PostgreSQL).isSelect);
 }
 
-TEST(SqlTranslator, TellsABatchFromOneStatement)
-{
+TEST(SqlTranslator, TellsABatchFromOneStatement) {
     const struct {
         const char* sql;
         bool several;
@@ -250,8 +271,7 @@ TEST(SqlTranslator, TellsABatchFromOneStatement)
             EXPECT_EQ(TranslateStatement(c.sql, target).severalStatements, c.several) << c.sql;
 }
 
-TEST(SqlTranslator, CachesPerTextAndTarget)
-{
+TEST(SqlTranslator, CachesPerTextAndTarget) {
     const QString sql = QStringLiteral("select convert(smallint, a) from t where b=:b");
     const TranslatedStatement first = TranslateStatement(sql, SqlTarget::SQLite);
     const TranslatedStatement again = TranslateStatement(QString(sql), SqlTarget::SQLite);
@@ -265,8 +285,7 @@ TEST(SqlTranslator, CachesPerTextAndTarget)
 // A stream of distinct statements (conditions built from what users type) once grew the
 // cache without end: it is bounded, what a caller holds stays valid, and a statement in use
 // stays cached through the stream.
-TEST(SqlTranslator, TheCacheIsBoundedAndKeepsWhatCallersHoldAndWhatIsInUse)
-{
+TEST(SqlTranslator, TheCacheIsBoundedAndKeepsWhatCallersHoldAndWhatIsInUse) {
     const QString kept = QStringLiteral("select TxtCode from tHtText where TxtCode=:TxtCode");
     const QString once = QStringLiteral("select TxtName from tHtText where TxtName=:TxtName");
     const TranslatedStatement held = TranslateStatement(once, SqlTarget::PostgreSQL);
@@ -283,19 +302,18 @@ TEST(SqlTranslator, TheCacheIsBoundedAndKeepsWhatCallersHoldAndWhatIsInUse)
     EXPECT_NE(TranslateStatement(once, SqlTarget::PostgreSQL).text.constData(), held.text.constData())
         << "a statement no one used again has left the cache";
     EXPECT_EQ(held.text, heldText);
-    EXPECT_EQ(held.parameters, QStringList {QStringLiteral("TxtName")});
+    EXPECT_EQ(held.parameters, QStringList{QStringLiteral("TxtName")});
 }
 
-TEST(SqlTranslator, ConcurrentCallersGetOneTranslation)
-{
+TEST(SqlTranslator, ConcurrentCallersGetOneTranslation) {
     constexpr int statements = 200;
     std::vector<TranslatedStatement> seen(8 * statements);
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([t, &seen] {
             for (int i = 0; i < statements; ++i)
-                seen[t * statements + i] = TranslateStatement(
-                    QStringLiteral("select X=a+'%1' from t where c=:c%1").arg(i), SqlTarget::SQLite);
+                seen[t * statements + i] =
+                    TranslateStatement(QStringLiteral("select X=a+'%1' from t where c=:c%1").arg(i), SqlTarget::SQLite);
         });
     for (std::thread& t : threads)
         t.join();

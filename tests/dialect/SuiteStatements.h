@@ -9,10 +9,7 @@
 
 namespace SuiteStatements {
 
-inline QString lines(const QStringList& l)
-{
-    return l.join(u'\n');
-}
+inline QString lines(const QStringList& l) { return l.join(u'\n'); }
 
 inline const QString Rights = lines(RightStatements::Rights());
 inline const QString RightsEx = lines(RightStatements::RightsEx());

@@ -34,8 +34,8 @@ protected:
         AddSupplier(QStringLiteral("S001"), QStringLiteral("华南食品有限公司"));
         AddLookup(QStringLiteral("tBmDept"), QStringLiteral("DepCode"), QStringLiteral("DepName"), QStringLiteral("01"),
                   QStringLiteral("食品部"));
-        AddContract(QStringLiteral("HT2026001"), QStringLiteral("食品购销合同"), QStringLiteral("01"), QStringLiteral("S001"),
-                    QStringLiteral("0"), QStringLiteral("01"));
+        AddContract(QStringLiteral("HT2026001"), QStringLiteral("食品购销合同"), QStringLiteral("01"),
+                    QStringLiteral("S001"), QStringLiteral("0"), QStringLiteral("01"));
         for (int i = 0; i < kItems; ++i) {
             AddLookup(QStringLiteral("tXtPlu"), QStringLiteral("PluCode"), QStringLiteral("PluName"), Code(i), Name(i));
             AddScopeItem(QStringLiteral("3"), QStringLiteral("HT2026001"), Code(i), QStringLiteral("备注%1").arg(i));
@@ -58,9 +58,10 @@ TEST_P(ContractFilesTest, PdfHoldsEveryValueAndEveryScopeItemWithPageNumbers) {
     const QString file = dir_.filePath(QStringLiteral("合同.pdf"));
     SaveContractPdf(doc_, file);
     const QString text = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    for (const QString& value : {QStringLiteral("购销合同"), QStringLiteral("合同号：HT2026001"), QStringLiteral("甲方：华南食品有限公司"),
-                                 QStringLiteral("经营方式：经销，结算方式：货到付款"), QStringLiteral("操作员：李四"),
-                                 QStringLiteral("2026-12-18")})
+    for (const QString& value :
+         {QStringLiteral("购销合同"), QStringLiteral("合同号：HT2026001"), QStringLiteral("甲方：华南食品有限公司"),
+          QStringLiteral("经营方式：经销，结算方式：货到付款"), QStringLiteral("操作员：李四"),
+          QStringLiteral("2026-12-18")})
         EXPECT_TRUE(text.contains(value)) << value.toStdString();
     for (int i = 0; i < kItems; ++i) {
         EXPECT_TRUE(text.contains(Code(i))) << i;
@@ -104,7 +105,8 @@ TEST_P(ContractFilesTest, OdtIsAnOpenDocumentTextWithTheValuesAndTheTable) {
     EXPECT_TRUE(content.contains(QStringLiteral("<table:table ")));
     // The suite's font, not a stand-in.
     EXPECT_TRUE(content.contains(QStringLiteral("fo:font-family=\"宋体\"")));
-    for (const QString& value : {QStringLiteral("HT2026001"), QStringLiteral("华南食品有限公司"), Code(0), Name(kItems - 1)})
+    for (const QString& value :
+         {QStringLiteral("HT2026001"), QStringLiteral("华南食品有限公司"), Code(0), Name(kItems - 1)})
         EXPECT_TRUE(content.contains(value)) << value.toStdString();
 }
 
@@ -117,7 +119,8 @@ TEST_P(ContractFilesTest, SavingWhereNoFileCanBeWrittenTellsWhy) {
             save(doc_, file);
             ADD_FAILURE() << "saved";
         } catch (const Exception& e) {
-            EXPECT_TRUE(e.Message.startsWith(QStringLiteral("保存文件") + file + QStringLiteral("失败："))) << e.Message.toStdString();
+            EXPECT_TRUE(e.Message.startsWith(QStringLiteral("保存文件") + file + QStringLiteral("失败：")))
+                << e.Message.toStdString();
             EXPECT_GT(e.Message.size(), (QStringLiteral("保存文件") + file + QStringLiteral("失败：")).size());
         }
     }

@@ -12,9 +12,15 @@ QString Described(const QString& line) {
     for (const TemplatePart& part : ParseTemplateLine(line)) {
         const QString mark = part.Known ? QString() : QStringLiteral("?");
         switch (part.PartKind) {
-        case TemplatePart::Kind::Text: words << QStringLiteral("T<%1>").arg(part.Text); break;
-        case TemplatePart::Kind::Value: words << QStringLiteral("V<%1>%2").arg(part.Text, mark); break;
-        case TemplatePart::Kind::ScopeTable: words << QStringLiteral("S<%1>%2").arg(part.ScopeType, mark); break;
+        case TemplatePart::Kind::Text:
+            words << QStringLiteral("T<%1>").arg(part.Text);
+            break;
+        case TemplatePart::Kind::Value:
+            words << QStringLiteral("V<%1>%2").arg(part.Text, mark);
+            break;
+        case TemplatePart::Kind::ScopeTable:
+            words << QStringLiteral("S<%1>%2").arg(part.ScopeType, mark);
+            break;
         }
     }
     return words.join(QLatin1Char(' '));
@@ -89,6 +95,7 @@ TEST(ContractPlaceholders, KnowsEveryValueAndEveryScopeType) {
 }
 
 TEST(ContractPlaceholders, SplitsLinesAtEveryKindOfBreak) {
-    EXPECT_EQ(TemplateLines(QStringLiteral("a\r\nb\nc\rd\r\n")),
-              QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QString()}));
+    EXPECT_EQ(
+        TemplateLines(QStringLiteral("a\r\nb\nc\rd\r\n")),
+        QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QString()}));
 }

@@ -104,9 +104,9 @@ protected:
         if (SetUpStopped())
             return;
         try {
-            const HostLogin login = SignIn::Check({Data().AliasName(), QStringLiteral("0001"),
-                                                   DemoDatabase::OperatorPassword(QStringLiteral("0001")),
-                                                   Data().Password(), QString()});
+            const HostLogin login =
+                SignIn::Check({Data().AliasName(), QStringLiteral("0001"),
+                               DemoDatabase::OperatorPassword(QStringLiteral("0001")), Data().Password(), QString()});
             session = std::make_unique<HostSession>(*app, login);
         } catch (const Exception& e) {
             FAIL() << e.what();
@@ -195,9 +195,10 @@ TEST_P(FrameWindowsTest, TheFileAndOperateMenusOfferTheActiveWindowsCommands) {
     // The entries are the window's own commands: state, caption and shortcut are the tool bar's.
     const QList<QAction*> offered = file->actions() + Child<QMenu>(file, "mnuConvert")->actions() + operate->actions();
     for (const char* name : {"actConvertToExcel", "actConvertToText", "actConvertToHtml", "actPreview", "actPrint",
-                             "actClose", "actAdd", "actEdit", "actDelete", "actFirst", "actPrior", "actNext",
-                             "actLast", "actColumn", "actSort", "actQuery", "actFilt", "actFind", "ActRefresh",
-                             "actBatchAdd", "actCopyScope"})
+                             "actClose",          "actAdd",           "actEdit",          "actDelete",  "actFirst",
+                             "actPrior",          "actNext",          "actLast",          "actColumn",  "actSort",
+                             "actQuery",          "actFilt",          "actFind",          "ActRefresh", "actBatchAdd",
+                             "actCopyScope"})
         EXPECT_TRUE(offered.contains(Child<QAction>(scope, name))) << name;
     for (const char* name : {"actConvertToOther", "actCheck", "actApply", "actAssess", "actAccount", "ActOther",
                              "ActAssistant", "actPrnDesign"})
@@ -442,10 +443,11 @@ TEST_P(FrameWindowsTest, ATemplateTitleSortsTheListAndKeepsTheCurrentRowAcrossRe
     for (const auto& click : clicks) {
         ClickTitle(grid, "TxtName");
         ASSERT_TRUE(list->Active());
-        EXPECT_EQ(list->FieldByName(QStringLiteral("TxtCode")).AsString().trimmed(), current) << "the row stays current";
+        EXPECT_EQ(list->FieldByName(QStringLiteral("TxtCode")).AsString().trimmed(), current)
+            << "the row stays current";
         EXPECT_EQ(SortMark(grid), std::make_pair(grid->FindColumn(QStringLiteral("TxtName"))->Index(), click.mark));
-        const QStringList expected =
-            Data().Column(QStringLiteral("select TxtName from tHtText order by TxtName %1").arg(QLatin1String(click.order)));
+        const QStringList expected = Data().Column(
+            QStringLiteral("select TxtName from tHtText order by TxtName %1").arg(QLatin1String(click.order)));
         QStringList names = Column(list, "TxtName");
         EXPECT_EQ(names.size(), expected.size());
         for (qsizetype i = 0; i < std::min(names.size(), expected.size()); ++i)

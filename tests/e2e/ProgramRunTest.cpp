@@ -69,8 +69,13 @@ protected:
         return run;
     }
     QStringList Demo(const QString& window, const QString& picture) const {
-        return {QStringLiteral("--demo"), QStringLiteral("--alias"), demo->Db().AliasName(), QStringLiteral("--open"),
-                window, QStringLiteral("--screenshot"), picture};
+        return {QStringLiteral("--demo"),
+                QStringLiteral("--alias"),
+                demo->Db().AliasName(),
+                QStringLiteral("--open"),
+                window,
+                QStringLiteral("--screenshot"),
+                picture};
     }
     bool BlockLeft() const { return QFile::exists(BlockPath()); }
     QString BlockPath() const { return runtime.filePath(QStringLiteral("kelVirual")); }
@@ -160,11 +165,12 @@ TEST_F(ProgramRunTest, APictureThatCannotBeWrittenFailsTheRun) {
     const ProgramRun full = Start(Demo(QStringLiteral("templates"), QStringLiteral("/dev/full")),
                                   DemoDatabase::OperatorPassword(QStringLiteral("0001")));
     EXPECT_EQ(full.exitCode, 1);
-    EXPECT_TRUE(full.errors.contains(QStringLiteral("无法写入截图 /dev/full：磁盘空间已满"))) << full.errors.toStdString();
+    EXPECT_TRUE(full.errors.contains(QStringLiteral("无法写入截图 /dev/full：磁盘空间已满")))
+        << full.errors.toStdString();
 
     const QString missing = home.filePath(QStringLiteral("no such folder/frame.png"));
-    const ProgramRun refused = Start(Demo(QStringLiteral("templates"), missing),
-                                     DemoDatabase::OperatorPassword(QStringLiteral("0001")));
+    const ProgramRun refused =
+        Start(Demo(QStringLiteral("templates"), missing), DemoDatabase::OperatorPassword(QStringLiteral("0001")));
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.errors.contains(QStringLiteral("无法写入截图"))) << refused.errors.toStdString();
     EXPECT_FALSE(BlockLeft());
@@ -199,14 +205,18 @@ TEST_F(ProgramRunTest, BadSignInsEndWithTheirMessageAndNoBlock) {
          Demo(QStringLiteral("scope"), picture) << QStringLiteral("--operator") << QStringLiteral("0002"),
          QStringLiteral("Nivoral-0002"), QStringLiteral("操作员“0002”须先修改密码")},
         {"alias missing from the file",
-         {QStringLiteral("--demo"), QStringLiteral("--alias"), QStringLiteral("NOWHERE"), QStringLiteral("--screenshot"),
-          picture},
-         QStringLiteral("Nivoral-0001"), QStringLiteral("数据库别名“NOWHERE”不存在：")},
+         {QStringLiteral("--demo"), QStringLiteral("--alias"), QStringLiteral("NOWHERE"),
+          QStringLiteral("--screenshot"), picture},
+         QStringLiteral("Nivoral-0001"),
+         QStringLiteral("数据库别名“NOWHERE”不存在：")},
         {"server down",
          {QStringLiteral("--demo"), QStringLiteral("--alias"), QStringLiteral("DOWN"), QStringLiteral("--screenshot"),
           picture},
-         QStringLiteral("Nivoral-0001"), QStringLiteral("无法连接数据库“DOWN”：")},
-        {"wrong option", {QStringLiteral("--open"), QStringLiteral("reports")}, QString(),
+         QStringLiteral("Nivoral-0001"),
+         QStringLiteral("无法连接数据库“DOWN”：")},
+        {"wrong option",
+         {QStringLiteral("--open"), QStringLiteral("reports")},
+         QString(),
          QStringLiteral("--open 只能是 templates 或 scope")},
     };
     for (const Case& c : cases) {
@@ -231,10 +241,11 @@ TEST_F(ProgramRunTest, HelpAndVersionNeedNoDisplay) {
         program.start(QStringLiteral(NV_HOST_PATH), {option});
         ASSERT_TRUE(program.waitForFinished(60000)) << option.toStdString();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << option.toStdString();
-        EXPECT_EQ(program.exitCode(), 0) << option.toStdString() << ": " << program.readAllStandardError().toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << option.toStdString() << ": "
+                                         << program.readAllStandardError().toStdString();
         const QString out = QString::fromUtf8(program.readAllStandardOutput());
         EXPECT_TRUE(out.contains(option == QLatin1String("--help") ? QStringLiteral("--screenshot")
-                                                                    : QStringLiteral("nivoral-contract ")))
+                                                                   : QStringLiteral("nivoral-contract ")))
             << out.toStdString();
     }
 }
@@ -267,18 +278,18 @@ TEST_F(ProgramRunTest, ASecondProgramOfAnotherOperatorIsRefusedAndOneOfTheSameOp
     const QByteArray written = Block();
 
     const QString picture = home.filePath(QStringLiteral("admin.png"));
-    const ProgramRun admin = Start(Demo(QStringLiteral("templates"), picture),
-                                   DemoDatabase::OperatorPassword(QStringLiteral("0001")));
+    const ProgramRun admin =
+        Start(Demo(QStringLiteral("templates"), picture), DemoDatabase::OperatorPassword(QStringLiteral("0001")));
     EXPECT_EQ(admin.exitCode, 1);
-    EXPECT_TRUE(admin.errors.contains(QStringLiteral("另一个合同程序已以操作员“0002”登录数据库“%1”")
-                                          .arg(demo->Db().AliasName())))
+    EXPECT_TRUE(admin.errors.contains(
+        QStringLiteral("另一个合同程序已以操作员“0002”登录数据库“%1”").arg(demo->Db().AliasName())))
         << admin.errors.toStdString();
     EXPECT_FALSE(QFile::exists(picture));
     EXPECT_EQ(Block(), written);
 
-    const ProgramRun again = Start(Demo(QStringLiteral("templates"), picture)
-                                       << QStringLiteral("--operator") << QStringLiteral("0002"),
-                                   DemoDatabase::OperatorPassword(QStringLiteral("0002")));
+    const ProgramRun again =
+        Start(Demo(QStringLiteral("templates"), picture) << QStringLiteral("--operator") << QStringLiteral("0002"),
+              DemoDatabase::OperatorPassword(QStringLiteral("0002")));
     EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
     EXPECT_EQ(Block(), written) << "the visitor's first program still holds the block";
 
@@ -310,7 +321,7 @@ TEST_F(ProgramRunTest, AStaleBlockIsWipedThePasswordComesFromADescriptorAndNoCor
                             QStringLiteral("--operator"), QStringLiteral("0003")},
                            [readEnd] {
                                dup2(readEnd, 3);
-                               const struct rlimit unlimited {RLIM_INFINITY, RLIM_INFINITY};
+                               const struct rlimit unlimited { RLIM_INFINITY, RLIM_INFINITY };
                                setrlimit(RLIMIT_CORE, &unlimited);
                            });
     close(readEnd);
@@ -332,7 +343,7 @@ TEST_F(ProgramRunTest, AMissingModuleIsReportedAndTheFrameStillComesUp) {
     const QString picture = home.filePath(QStringLiteral("frame.png"));
     const QString module = home.filePath(QStringLiteral("Varnook.dll"));
     const ProgramRun run = Start(Demo(QStringLiteral("scope"), picture) << QStringLiteral("--module") << module,
-                          DemoDatabase::OperatorPassword(QStringLiteral("0001")));
+                                 DemoDatabase::OperatorPassword(QStringLiteral("0001")));
     EXPECT_EQ(run.exitCode, 1) << "a stop box fails a scripted run";
     EXPECT_TRUE(run.errors.contains(QStringLiteral("无法加载合同模块“%1”：").arg(module))) << run.errors.toStdString();
     EXPECT_FALSE(QImage(picture).isNull()) << "the frame is there without the module";

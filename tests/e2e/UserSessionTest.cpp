@@ -296,10 +296,10 @@ TEST_P(UserSessionTest, SignInWorkInBothWindowsAndFindTheRowsAndTheLog) {
     const QStringList log = Data().Column(QStringLiteral(
         "select rtrim(UserCode) + '|' + rtrim(UserName) + '|' + rtrim(SysType) + '|' + LogPosition + '|' + LogContent "
         "from tXtSysLog order by LogDate, LogTime"));
-    for (const char* row : {"0001|管理员|HT|合同经营范围|进入", "0001|管理员|HT|合同经营范围|退出",
-                            "0001|管理员|HT|合同范本设置|进入。", "0001|管理员|HT|新增合同范例|0901添加成功",
-                            "0001|管理员|HT|修改合同范例|0901修改成功", "0001|管理员|HT|删除合同范例|0901删除成功",
-                            "0001|管理员|HT|合同范本设置|退出。"})
+    for (const char* row :
+         {"0001|管理员|HT|合同经营范围|进入", "0001|管理员|HT|合同经营范围|退出", "0001|管理员|HT|合同范本设置|进入。",
+          "0001|管理员|HT|新增合同范例|0901添加成功", "0001|管理员|HT|修改合同范例|0901修改成功",
+          "0001|管理员|HT|删除合同范例|0901删除成功", "0001|管理员|HT|合同范本设置|退出。"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(row))) << row << "\n" << log.join(u'\n').toStdString();
     EXPECT_EQ(Data().Column(QStringLiteral("select LogContent from tXtSysLog where LogType = 'E'")), QStringList())
         << "no failure was logged";
@@ -308,9 +308,11 @@ TEST_P(UserSessionTest, SignInWorkInBothWindowsAndFindTheRowsAndTheLog) {
 // The README's picture of the business-scope window, made as the program makes it for
 // --open scope --refresh --screenshot: taken once the window is open and its rows listed.
 TEST_P(UserSessionTest, TheScopePictureShowsTheListedRowsAndTheirCount) {
-    session = std::make_unique<HostSession>(
-        *app, SignIn::Check({Data().AliasName(), QStringLiteral("0001"),
-                             DemoDatabase::OperatorPassword(QStringLiteral("0001")), Data().Password(), {}}));
+    session = std::make_unique<HostSession>(*app, SignIn::Check({Data().AliasName(),
+                                                                 QStringLiteral("0001"),
+                                                                 DemoDatabase::OperatorPassword(QStringLiteral("0001")),
+                                                                 Data().Password(),
+                                                                 {}}));
     HostOptions options;
     options.open = HostOptions::Window::Scope;
     options.refresh = true;

@@ -107,7 +107,8 @@ TEST_F(WaitingTest, DisplayPaintsTheScreenWithoutRunningPendingEvents) {
     QObject context;
     QStringList ran;
     QTimer::singleShot(0, &context, [&] { ran << QStringLiteral("timer"); });
-    QMetaObject::invokeMethod(&context, [&] { ran << QStringLiteral("queued call"); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &context, [&] { ran << QStringLiteral("queued call"); }, Qt::QueuedConnection);
     QPointer<QObject> doomed = new QObject;
     doomed->deleteLater();
 

@@ -195,9 +195,19 @@ TEST_P(NavigationTest, FollowsRecordCountAndCursorEnds) {
 INSTANTIATE_TEST_SUITE_P(Positions, NavigationTest,
                          ::testing::Values(NavigationCase{"Empty", 0, [](TDataSet&) {}, false, false},
                                            NavigationCase{"JustOpened", 3, [](TDataSet&) {}, false, true},
-                                           NavigationCase{"AtFirst", 3, [](TDataSet& d) { d.Last(); d.First(); }, false, true},
+                                           NavigationCase{"AtFirst", 3,
+                                                          [](TDataSet& d) {
+                                                              d.Last();
+                                                              d.First();
+                                                          },
+                                                          false, true},
                                            NavigationCase{"AtLast", 3, [](TDataSet& d) { d.Last(); }, true, false},
-                                           NavigationCase{"InTheMiddle", 3, [](TDataSet& d) { d.First(); d.Next(); }, true, true}),
+                                           NavigationCase{"InTheMiddle", 3,
+                                                          [](TDataSet& d) {
+                                                              d.First();
+                                                              d.Next();
+                                                          },
+                                                          true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BaseFormTest, NavigationStaysWithoutDataSourceOrWithClosedDataSet) {

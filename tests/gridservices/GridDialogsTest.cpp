@@ -8,8 +8,7 @@ namespace {
 
 using Failure = StandinScript::Failure;
 
-const QStringList QueryCourse{"ravelkit:attach", "ravelkit:xtShowQry", "ravelkit:SetOldApplication",
-                              "ravelkit:detach"};
+const QStringList QueryCourse{"ravelkit:attach", "ravelkit:xtShowQry", "ravelkit:SetOldApplication", "ravelkit:detach"};
 
 struct QueryCase {
     const char* name;
@@ -44,13 +43,13 @@ TEST_P(QueryAnswerTest, ParsesTheAnswerAfterItsFirstField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, QueryAnswerTest,
-    ::testing::Values(QueryCase{"TwoFields", "1|A|B", true, "A", "B", {}},
-                      QueryCase{"HintKeepsFurtherFields", "1|A|B|C", true, "A", "B|C", {}},
-                      QueryCase{"OneFieldIsConditionAndHint", "1|A", true, "A", "A", {}},
-                      QueryCase{"Composed", "1|(HtCode like '01%')|编码以01开头", true, "(HtCode like '01%')",
-                                "编码以01开头", {}},
-                      QueryCase{"OneCharacterChoseNothing", "0", false, "", "", {}},
-                      QueryCase{"EmptyAnswerFailed", "", false, "", "", {QStringLiteral("查询执行失败！")}}),
+    ::testing::Values(
+        QueryCase{"TwoFields", "1|A|B", true, "A", "B", {}},
+        QueryCase{"HintKeepsFurtherFields", "1|A|B|C", true, "A", "B|C", {}},
+        QueryCase{"OneFieldIsConditionAndHint", "1|A", true, "A", "A", {}},
+        QueryCase{"Composed", "1|(HtCode like '01%')|编码以01开头", true, "(HtCode like '01%')", "编码以01开头", {}},
+        QueryCase{"OneCharacterChoseNothing", "0", false, "", "", {}},
+        QueryCase{"EmptyAnswerFailed", "", false, "", "", {QStringLiteral("查询执行失败！")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BridgeTest, QueryKeyIsNeverANullPointer) {
@@ -164,10 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LocateCase{"PartialFlagMustBeExactlyOne", "1|Name|Ban|0|11", false, 4, NotFound},
                       LocateCase{"CaseFlagMustBeExactlyOne", "1|Name|apple|01|0", true, 1, {}},
                       LocateCase{"OtherField", "1|Qty|7|0|0", true, 3, {}},
-                      LocateCase{"ValueOfTheWrongType", "1|Qty|abc|0|0", false, 4,
-                                 {QStringLiteral("数据类型不一致！")}},
-                      LocateCase{"NothingChosen", "0", false, 4, {}},
-                      LocateCase{"EmptyAnswer", "", false, 4, {}}),
+                      LocateCase{
+                          "ValueOfTheWrongType", "1|Qty|abc|0|0", false, 4, {QStringLiteral("数据类型不一致！")}},
+                      LocateCase{"NothingChosen", "0", false, 4, {}}, LocateCase{"EmptyAnswer", "", false, 4, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BridgeTest, FilterIsSetAndSwitchedOn) {
@@ -206,8 +204,8 @@ TEST_F(BridgeTest, SortAnswers) {
         bool changed;
         const char* orderBy;
     };
-    for (const Case& c : {Case{"0", false, "HtCode"}, Case{"", true, ""}, Case{"1|Name desc, Qty", true, "Name desc, Qty"},
-                          Case{"1", false, "HtCode"}}) {
+    for (const Case& c : {Case{"0", false, "HtCode"}, Case{"", true, ""},
+                          Case{"1|Name desc, Qty", true, "Name desc, Qty"}, Case{"1", false, "HtCode"}}) {
         SCOPED_TRACE(c.answer);
         StandinScript::SetAnswer(QStringLiteral("xtShowSort"), QString::fromUtf8(c.answer));
         bool changed = !c.changed;
@@ -252,7 +250,8 @@ TEST_F(BridgeTest, PickManyRows) {
         StandinScript::Reset();
         StandinScript::SetAnswer(QStringLiteral("xtShowSelectGridMany"), QString::fromUtf8(c.answer));
         QStringList picked = {QStringLiteral("stale")};
-        RunSelectGridMany(QStringLiteral("tXtPlu"), QStringLiteral("PluCode|PluName"), QStringLiteral("编码|名称"), picked);
+        RunSelectGridMany(QStringLiteral("tXtPlu"), QStringLiteral("PluCode|PluName"), QStringLiteral("编码|名称"),
+                          picked);
         EXPECT_EQ(picked, c.picked);
         EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGridMany")),
                   (QStringList{app(), "tXtPlu", "PluCode|PluName", "编码|名称", "0"}));

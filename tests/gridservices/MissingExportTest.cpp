@@ -56,9 +56,8 @@ TEST_F(BridgeTest, AMissingPrintExportIsSilentButTheApplicationIsRestored) {
     prn.FGrid = &grid;
     prn.Preview();
     prn.PreviewBySelf();
-    EXPECT_EQ(StandinScript::CallNames(),
-              (QStringList{"quillet:attach", "quillet:SetOldApplication", "quillet:detach", "quillet:attach",
-                           "quillet:SetOldApplication"}));
+    EXPECT_EQ(StandinScript::CallNames(), (QStringList{"quillet:attach", "quillet:SetOldApplication", "quillet:detach",
+                                                       "quillet:attach", "quillet:SetOldApplication"}));
     EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 

@@ -30,8 +30,8 @@ protected:
                            QStringLiteral("合同经营范围"),
                            StandinScript::Pointer(&prn.FLines),
                            QStringLiteral("1"),
-                           QString()} +
-               values + QStringList{flag};
+                           QString()}
+               + values + QStringList{flag};
     }
 
     TdbGridEhPrn prn;
@@ -89,7 +89,8 @@ TEST_F(PrintBridgeTest, PrintAndPrintBySelfMakeTheSameCall) {
 }
 
 TEST_F(PrintBridgeTest, OnlyPreviewBySelfLeavesTheLibraryLoaded) {
-    const QByteArray path = QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/libquillet.so"));
+    const QByteArray path =
+        QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/libquillet.so"));
     prn.Print();
     prn.Preview();
     prn.PrintBySelf();

@@ -52,7 +52,8 @@ TEST_F(BridgeTest, PrintingWorksWithoutSetOldApplication) {
     prn.FDataSet = &data;
     prn.FGrid = &grid;
     prn.Print();
-    EXPECT_EQ(StandinScript::CallNames(), (QStringList{"quillet:attach", "quillet:DbGridEhPrnBySelf", "quillet:detach"}));
+    EXPECT_EQ(StandinScript::CallNames(),
+              (QStringList{"quillet:attach", "quillet:DbGridEhPrnBySelf", "quillet:detach"}));
 }
 
 }  // namespace

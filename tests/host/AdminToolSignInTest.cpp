@@ -46,17 +46,17 @@ TEST_P(AdminToolSignInTest, AnOperatorTheToolAddsSignsInUntilDisabled) {
     ASSERT_EQ(Admin({QStringLiteral("add"), QStringLiteral("0008"), QStringLiteral("孙悟空")}, "Tool-pass-1\n"), 0);
     EXPECT_EQ(Refusal(QStringLiteral("Tool-pass-1")), QString());
     EXPECT_EQ(Refusal(QStringLiteral("Tool-pass-2")), OperatorCheck::WrongCredentialsText());
-    const HostLogin login = SignIn::Check({Db().AliasName(), QStringLiteral("0008"), QStringLiteral("Tool-pass-1"),
-                                           Db().Password(), QString()});
+    const HostLogin login = SignIn::Check(
+        {Db().AliasName(), QStringLiteral("0008"), QStringLiteral("Tool-pass-1"), Db().Password(), QString()});
     EXPECT_EQ(login.operatorName, QStringLiteral("孙悟空"));
     EXPECT_FALSE(PasswordChange::Required(login));
 
     ASSERT_EQ(Admin({QStringLiteral("disable"), QStringLiteral("0008")}), 0);
     EXPECT_EQ(Refusal(QStringLiteral("Tool-pass-1")), OperatorCheck::WrongCredentialsText());
     ASSERT_EQ(Admin({QStringLiteral("enable"), QStringLiteral("0008")}), 0);
-    ASSERT_EQ(Admin({QStringLiteral("password"), QStringLiteral("0008"), QStringLiteral("--must-change")},
-                    "Tool-pass-2\n"),
-              0);
+    ASSERT_EQ(
+        Admin({QStringLiteral("password"), QStringLiteral("0008"), QStringLiteral("--must-change")}, "Tool-pass-2\n"),
+        0);
     EXPECT_EQ(Refusal(QStringLiteral("Tool-pass-1")), OperatorCheck::WrongCredentialsText());
     EXPECT_EQ(Refusal(QStringLiteral("Tool-pass-2")), QString());
     EXPECT_TRUE(PasswordChange::Required(login));

@@ -105,7 +105,9 @@ TEST_F(HostLoginBlockTest, APlantedBlockOrAnOpenRuntimeDirectoryIsRefusedAndNoth
          },
          QStringLiteral("不是当前用户的私有文件")},
         {"a link to a file elsewhere",
-         [](LoginBlockFixture& block, const QString& elsewhere) { ASSERT_TRUE(QFile::link(elsewhere, block.FilePath())); },
+         [](LoginBlockFixture& block, const QString& elsewhere) {
+             ASSERT_TRUE(QFile::link(elsewhere, block.FilePath()));
+         },
          QStringLiteral("不是当前用户的私有文件")},
         {"a runtime directory others may enter",
          [](LoginBlockFixture& block, const QString&) {
@@ -147,7 +149,8 @@ TEST(HostLoginBlockCheckTest, AValueTheModuleWouldReadOtherwiseIsRefusedInChines
          QStringLiteral("数据库密码的首尾不能是空格")},
         {"password with a control character", QStringLiteral("sec\tret"), QStringLiteral("DEMO"),
          QStringLiteral("数据库密码的首尾不能是空格")},
-        {"password too long", QStringLiteral("12345678901"), QStringLiteral("DEMO"), QStringLiteral("数据库密码超过 10 个字节")},
+        {"password too long", QStringLiteral("12345678901"), QStringLiteral("DEMO"),
+         QStringLiteral("数据库密码超过 10 个字节")},
         {"Chinese password too long", QStringLiteral("一二三四五六"), QStringLiteral("DEMO"),
          QStringLiteral("数据库密码超过 10 个字节")},
         {"alias outside GBK", QStringLiteral("pw"), QStringLiteral("DEMO\u0E01"), QStringLiteral("数据库别名含有")},

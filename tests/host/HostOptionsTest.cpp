@@ -26,10 +26,10 @@ TEST(HostOptionsTest, DemoFillsTheDemoAliasAndOperatorUnlessGiven) {
     EXPECT_EQ(demo.alias, QStringLiteral("DEMO"));
     EXPECT_EQ(demo.operatorCode, QStringLiteral("0001"));
 
-    const HostOptions chosen = Parse({QStringLiteral("--demo"), QStringLiteral("--alias=SHOP"),
-                                      QStringLiteral("--operator"), QStringLiteral("0003"), QStringLiteral("--open"),
-                                      QStringLiteral("scope"), QStringLiteral("--refresh"), QStringLiteral("--screenshot"),
-                                      QStringLiteral("a.png")});
+    const HostOptions chosen =
+        Parse({QStringLiteral("--demo"), QStringLiteral("--alias=SHOP"), QStringLiteral("--operator"),
+               QStringLiteral("0003"), QStringLiteral("--open"), QStringLiteral("scope"), QStringLiteral("--refresh"),
+               QStringLiteral("--screenshot"), QStringLiteral("a.png")});
     EXPECT_EQ(chosen.alias, QStringLiteral("SHOP"));
     EXPECT_EQ(chosen.operatorCode, QStringLiteral("0003"));
     EXPECT_EQ(chosen.open, HostOptions::Window::Scope);
@@ -81,9 +81,9 @@ TEST(HostOptionsTest, TheHelpNamesEveryOptionAndTheDatabasePasswordSourcesInChin
     const QRegularExpression chinese(QStringLiteral("[\\x{4E00}-\\x{9FFF}]"));
     for (const QString& line : help.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         EXPECT_TRUE(line.contains(chinese)) << line.toStdString();
-    for (const char* name : {"--alias", "--operator", "--input-method", "--demo", "--open", "--refresh",
-                             "--screenshot", "--module", "--help", "--version", "NIVORAL_DB_PASSWORD",
-                             "NIVORAL_OPERATOR_PASSWORD", "PGPASSFILE", "~/.pgpass", "NIVORAL_ALIASES"})
+    for (const char* name : {"--alias", "--operator", "--input-method", "--demo", "--open", "--refresh", "--screenshot",
+                             "--module", "--help", "--version", "NIVORAL_DB_PASSWORD", "NIVORAL_OPERATOR_PASSWORD",
+                             "PGPASSFILE", "~/.pgpass", "NIVORAL_ALIASES"})
         EXPECT_TRUE(help.contains(QLatin1String(name))) << name;
 }
 

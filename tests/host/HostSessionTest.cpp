@@ -3,16 +3,16 @@
 #include "ModuleLoader.h"
 
 #include "db/TQuery.h"
+#include "testkit/BackendDatabase.h"
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
-#include "testkit/BackendDatabase.h"
 #include "text/Exception.h"
 #include "win/Application.h"
 #include "win/LoginBlockLayout.h"
 
 #include <QAction>
-#include <QFile>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,8 +31,8 @@ protected:
         } catch (const Exception& e) {
             FAIL() << e.what();
         }
-        login = {db->AliasName(), QStringLiteral("pw"), QStringLiteral("0003"), QStringLiteral("王芳"),
-                 QStringLiteral("R03"), QStringLiteral("拼音")};
+        login = {db->AliasName(),        QStringLiteral("pw"),  QStringLiteral("0003"),
+                 QStringLiteral("王芳"), QStringLiteral("R03"), QStringLiteral("拼音")};
     }
     void TearDown() override {
         // The connections the module made belong to the application object.
@@ -64,7 +64,7 @@ TEST_F(HostSessionTest, WritesTheBlockLoadsTheModuleAndReleasesTheBlockAtTheEnd)
         EXPECT_TRUE(session.Frame().isVisible());
         EXPECT_TRUE(HostSession::BackendText(db->AliasName()).startsWith(QStringLiteral("SQLite ")));
         EXPECT_EQ(session.Frame().SessionText(), QStringLiteral("操作员：0003 王芳  数据库：%1  %2")
-                                                      .arg(db->AliasName(), HostSession::BackendText(db->AliasName())));
+                                                     .arg(db->AliasName(), HostSession::BackendText(db->AliasName())));
 
         QCoreApplication::processEvents();
         ASSERT_TRUE(session.Frame().Module()->Loaded()) << boxes.Texts().join(u'\n').toStdString();

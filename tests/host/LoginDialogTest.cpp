@@ -2,10 +2,10 @@
 #include "OperatorCheck.h"
 #include "OperatorRows.h"
 
+#include "testkit/BackendDatabase.h"
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/ModalDriver.h"
 #include "testkit/NamedChild.h"
-#include "testkit/BackendDatabase.h"
 #include "text/Exception.h"
 
 #include <QComboBox>
@@ -108,8 +108,9 @@ TEST_F(LoginDialogTest, FailuresAreShownAndTheThirdInARowClosesTheDialog) {
 }
 
 TEST_F(LoginDialogTest, ALongReasonLeavesTheBoxesTheirHeight) {
-    const QString reason = QStringLiteral("无法连接数据库“SHOP”：")
-                           + QStringLiteral("connection to server failed: fe_sendauth: no password supplied ").repeated(3);
+    const QString reason =
+        QStringLiteral("无法连接数据库“SHOP”：")
+        + QStringLiteral("connection to server failed: fe_sendauth: no password supplied ").repeated(3);
     LoginDialog dialog([&](const LoginRequest&) -> HostLogin { throw Exception(reason); });
     dialog.Preset(QStringLiteral("SHOP"), QStringLiteral("0001"), {});
     dialog.show();

@@ -64,7 +64,8 @@ TEST_F(MainFrameTest, AModuleThatCannotAttachIsShownAndItsEntriesStayOff) {
     ASSERT_NE(frame.Module(), nullptr);
     EXPECT_FALSE(frame.Module()->Loaded());
     ASSERT_EQ(boxes.Messages().size(), 1);
-    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("无法加载合同模块“Varnook.dll”："))) << boxes.Last().text.toStdString();
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("无法加载合同模块“Varnook.dll”：")))
+        << boxes.Last().text.toStdString();
     EXPECT_GT(boxes.Last().text.size(), QStringLiteral("无法加载合同模块“Varnook.dll”：").size()) << "with its reason";
     EXPECT_EQ(boxes.Last().flags, mb::ICONSTOP);
     EXPECT_FALSE(frame.TemplateAction()->isEnabled());

@@ -1,8 +1,8 @@
 #include "OperatorRows.h"
 
-#include "testkit/BackendDatabase.h"
 #include "db/TParam.h"
 #include "db/TQuery.h"
+#include "testkit/BackendDatabase.h"
 
 #include <sodium.h>
 

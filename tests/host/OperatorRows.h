@@ -9,4 +9,4 @@ namespace OperatorRows {
 QString Hash(const QString& password);
 void Add(BackendDatabase& db, const QString& code, const QString& name, const QString& rightsUserCode,
          const QString& password);
-}
+}  // namespace OperatorRows

@@ -1,16 +1,16 @@
+#include "PasswordChange.h"
 #include "HostSession.h"
 #include "MainFrame.h"
 #include "OperatorCheck.h"
 #include "OperatorRows.h"
-#include "PasswordChange.h"
 #include "PasswordDialog.h"
 #include "SignIn.h"
 
+#include "testkit/BackendDatabase.h"
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
 #include "testkit/NamedChild.h"
-#include "testkit/BackendDatabase.h"
 #include "text/Exception.h"
 #include "win/Application.h"
 
@@ -32,8 +32,8 @@ protected:
             return;
         OperatorRows::Add(Db(), QStringLiteral("0007"), QStringLiteral("赵敏"), QStringLiteral("0007"),
                           QStringLiteral("Old-pass-1"));
-        login = {Db().AliasName(), Db().Password(), QStringLiteral("0007"), QStringLiteral("赵敏"),
-                 QStringLiteral("0007"), QString()};
+        login = {Db().AliasName(),       Db().Password(),        QStringLiteral("0007"),
+                 QStringLiteral("赵敏"), QStringLiteral("0007"), QString()};
     }
     void TearDown() override {
         // The connections a loaded module made belong to the application object.
@@ -104,7 +104,8 @@ TEST_P(PasswordChangeTest, ANewPasswordIsRefusedUnlessItKeepsTheRulesAndTheOldOn
 
     EXPECT_EQ(Refusal(QStringLiteral("Old-pass-1"), QStringLiteral("中文密码也可以"), QStringLiteral("中文密码也可以")),
               QStringLiteral("新密码至少需要 8 个字符。"));
-    EXPECT_EQ(Refusal(QStringLiteral("Old-pass-1"), QStringLiteral("中文密码也一样可以"), QStringLiteral("中文密码也一样可以")),
+    EXPECT_EQ(Refusal(QStringLiteral("Old-pass-1"), QStringLiteral("中文密码也一样可以"),
+                      QStringLiteral("中文密码也一样可以")),
               QString());
     EXPECT_TRUE(SignsIn(QStringLiteral("中文密码也一样可以")));
 }
@@ -151,7 +152,8 @@ TEST_P(PasswordChangeTest, AnOperatorAskedForANewPasswordGivesItBeforeTheFrameOp
 
     EXPECT_FALSE(PasswordDialog::ChangeAtSignIn(*app, login, false)) << "a scripted start cannot answer";
     ASSERT_EQ(boxes.Messages().size(), 1);
-    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("操作员“0007”须先修改密码"))) << boxes.Last().text.toStdString();
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("操作员“0007”须先修改密码")))
+        << boxes.Last().text.toStdString();
 
     ModalDriver change;
     change.Expect("PasswordDialog", [&](QWidget* dialog) {

@@ -1,6 +1,6 @@
+#include "SignIn.h"
 #include "OperatorCheck.h"
 #include "OperatorRows.h"
-#include "SignIn.h"
 
 #include "testkit/BackendDatabase.h"
 #include "text/Exception.h"
@@ -66,8 +66,7 @@ TEST_P(SignInTest, AWrongPasswordAndAnUnknownOperatorGetTheSameAnswer) {
     EXPECT_EQ(Refusal(Request(QStringLiteral("0009"), QStringLiteral("right-pass"))),
               OperatorCheck::WrongCredentialsText());
     // A code that reaches the statement as text, never as SQL.
-    EXPECT_EQ(Refusal(Request(QStringLiteral("'or'1"), QStringLiteral("x"))),
-              OperatorCheck::WrongCredentialsText());
+    EXPECT_EQ(Refusal(Request(QStringLiteral("'or'1"), QStringLiteral("x"))), OperatorCheck::WrongCredentialsText());
 }
 
 // An unknown code is answered after a check as costly as a real one: a hash of the demo's cost
@@ -103,7 +102,8 @@ TEST_P(SignInTest, MissingInputsAndUnknownAliasesAreNamed) {
 
 TEST_P(SignInTest, ADatabaseOutOfReachIsToldWithTheDatabasesWords) {
     const QString where = Postgres() ? QStringLiteral("host") : QStringLiteral("database");
-    const QString path = Postgres() ? dir.filePath(QStringLiteral("no-server")) : dir.filePath(QStringLiteral("no/x.db"));
+    const QString path =
+        Postgres() ? dir.filePath(QStringLiteral("no-server")) : dir.filePath(QStringLiteral("no/x.db"));
     Db().AddAlias(QStringLiteral("DOWN"), {{QStringLiteral("driver"), BackendName()},
                                            {where, path},
                                            {QStringLiteral("database"), Postgres() ? QStringLiteral("suite") : path},

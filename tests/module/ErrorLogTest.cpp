@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -40,12 +40,13 @@ protected:
 
     LoginBlockFixture block;
     QTemporaryDir currentDir;
-    ScopedCurrentDir inCurrentDir {currentDir.path()};
+    ScopedCurrentDir inCurrentDir{currentDir.path()};
 };
 
 // "系统：合同管理", "操作：0012-张三", "位置：合同范本设置", "原因：" in GBK.
 const QByteArray kSystem("\xcf\xb5\xcd\xb3\xa3\xba\xba\xcf\xcd\xac\xb9\xdc\xc0\xed\r\n");
-const QByteArray kOperator("\xb2\xd9\xd7\xf7\xa3\xba" "0012-\xd5\xc5\xc8\xfd\r\n");
+const QByteArray kOperator("\xb2\xd9\xd7\xf7\xa3\xba"
+                           "0012-\xd5\xc5\xc8\xfd\r\n");
 const QByteArray kPosition("\xce\xbb\xd6\xc3\xa3\xba\xba\xcf\xcd\xac\xb7\xb6\xb1\xbe\xc9\xe8\xd6\xc3\r\n");
 const QByteArray kReason("\xd4\xad\xd2\xf2\xa3\xba\r");
 const QByteArray kTime("\xca\xb1\xbc\xe4\xa3\xba");
@@ -77,7 +78,8 @@ TEST_F(ErrorLogTest, EntriesAreAppendedAndTakeTheOperatorOfTheMoment) {
     ASSERT_EQ(lines.size(), 13);
     EXPECT_EQ(lines[0] + '\n', kSystem);
     EXPECT_EQ(lines[6], QByteArray("\xcf\xb5\xcd\xb3\xa3\xba\r"));  // a code not in SysTable names nothing
-    EXPECT_EQ(lines[8], QByteArray("\xb2\xd9\xd7\xf7\xa3\xba" "0077-\xd5\xc5\xc8\xfd\r"));
+    EXPECT_EQ(lines[8], QByteArray("\xb2\xd9\xd7\xf7\xa3\xba"
+                                   "0077-\xd5\xc5\xc8\xfd\r"));
     EXPECT_EQ(lines[5], "\r");
     EXPECT_EQ(lines[11], "\r");
     EXPECT_EQ(lines[12], "");
@@ -163,7 +165,8 @@ TEST_P(ErrorLogRefusedTest, ADirectoryThatRefusesTheFileRaisesAnInputOutputError
         inRemoved.emplace(removed);
         ASSERT_TRUE(QDir().rmdir(removed));
     }
-    EXPECT_THROW(WriteErrorLog(QStringLiteral("HT"), QStringLiteral("合同范本设置"), QStringLiteral("一")), EInOutError);
+    EXPECT_THROW(WriteErrorLog(QStringLiteral("HT"), QStringLiteral("合同范本设置"), QStringLiteral("一")),
+                 EInOutError);
     inRemoved.reset();
     QFile::setPermissions(currentDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(QFile::exists(LogPath()));

@@ -1,10 +1,10 @@
 #include "MainFrame.h"
 #include "ModuleLoader.h"
 
+#include "testkit/BackendDatabase.h"
 #include "testkit/DeferredDeletes.h"
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
-#include "testkit/BackendDatabase.h"
 #include "text/Exception.h"
 #include "vcl/TForm.h"
 #include "win/Application.h"

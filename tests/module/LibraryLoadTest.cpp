@@ -1,7 +1,7 @@
 // libvarnook.so as the host loads it, through the platform loader.
+#include "testkit/BackendDatabase.h"
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
-#include "testkit/BackendDatabase.h"
 
 #include "db/TDatabase.h"
 #include "text/Exception.h"
@@ -187,8 +187,8 @@ TEST_F(LibraryLoadTest, OnlyTheEntryAndTheTwoExportsAreExported) {
     }
     functions.remove(QStringLiteral("_init"));
     functions.remove(QStringLiteral("_fini"));
-    EXPECT_EQ(functions, (QSet<QString> {QStringLiteral("NvLibraryEntry"), QStringLiteral("callForm"),
-                                         QStringLiteral("SetHtManaItem")}));
+    EXPECT_EQ(functions, (QSet<QString>{QStringLiteral("NvLibraryEntry"), QStringLiteral("callForm"),
+                                        QStringLiteral("SetHtManaItem")}));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "services/LoginBlock.h"
 
 const LoginFields& ModuleDatabaseTest::Operator() {
-    static const LoginFields fields {{}, {}, QStringLiteral("0012"), QStringLiteral("张三"), QStringLiteral("u1"), {}};
+    static const LoginFields fields{{}, {}, QStringLiteral("0012"), QStringLiteral("张三"), QStringLiteral("u1"), {}};
     return fields;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A test database on one backend, and a login block naming it (alias and password), opened
 // as the module's initialisation opens it.
-#include "testkit/LoginBlockFixture.h"
 #include "testkit/BackendDatabase.h"
+#include "testkit/LoginBlockFixture.h"
 
 #include <optional>
 

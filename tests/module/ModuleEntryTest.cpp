@@ -1,5 +1,5 @@
-#include "testkit/LoginBlockFixture.h"
 #include "testkit/BackendDatabase.h"
+#include "testkit/LoginBlockFixture.h"
 
 #include "db/TDatabase.h"
 #include "services/DbConnections.h"

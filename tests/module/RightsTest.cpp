@@ -101,10 +101,9 @@ TEST_P(RightsTest, GetUserRightLoadsTheFlagsOfTheGroupsInForce) {
         {"u2", "Ht01", "111000000", "00000"},      // Insert granted twice; Update refused and granted
         {"u2", "Ht02", "111111111", "00000"},      // G2's own rows for Ht02; no extended row for u2's groups
         {"u2", "Ht99", "000000000", "00000"},      // a function without rows
-        {"up", "Ht01", "101010101", "00010"},
-        {"uq", "Ht01", "010101010", "00000"},
-        {"ux", "Ht01", "100000001", "01001"},      // 9, 11 and 3a mean nothing
-        {"un", "Ht01", "100000000", "00000"},      // extended rows, but no extend right
+        {"up", "Ht01", "101010101", "00010"},     {"uq", "Ht01", "010101010", "00000"},
+        {"ux", "Ht01", "100000001", "01001"},  // 9, 11 and 3a mean nothing
+        {"un", "Ht01", "100000000", "00000"},  // extended rows, but no extend right
     };
     for (const RightCase& c : cases) {
         SCOPED_TRACE(std::string(c.user) + " " + c.function);
@@ -125,16 +124,13 @@ TEST_P(RightsTest, HasDeptRightCoversTheDepartmentsUnderAGrantedCode) {
         bool granted;
     };
     const DeptCase cases[] = {
-        {"ud", "01", true},       // granted as " 01  ": blanks do not count
-        {"ud", "0101", true},     // begins with 01
-        {"ud", "02", false},
-        {"ud", "101", false},     // contains 01, but does not begin with it
-        {"ud", "0199", false},    // begins with 01, but is no department
-        {"ue", "0199", false},    // granted exactly, but is no department
-        {"ue", "0201", true},
-        {"ue", "02", false},      // a grant covers the codes below it, not above
-        {"nobody", "01", false},
-        {"ud", "", false},
+        {"ud", "01", true},                             // granted as " 01  ": blanks do not count
+        {"ud", "0101", true},                           // begins with 01
+        {"ud", "02", false},     {"ud", "101", false},  // contains 01, but does not begin with it
+        {"ud", "0199", false},                          // begins with 01, but is no department
+        {"ue", "0199", false},                          // granted exactly, but is no department
+        {"ue", "0201", true},    {"ue", "02", false},   // a grant covers the codes below it, not above
+        {"nobody", "01", false}, {"ud", "", false},
     };
     for (const DeptCase& c : cases) {
         SCOPED_TRACE(std::string(c.user) + " " + c.department);

@@ -26,7 +26,7 @@ protected:
     QString ErrorLogPath() const { return currentDir.filePath(QStringLiteral("nvError.Log")); }
 
     QTemporaryDir currentDir;
-    ScopedCurrentDir inCurrentDir {currentDir.path()};
+    ScopedCurrentDir inCurrentDir{currentDir.path()};
     MessageRecorder boxes;
 };
 
@@ -40,7 +40,7 @@ TEST_P(SysLogTest, LogOperationAndLogFailureWriteOneRowEach) {
     ASSERT_EQ(rows.size(), 2);
     const QString computer = GetComputerNameStr();
     const QRegularExpression shape(QStringLiteral(R"(^(\d{4}-\d\d-\d\d)\|\d\d:\d\d:\d\d\|(.*)$)"));
-    const QStringList expected {
+    const QStringList expected{
         QStringLiteral("0012|张三|%1|HT|合同范本设置|进入。|P").arg(computer),
         QStringLiteral("0012|张三|%1|Ht|合同经营范围|主键重复|E").arg(computer),
     };
@@ -57,9 +57,9 @@ TEST_P(SysLogTest, LogOperationAndLogFailureWriteOneRowEach) {
 TEST_P(SysLogTest, TextsAreStoredUnchanged) {
     const QString content = QStringLiteral("It's \"100%\" done; -- ? :sUCode \\ %s _ '');");
     LogOperation(QStringLiteral("HT"), QStringLiteral("删除合同范例 50%"), content);
-    EXPECT_EQ(Db().Column(QStringLiteral("select LogContent from tXtSysLog")), QStringList {content});
+    EXPECT_EQ(Db().Column(QStringLiteral("select LogContent from tXtSysLog")), QStringList{content});
     EXPECT_EQ(Db().Column(QStringLiteral("select LogPosition from tXtSysLog")),
-              QStringList {QStringLiteral("删除合同范例 50%")});
+              QStringList{QStringLiteral("删除合同范例 50%")});
 }
 
 TEST_P(SysLogTest, EachRowTakesTheOperatorTheBlockHoldsNow) {
@@ -68,7 +68,7 @@ TEST_P(SysLogTest, EachRowTakesTheOperatorTheBlockHoldsNow) {
     Block().WriteField(LoginBlockLayout::OperatorName, QStringLiteral("李四"), '\0');
     LogOperation(QStringLiteral("HT"), QStringLiteral("合同范本设置"), QStringLiteral("退出。"));
     EXPECT_EQ(Db().Column(QStringLiteral("select UserCode+'-'+UserName from tXtSysLog order by LogContent")),
-              (QStringList {QStringLiteral("0012-张三"), QStringLiteral("0077-李四")}));
+              (QStringList{QStringLiteral("0012-张三"), QStringLiteral("0077-李四")}));
 }
 
 // Ways an insert fails: a value too long for its column, the table gone, no database.
@@ -101,7 +101,7 @@ TEST_P(SysLogFaultTest, AFailingRowIsToldAndAFailureRowGoesToTheErrorLog) {
         const QString sysType = Break(fault);
 
         EXPECT_NO_THROW(LogOperation(sysType, QStringLiteral("合同范本设置"), QStringLiteral("进入。")));
-        ASSERT_EQ(boxes.Texts(), QStringList {QStringLiteral("写日志出错！")});
+        ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("写日志出错！")});
         EXPECT_EQ(boxes.Last().flags & mb::ICONMASK, mb::ICONSTOP);
         EXPECT_FALSE(QFile::exists(ErrorLogPath())) << "a failing P row leaves the error log alone";
 
@@ -121,7 +121,7 @@ TEST_P(SysLogFaultTest, AnErrorLogThatCannotBeWrittenReachesTheCaller) {
     ASSERT_TRUE(QDir(currentDir.path()).mkdir(QStringLiteral("nvError.Log")));  // a directory in the file's place
     EXPECT_THROW(LogFailure(QStringLiteral("HT"), QStringLiteral("删除合同范例"), QStringLiteral("主键重复")),
                  EInOutError);
-    EXPECT_EQ(boxes.Texts(), QStringList {QStringLiteral("写日志出错！")});
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("写日志出错！")});
 }
 
 NV_INSTANTIATE_BACKENDS(SysLogTest);

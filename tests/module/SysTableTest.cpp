@@ -28,8 +28,8 @@ TEST_F(SysTableTest, TwentyThreeApplicationsWithCodesUniqueWhateverTheCase) {
 
 TEST_F(SysTableTest, GetSysNameComparesCodesInUpperCase) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Ht", "合同管理"}, {"HT", "合同管理"}, {"ht", "合同管理"}, {"hT", "合同管理"},
-        {"", ""}, {"ZZ", ""}, {"H", ""}, {"HTX", ""}, {" HT", ""},
+        {"Ht", "合同管理"}, {"HT", "合同管理"}, {"ht", "合同管理"}, {"hT", "合同管理"}, {"", ""},
+        {"ZZ", ""},         {"H", ""},          {"HTX", ""},        {" HT", ""},
     };
     for (const auto& [code, name] : cases)
         EXPECT_EQ(GetSysName(QString::fromUtf8(code)), QString::fromUtf8(name)) << code;

@@ -2,13 +2,13 @@
 #include "services/DbConnections.h"
 #include "services/ModuleEntry.h"
 #include "templates/HtText.h"
+#include "testkit/BackendDatabase.h"
 #include "testkit/DeferredDeletes.h"
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
-#include "testkit/BackendDatabase.h"
-#include "win/Library.h"
 #include "text/Exception.h"
 #include "win/Application.h"
+#include "win/Library.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -48,8 +48,12 @@ protected:
         } catch (const Exception& e) {
             FAIL() << e.what();
         }
-        block.Write({db->Password(), db->AliasName(), QStringLiteral("0012"), QStringLiteral("张三"),
-                     QStringLiteral("u1"), {}});
+        block.Write({db->Password(),
+                     db->AliasName(),
+                     QStringLiteral("0012"),
+                     QStringLiteral("张三"),
+                     QStringLiteral("u1"),
+                     {}});
         const char* why = nullptr;
         ASSERT_EQ(ModuleEntry(DLL_PROCESS_ATTACH, &why), 1) << why;
         frame.setCentralWidget(new QMdiArea);

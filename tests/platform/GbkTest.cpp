@@ -17,13 +17,17 @@ TEST(Gbk, InvalidBytesDecodeAsReplacementCharacters) {
         QString out;
     } cases[] = {
         {QByteArray("\xFF"), r},
-        {QByteArray("A\xFF" "B"), QStringLiteral("A") + r + QStringLiteral("B")},
+        {QByteArray("A\xFF"
+                    "B"),
+         QStringLiteral("A") + r + QStringLiteral("B")},
         // Code page 936 keeps the euro sign in the single byte 0x80.
         {QByteArray("\x80"), QStringLiteral("\u20AC")},
         // A lead byte cut off at the end of the field.
         {QByteArray("ab\xBA"), QStringLiteral("ab") + r},
         // A lead byte followed by a byte that cannot trail it: only the lead is lost.
-        {QByteArray("\xBA\x20" "x"), r + QStringLiteral(" x")},
+        {QByteArray("\xBA\x20"
+                    "x"),
+         r + QStringLiteral(" x")},
         {QByteArray("\xBA\xCF\xFF\xCD\xAC"), QStringLiteral("合") + r + QStringLiteral("同")},
         {QByteArray(), QString()},
     };

@@ -32,12 +32,9 @@ TEST(LibraryNames, DllNamesMapToSharedObjects) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"ravelkit.dll", "libravelkit.so"},
-        {"Varnook.dll", "libvarnook.so"},
-        {"QUILLET.DLL", "libquillet.so"},
-        {"/opt/nivoral/Ravelkit.dll", "/opt/nivoral/libravelkit.so"},
-        {"libother.so", "libother.so"},
-        {"plain", "plain"},
+        {"ravelkit.dll", "libravelkit.so"}, {"Varnook.dll", "libvarnook.so"},
+        {"QUILLET.DLL", "libquillet.so"},   {"/opt/nivoral/Ravelkit.dll", "/opt/nivoral/libravelkit.so"},
+        {"libother.so", "libother.so"},     {"plain", "plain"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SharedObjectName(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
@@ -45,7 +42,8 @@ TEST(LibraryNames, DllNamesMapToSharedObjects) {
 
 TEST(LibraryLoading, MissingLibraryGivesNullAndAReason) {
     EXPECT_EQ(LoadLibrary(QStringLiteral("nvnosuchlibrary.dll")), nullptr);
-    EXPECT_TRUE(LastLibraryError().contains(QLatin1String("libnvnosuchlibrary.so"))) << LastLibraryError().toStdString();
+    EXPECT_TRUE(LastLibraryError().contains(QLatin1String("libnvnosuchlibrary.so")))
+        << LastLibraryError().toStdString();
 }
 
 TEST(LibraryLoading, FoundBesideTheProgramAndExportsOnlyItsOwnSymbols) {

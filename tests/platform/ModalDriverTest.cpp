@@ -9,10 +9,13 @@
 TEST(ModalDriver, RunsTheStepOnTheExpectedDialog) {
     ModalDriver driver;
     QWidget* seen = nullptr;
-    driver.Expect("QDialog", [&](QWidget* w) {
-        seen = w;
-        qobject_cast<QDialog*>(w)->accept();
-    }, QStringLiteral("dlgExpected"));
+    driver.Expect(
+        "QDialog",
+        [&](QWidget* w) {
+            seen = w;
+            qobject_cast<QDialog*>(w)->accept();
+        },
+        QStringLiteral("dlgExpected"));
     QDialog dialog;
     dialog.setObjectName(QStringLiteral("dlgExpected"));
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
@@ -30,7 +33,8 @@ TEST(ModalDriver, AStrangerFailsTheTestAndIsRejected) {
         ::testing::ScopedFakeTestPartResultReporter reporter(
             ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
         ModalDriver driver;
-        driver.Expect("QDialog", [&](QWidget*) { stepRan = true; }, QStringLiteral("dlgExpected"));
+        driver.Expect(
+            "QDialog", [&](QWidget*) { stepRan = true; }, QStringLiteral("dlgExpected"));
         result = stranger.exec();
     }
     EXPECT_FALSE(stepRan);

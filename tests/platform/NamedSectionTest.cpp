@@ -1,15 +1,15 @@
+#include "win/NamedSection.h"
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/ScopedPlatformId.h"
-#include "win/NamedSection.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 namespace {
 const QString kName = QStringLiteral("kelVirual");
@@ -106,9 +106,7 @@ const Planted kPlanted[] = {
          ASSERT_TRUE(QFile::link(target, runtime.FilePath()));
      }},
     {"a dangling link",
-     [](LoginBlockFixture& runtime, const QString& target) {
-         ASSERT_TRUE(QFile::link(target, runtime.FilePath()));
-     }},
+     [](LoginBlockFixture& runtime, const QString& target) { ASSERT_TRUE(QFile::link(target, runtime.FilePath())); }},
     {"a file others may read",
      [](LoginBlockFixture& runtime, const QString&) {
          runtime.WriteFile(QByteArray(396, 'T'));

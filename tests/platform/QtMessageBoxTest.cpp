@@ -1,6 +1,6 @@
+#include "win/QtMessageBox.h"
 #include "testkit/ModalDriver.h"
 #include "win/Application.h"
-#include "win/QtMessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,8 +39,8 @@ TEST(QtMessageBox, FlagsChooseIconAndButtons) {
 
 TEST(QtMessageBox, ButtonsAnswerWindowsCodes) {
     const std::pair<QMessageBox::StandardButton, int> cases[] = {
-        {QMessageBox::Ok, 1},    {QMessageBox::Cancel, 2}, {QMessageBox::Abort, 3}, {QMessageBox::Retry, 4},
-        {QMessageBox::Ignore, 5}, {QMessageBox::Yes, 6},   {QMessageBox::No, 7},    {QMessageBox::NoButton, 0},
+        {QMessageBox::Ok, 1},     {QMessageBox::Cancel, 2}, {QMessageBox::Abort, 3}, {QMessageBox::Retry, 4},
+        {QMessageBox::Ignore, 5}, {QMessageBox::Yes, 6},    {QMessageBox::No, 7},    {QMessageBox::NoButton, 0},
     };
     for (const auto& [button, code] : cases)
         EXPECT_EQ(QtMessageBox::ResultFor(button), code) << button;
@@ -127,8 +127,7 @@ TEST(QtMessageBox, EnterOnAnOkBoxAnswersOk) {
 TEST(QtMessageBox, EscapeOnAYesNoBoxAnswersNo) {
     ModalDriver driver;
     driver.Expect("QMessageBox", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
-    EXPECT_EQ(QtMessageBox::Show(QStringLiteral("继续?"), QStringLiteral("c"), mb::YESNO | mb::ICONQUESTION),
-              mb::IDNO);
+    EXPECT_EQ(QtMessageBox::Show(QStringLiteral("继续?"), QStringLiteral("c"), mb::YESNO | mb::ICONQUESTION), mb::IDNO);
 }
 
 TEST(QtMessageBox, ShowMessageUsesTheApplicationTitle) {

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 
 #include <climits>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 TEST(SystemInfo, ComputerNameIsTheHostNameCutTo15) {
     char host[HOST_NAME_MAX + 1] = {};

@@ -2,9 +2,9 @@
 // real library: preview, print to PDF without a printer, and what they refuse.
 #include "TestGrid.h"
 #include "print/GridPrinter.h"
+#include "testkit/BackendDatabase.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
-#include "testkit/BackendDatabase.h"
 #include "win/Application.h"
 #include "win/Library.h"
 
@@ -27,9 +27,8 @@ using PrintFn = void(TApplication*, TDBGridEh**, TDataSet*, const char*, QString
 
 // The text of one page (0: all pages) of a PDF, without blanks (pdftotext keeps some of
 // the blanks between characters and drops others).
-QString PdfText(const QString& path, int page = 0, const char* mode = "-layout")
-{
-    QStringList args {QLatin1String(mode)};
+QString PdfText(const QString& path, int page = 0, const char* mode = "-layout") {
+    QStringList args{QLatin1String(mode)};
     if (page > 0)
         args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     QProcess process;
@@ -39,8 +38,7 @@ QString PdfText(const QString& path, int page = 0, const char* mode = "-layout")
 }
 
 // The size of the first page in points, as pdfinfo reports it.
-QSizeF PageSize(const QString& path)
-{
+QSizeF PageSize(const QString& path) {
     QProcess process;
     process.start(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(process.waitForFinished(30000));
@@ -51,12 +49,12 @@ QSizeF PageSize(const QString& path)
 }
 
 // The height in points of every printed word that matches pattern.
-QList<double> WordHeights(const QString& path, const QRegularExpression& pattern)
-{
+QList<double> WordHeights(const QString& path, const QRegularExpression& pattern) {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
     EXPECT_TRUE(process.waitForFinished(30000));
-    const QRegularExpression word(QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const QRegularExpression word(
+        QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     QList<double> heights;
     for (const QRegularExpressionMatch& m : word.globalMatch(QString::fromUtf8(process.readAllStandardOutput()))) {
         if (pattern.match(m.captured(3)).hasMatch())
@@ -66,8 +64,7 @@ QList<double> WordHeights(const QString& path, const QRegularExpression& pattern
 }
 
 // Prints rows as the print exports do, to a PDF in dir.
-QString PrintToPdf(const QTemporaryDir& dir, const RowSource& rows, const QString& name)
-{
+QString PrintToPdf(const QTemporaryDir& dir, const RowSource& rows, const QString& name) {
     PrintSettings settings;
     settings.Title = QStringLiteral("合同经营范围");
     GridPrinter layout(rows, settings);
@@ -81,10 +78,9 @@ QString PrintToPdf(const QTemporaryDir& dir, const RowSource& rows, const QStrin
 
 // The business-scope list as its grid shows it: the grid's column widths, and the values
 // that identify a row.
-FixedRows ScopeList(int count)
-{
-    const QStringList modes {QStringLiteral("经销"), QStringLiteral("代销"), QStringLiteral("联销")};
-    const QStringList terms {QStringLiteral("先款后货"), QStringLiteral("保底提成"), QStringLiteral("以销定付")};
+FixedRows ScopeList(int count) {
+    const QStringList modes{QStringLiteral("经销"), QStringLiteral("代销"), QStringLiteral("联销")};
+    const QStringList terms{QStringLiteral("先款后货"), QStringLiteral("保底提成"), QStringLiteral("以销定付")};
     QList<QStringList> rows;
     for (int i = 1; i <= count; ++i)
         rows.append({QStringLiteral("HT%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("金源食品2020年经销合同"),
@@ -92,21 +88,19 @@ FixedRows ScopeList(int count)
                      QStringLiteral("商品"), QStringLiteral("69001234%1").arg(i, 5, 10, QLatin1Char('0')),
                      QStringLiteral("金源优选原味酸奶450g"), i % 4 ? QString() : QStringLiteral("促销期间有效")});
     return FixedRows({QStringLiteral("合同号"), QStringLiteral("合同名称"), QStringLiteral("供应商编码"),
-                      QStringLiteral("经营方式"), QStringLiteral("结算方式"), QStringLiteral("类型"), QStringLiteral("编码"),
-                      QStringLiteral("名称"), QStringLiteral("备注")},
+                      QStringLiteral("经营方式"), QStringLiteral("结算方式"), QStringLiteral("类型"),
+                      QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("备注")},
                      rows, {76, 216, 76, 37, 62, 76, 97, 175, 181});
 }
 
-QList<QStringList> ManyRows(int count)
-{
+QList<QStringList> ManyRows(int count) {
     QList<QStringList> rows;
     for (int i = 1; i <= count; ++i)
         rows.append({QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("合同%1").arg(i)});
     return rows;
 }
 
-TEST(GridPrinter, EveryPageHasTitleColumnTitlesPageNumberAndDate)
-{
+TEST(GridPrinter, EveryPageHasTitleColumnTitlesPageNumberAndDate) {
     QTemporaryDir dir;
     const FixedRows rows({QStringLiteral("合同号"), QStringLiteral("合同名称")}, ManyRows(150));
     PrintSettings settings;
@@ -135,8 +129,7 @@ TEST(GridPrinter, EveryPageHasTitleColumnTitlesPageNumberAndDate)
     EXPECT_TRUE(PdfText(printer.outputFileName(), pages).contains(QStringLiteral("C0150")));
 }
 
-TEST(GridPrinter, AnEmptyListPrintsOnePageOfTitles)
-{
+TEST(GridPrinter, AnEmptyListPrintsOnePageOfTitles) {
     QTemporaryDir dir;
     const FixedRows rows({QStringLiteral("合同号")}, {});
     PrintSettings settings;
@@ -152,11 +145,10 @@ TEST(GridPrinter, AnEmptyListPrintsOnePageOfTitles)
     EXPECT_TRUE(text.contains(QStringLiteral("第1页/共1页"))) << text.toStdString();
 }
 
-TEST(GridPrinter, ALongPrintTellsItsProgressPageByPageAndStopsWhenAsked)
-{
+TEST(GridPrinter, ALongPrintTellsItsProgressPageByPageAndStopsWhenAsked) {
     QTemporaryDir dir;
     const FixedRows rows({QStringLiteral("合同号"), QStringLiteral("合同名称")}, ManyRows(400));
-    GridPrinter layout(rows, PrintSettings {});
+    GridPrinter layout(rows, PrintSettings{});
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("all.pdf")));
@@ -186,8 +178,7 @@ TEST(GridPrinter, ALongPrintTellsItsProgressPageByPageAndStopsWhenAsked)
     EXPECT_EQ(asked, 3) << "no page is painted once the user stopped";
 }
 
-TEST(GridPrinter, AWideListPrintsInLandscapeWithEveryValueWhole)
-{
+TEST(GridPrinter, AWideListPrintsInLandscapeWithEveryValueWhole) {
     QTemporaryDir dir;
     const FixedRows rows = ScopeList(120);
     const QString pdf = PrintToPdf(dir, rows, QStringLiteral("scope.pdf"));
@@ -202,10 +193,10 @@ TEST(GridPrinter, AWideListPrintsInLandscapeWithEveryValueWhole)
     EXPECT_TRUE(text.contains(QStringLiteral("经营"))) << "its title, on two lines in a narrow column";
 }
 
-TEST(GridPrinter, TextWiderThanItsColumnGoesOnInFurtherLinesOfTheRow)
-{
+TEST(GridPrinter, TextWiderThanItsColumnGoesOnInFurtherLinesOfTheRow) {
     QTemporaryDir dir;
-    const QString remark = QStringLiteral("这一段备注比它的列宽得多所以要分成好几行才能完整地打印出来而且一个字也不能少");
+    const QString remark =
+        QStringLiteral("这一段备注比它的列宽得多所以要分成好几行才能完整地打印出来而且一个字也不能少");
     const FixedRows rows({QStringLiteral("编码"), QStringLiteral("备注")},
                          {{QStringLiteral("C1"), remark}, {QStringLiteral("C2"), QStringLiteral("短")}}, {60, 80});
     const QString pdf = PrintToPdf(dir, rows, QStringLiteral("narrow.pdf"));
@@ -219,8 +210,7 @@ TEST(GridPrinter, TextWiderThanItsColumnGoesOnInFurtherLinesOfTheRow)
     EXPECT_TRUE(raw.contains(QStringLiteral("C2短")));
 }
 
-TEST(GridPrinter, AListWiderThanThePageHasItsFontScaledDownToNoLessThanSevenPoints)
-{
+TEST(GridPrinter, AListWiderThanThePageHasItsFontScaledDownToNoLessThanSevenPoints) {
     QTemporaryDir dir;
     auto wide = [](int columns) {
         QStringList titles;
@@ -242,19 +232,17 @@ TEST(GridPrinter, AListWiderThanThePageHasItsFontScaledDownToNoLessThanSevenPoin
     EXPECT_GE(size, normal.first() * 7 / 9 * 0.98) << "but stays readable";
 }
 
-TEST(PrintSettings, ArgumentsBecomeMarginsAndFit)
-{
-    const QStringList lines {QString(), QStringLiteral("一行")};
+TEST(PrintSettings, ArgumentsBecomeMarginsAndFit) {
+    const QStringList lines{QString(), QStringLiteral("一行")};
     const PrintSettings s = PrintSettings::FromArguments(QStringLiteral("T"), &lines, 5, -3, 80, 10, false);
     EXPECT_EQ(s.MarginsMm, QMarginsF(5, 0, 50, 10));
     EXPECT_FALSE(s.FitToWidth);
-    EXPECT_EQ(s.Lines, QStringList {QStringLiteral("一行")});
+    EXPECT_EQ(s.Lines, QStringList{QStringLiteral("一行")});
 }
 
 class QuilletExports : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(home_.isValid());
         // The documents folder the print dialog proposes without a printer.
         previousHome_ = qgetenv("HOME");
@@ -266,8 +254,7 @@ protected:
         library_ = LoadLibrary(QStringLiteral("quillet.dll"));
         ASSERT_NE(library_, nullptr) << LastLibraryError().toStdString();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (library_)
             FreeLibrary(library_);
         qputenv("HOME", previousHome_);
@@ -277,14 +264,13 @@ protected:
 
     QTemporaryDir home_;
     QByteArray previousHome_, previousConfig_;
-    BackendDatabase db_ {QStringLiteral("sqlite")};
+    BackendDatabase db_{QStringLiteral("sqlite")};
     HMODULE library_ = nullptr;
     MessageRecorder messages_;
-    QStringList lines_ {QString()};
+    QStringList lines_{QString()};
 };
 
-TEST_F(QuilletExports, PrintGoesThroughThePrintDialogToPdf)
-{
+TEST_F(QuilletExports, PrintGoesThroughThePrintDialogToPdf) {
     TestGrid grid(db_.Database().DatabaseName());
     TDBGridEh* gridField = &grid.Grid();
     ModalDriver driver;
@@ -300,8 +286,7 @@ TEST_F(QuilletExports, PrintGoesThroughThePrintDialogToPdf)
     EXPECT_TRUE(messages_.Last().text.startsWith(QStringLiteral("已打印到")));
 }
 
-TEST_F(QuilletExports, WithoutADocumentsFolderThePdfGoesHome)
-{
+TEST_F(QuilletExports, WithoutADocumentsFolderThePdfGoesHome) {
     ASSERT_TRUE(QDir(home_.filePath(QStringLiteral("Documents"))).removeRecursively());
     TestGrid grid(db_.Database().DatabaseName());
     TDBGridEh* gridField = &grid.Grid();
@@ -309,12 +294,12 @@ TEST_F(QuilletExports, WithoutADocumentsFolderThePdfGoesHome)
     driver.Expect("QPrintDialog", [](QWidget* dialog) { static_cast<QDialog*>(dialog)->accept(); });
     Export("DbGridEhPrnBySelf")(Application(), &gridField, &grid.Query(), "合同范本", &lines_, 5, 5, 5, 5, 1);
     EXPECT_TRUE(driver.Done());
-    EXPECT_TRUE(QFile::exists(home_.filePath(QStringLiteral("合同范本.pdf")))) << messages_.Texts().join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(home_.filePath(QStringLiteral("合同范本.pdf"))))
+        << messages_.Texts().join('\n').toStdString();
     EXPECT_TRUE(messages_.Last().text.startsWith(QStringLiteral("已打印到")));
 }
 
-TEST_F(QuilletExports, PreviewShowsThePages)
-{
+TEST_F(QuilletExports, PreviewShowsThePages) {
     TestGrid grid(db_.Database().DatabaseName());
     TDBGridEh* gridField = &grid.Grid();
     ModalDriver driver;
@@ -339,8 +324,7 @@ TEST_F(QuilletExports, PreviewShowsThePages)
     EXPECT_TRUE(messages_.Messages().isEmpty());
 }
 
-TEST_F(QuilletExports, NothingToPrintIsTold)
-{
+TEST_F(QuilletExports, NothingToPrintIsTold) {
     PrintFn* preview = Export("DbGridEhPreviewBySelf");
     preview(Application(), nullptr, nullptr, nullptr, &lines_, 5, 5, 5, 5, 1);
     EXPECT_EQ(messages_.Last().text, QStringLiteral("没有指定要打印的表格。"));

@@ -2,10 +2,10 @@
 // where the focus starts, and that no caption is cut off at the size they open with.
 #include "RavelkitLibrary.h"
 #include "TestGrid.h"
+#include "testkit/BackendDatabase.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
 #include "testkit/NamedChild.h"
-#include "testkit/BackendDatabase.h"
 #include "testkit/UserSettingsDir.h"
 #include "win/Application.h"
 
@@ -23,8 +23,7 @@ using QueryFn = const char* const*(TApplication*, const char*);
 using GridFn = const char* const*(TApplication*, TDBGridEh*);
 
 // The widgets Tab visits from start on, by object name, until it comes round again.
-QStringList TabChain(QWidget* start)
-{
+QStringList TabChain(QWidget* start) {
     QStringList names;
     QWidget* w = start;
     do {
@@ -36,8 +35,7 @@ QStringList TabChain(QWidget* start)
 }
 
 // Captions (labels, buttons, check boxes) shown smaller than they ask for, by text.
-QStringList Clipped(QWidget* dialog)
-{
+QStringList Clipped(QWidget* dialog) {
     QStringList clipped;
     for (QWidget* w : dialog->findChildren<QWidget*>()) {
         if (!w->isVisible() || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
@@ -51,27 +49,24 @@ QStringList Clipped(QWidget* dialog)
     return clipped;
 }
 
-void Click(QWidget* dialog, const char* name)
-{
+void Click(QWidget* dialog, const char* name) {
     if (auto* button = Child<QPushButton>(dialog, name))
         button->click();
 }
 
 class DialogLookTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(settingsDir_.isValid());
         InsertTemplates(db_, SampleTemplates());
     }
     UserSettingsDir settingsDir_;
-    BackendDatabase db_ {QStringLiteral("sqlite")};
+    BackendDatabase db_{QStringLiteral("sqlite")};
     RavelkitLibrary library_;
     MessageRecorder messages_;
 };
 
-TEST_F(DialogLookTest, ConditionLinesAreTabbedInTheirOrderBeforeTheButtons)
-{
+TEST_F(DialogLookTest, ConditionLinesAreTabbedInTheirOrderBeforeTheButtons) {
     auto* query = library_.Get<QueryFn>("xtShowQry");
     ModalDriver driver;
     QStringList chain, clipped;
@@ -95,16 +90,15 @@ TEST_F(DialogLookTest, ConditionLinesAreTabbedInTheirOrderBeforeTheButtons)
     EXPECT_EQ(Answer(query, Application(), "HtMana"), QStringLiteral("0"));
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(focus, QStringLiteral("edtValue0"));
-    EXPECT_EQ(chain, (QStringList {"cboField0", "cboOperator0", "edtValue0", "cboJoin1", "cboField1", "cboOperator1",
-                                   "edtValue1", "btnAdd", "btnRemove", "btnClear", "btnOk", "btnCancel"}));
+    EXPECT_EQ(chain, (QStringList{"cboField0", "cboOperator0", "edtValue0", "cboJoin1", "cboField1", "cboOperator1",
+                                  "edtValue1", "btnAdd", "btnRemove", "btnClear", "btnOk", "btnCancel"}));
     // The first line joins nothing; its fields still line up with the others.
     EXPECT_FALSE(firstJoinShown);
     EXPECT_EQ(fieldColumn0, fieldColumn1);
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char(',')).toStdString();
 }
 
-TEST_F(DialogLookTest, SortTabsFromLeftToRightUnderCaptionsOfItsLists)
-{
+TEST_F(DialogLookTest, SortTabsFromLeftToRightUnderCaptionsOfItsLists) {
     TestGrid grid(db_.Database().DatabaseName());
     auto* sort = library_.Get<GridFn>("xtShowSort");
     ModalDriver driver;
@@ -119,14 +113,13 @@ TEST_F(DialogLookTest, SortTabsFromLeftToRightUnderCaptionsOfItsLists)
     });
     EXPECT_EQ(Answer(sort, Application(), &grid.Grid()), QStringLiteral("0"));
     EXPECT_TRUE(driver.Done());
-    EXPECT_EQ(chain, (QStringList {"lstFields", "btnAdd", "btnRemove", "btnDirection", "btnUp", "btnDown", "btnStandard",
-                                   "lstOrder", "btnOk", "btnCancel"}));
-    EXPECT_EQ(captions, (QStringList {"可选字段(&F)：", "排序顺序(&O)："}));
+    EXPECT_EQ(chain, (QStringList{"lstFields", "btnAdd", "btnRemove", "btnDirection", "btnUp", "btnDown", "btnStandard",
+                                  "lstOrder", "btnOk", "btnCancel"}));
+    EXPECT_EQ(captions, (QStringList{"可选字段(&F)：", "排序顺序(&O)："}));
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char(',')).toStdString();
 }
 
-TEST_F(DialogLookTest, LocateHasRoomForANameAndStartsInTheValue)
-{
+TEST_F(DialogLookTest, LocateHasRoomForANameAndStartsInTheValue) {
     TestGrid grid(db_.Database().DatabaseName());
     auto* locate = library_.Get<GridFn>("xtShowLocate");
     ModalDriver driver;
@@ -145,12 +138,11 @@ TEST_F(DialogLookTest, LocateHasRoomForANameAndStartsInTheValue)
     EXPECT_EQ(Answer(locate, Application(), &grid.Grid()), QStringLiteral("0"));
     EXPECT_TRUE(driver.Done());
     EXPECT_GE(valueWidth, twentyCharacters);
-    EXPECT_EQ(chain, (QStringList {"cboField", "edtValue", "chkCase", "chkPartial", "btnOk", "btnCancel"}));
+    EXPECT_EQ(chain, (QStringList{"cboField", "edtValue", "chkCase", "chkPartial", "btnOk", "btnCancel"}));
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char(',')).toStdString();
 }
 
-TEST_F(DialogLookTest, ColumnChoiceTabsAsItIsLaidOut)
-{
+TEST_F(DialogLookTest, ColumnChoiceTabsAsItIsLaidOut) {
     TestGrid grid(db_.Database().DatabaseName());
     auto* columns = library_.Get<void(TApplication*, TDBGridEh*, const char*)>("xtShowColumn");
     ModalDriver driver;
@@ -165,7 +157,7 @@ TEST_F(DialogLookTest, ColumnChoiceTabsAsItIsLaidOut)
     EXPECT_TRUE(driver.Done());
     // The width box hands Tab on to its own editor.
     chain.removeAll(QStringLiteral("qt_spinbox_lineedit"));
-    EXPECT_EQ(chain, (QStringList {"lstColumns", "btnUp", "btnDown", "btnDefault", "spnWidth", "btnOk", "btnCancel"}));
+    EXPECT_EQ(chain, (QStringList{"lstColumns", "btnUp", "btnDown", "btnDefault", "spnWidth", "btnOk", "btnCancel"}));
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char(',')).toStdString();
 }
 

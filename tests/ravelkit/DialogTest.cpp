@@ -4,11 +4,11 @@
 #include "TestGrid.h"
 #include "core/QueryDefinition.h"
 #include "core/QueryMemory.h"
+#include "testkit/BackendDatabase.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
 #include "testkit/NamedChild.h"
 #include "testkit/UserSettingsDir.h"
-#include "testkit/BackendDatabase.h"
 #include "win/Application.h"
 
 #include <QCheckBox>
@@ -26,14 +26,12 @@ using GridFn = const char* const*(TApplication*, TDBGridEh*);
 using ColumnFn = void(TApplication*, TDBGridEh*, const char*);
 using LayoutFn = void(TDBGridEh*, const char*);
 
-void Click(QWidget* dialog, const char* name)
-{
+void Click(QWidget* dialog, const char* name) {
     if (auto* button = Child<QPushButton>(dialog, name))
         button->click();
 }
 
-void SelectItem(QListWidget* list, const QString& text)
-{
+void SelectItem(QListWidget* list, const QString& text) {
     const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchStartsWith);
     ASSERT_FALSE(found.isEmpty()) << text.toStdString();
     list->setCurrentItem(found.first());
@@ -41,19 +39,17 @@ void SelectItem(QListWidget* list, const QString& text)
 
 class DialogTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(settingsDir_.isValid());
         InsertTemplates(db_, SampleTemplates());
     }
     UserSettingsDir settingsDir_;
-    BackendDatabase db_ {QStringLiteral("sqlite")};
+    BackendDatabase db_{QStringLiteral("sqlite")};
     RavelkitLibrary library_;
     MessageRecorder messages_;
 };
 
-TEST_F(DialogTest, QueryAnswersAQuotedConditionAndRemembersIt)
-{
+TEST_F(DialogTest, QueryAnswersAQuotedConditionAndRemembersIt) {
     auto* query = library_.Get<QueryFn>("xtShowQry");
     ModalDriver driver;
     driver.Expect("QueryDialog", [](QWidget* dialog) {
@@ -74,7 +70,7 @@ TEST_F(DialogTest, QueryAnswersAQuotedConditionAndRemembersIt)
     QString seen;
     driver.Expect("QueryDialog", [&seen](QWidget* dialog) {
         seen = Child<QLineEdit>(dialog, "edtValue0")->text() + QLatin1Char('/')
-            + Child<QComboBox>(dialog, "cboJoin1")->currentText();
+               + Child<QComboBox>(dialog, "cboJoin1")->currentText();
         Click(dialog, "btnCancel");
     });
     EXPECT_EQ(Answer(query, Application(), "HtText"), QStringLiteral("0"));
@@ -90,8 +86,7 @@ TEST_F(DialogTest, QueryAnswersAQuotedConditionAndRemembersIt)
     EXPECT_TRUE(messages_.Messages().isEmpty());
 }
 
-TEST_F(DialogTest, QueryOffersTheCaptionsOfACodedColumnAndComparesTheCode)
-{
+TEST_F(DialogTest, QueryOffersTheCaptionsOfACodedColumnAndComparesTheCode) {
     auto* query = library_.Get<QueryFn>("xtShowQry");
     ModalDriver driver;
     QStringList offered;
@@ -109,25 +104,26 @@ TEST_F(DialogTest, QueryOffersTheCaptionsOfACodedColumnAndComparesTheCode)
         Child<QComboBox>(dialog, "cboValue1")->setEditText(QStringLiteral("保底"));
         Click(dialog, "btnOk");
     });
-    EXPECT_EQ(Answer(query, Application(), "HtMana"),
-              QStringLiteral("1|((H.ManaType = '2') and (N.JsCode in ('20','22')))|类型等于“品牌”，并且结算方式包含“保底”"));
-    EXPECT_EQ(offered, (QStringList {"部门", "品类", "品牌", "商品"}));
+    EXPECT_EQ(
+        Answer(query, Application(), "HtMana"),
+        QStringLiteral("1|((H.ManaType = '2') and (N.JsCode in ('20','22')))|类型等于“品牌”，并且结算方式包含“保底”"));
+    EXPECT_EQ(offered, (QStringList{"部门", "品类", "品牌", "商品"}));
     EXPECT_FALSE(freeBoxShown);
 
     // The next opening shows the captions again.
     QStringList seen;
     driver.Expect("QueryDialog", [&](QWidget* dialog) {
-        seen << Child<QComboBox>(dialog, "cboValue0")->currentText() << Child<QComboBox>(dialog, "cboValue1")->currentText();
+        seen << Child<QComboBox>(dialog, "cboValue0")->currentText()
+             << Child<QComboBox>(dialog, "cboValue1")->currentText();
         Click(dialog, "btnCancel");
     });
     EXPECT_EQ(Answer(query, Application(), "HtMana"), QStringLiteral("0"));
-    EXPECT_EQ(seen, (QStringList {"品牌", "保底"}));
+    EXPECT_EQ(seen, (QStringList{"品牌", "保底"}));
     EXPECT_TRUE(driver.Done());
     EXPECT_TRUE(messages_.Messages().isEmpty());
 }
 
-TEST_F(DialogTest, QueryLinesRememberedWithCodesComeBackAsCaptions)
-{
+TEST_F(DialogTest, QueryLinesRememberedWithCodesComeBackAsCaptions) {
     const QueryDefinition& scope = *QueryDefinition::Find(QStringLiteral("HtMana"));
     QueryMemory::Save(scope.Key(), scope.Fields(),
                       {{ConditionJoin::And, 7, CompareOperator::Equal, QStringLiteral("1")},
@@ -147,8 +143,7 @@ TEST_F(DialogTest, QueryLinesRememberedWithCodesComeBackAsCaptions)
     EXPECT_TRUE(driver.Done());
 }
 
-TEST_F(DialogTest, QueryRefusesAValueItCannotAnswerAndAnUnknownKey)
-{
+TEST_F(DialogTest, QueryRefusesAValueItCannotAnswerAndAnUnknownKey) {
     auto* query = library_.Get<QueryFn>("xtShowQry");
     ModalDriver driver;
     driver.Expect("QueryDialog", [](QWidget* dialog) {
@@ -165,8 +160,7 @@ TEST_F(DialogTest, QueryRefusesAValueItCannotAnswerAndAnUnknownKey)
     EXPECT_TRUE(driver.Done());
 }
 
-TEST_F(DialogTest, LocateAnswersFieldValueAndFlags)
-{
+TEST_F(DialogTest, LocateAnswersFieldValueAndFlags) {
     TestGrid grid(db_.Database().DatabaseName());
     auto* locate = library_.Get<GridFn>("xtShowLocate");
     ModalDriver driver;
@@ -191,12 +185,11 @@ TEST_F(DialogTest, LocateAnswersFieldValueAndFlags)
         Click(dialog, "btnCancel");
     });
     EXPECT_EQ(Answer(locate, Application(), &grid.Grid()), QStringLiteral("0"));
-    EXPECT_EQ(messages_.Texts(), QStringList {QStringLiteral("查找的值不能含有空字符（代码为 0 的字符）。")});
+    EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("查找的值不能含有空字符（代码为 0 的字符）。")});
     EXPECT_TRUE(driver.Done());
 }
 
-TEST_F(DialogTest, FilterAnswersTheDataSetsGrammarOrNoFilter)
-{
+TEST_F(DialogTest, FilterAnswersTheDataSetsGrammarOrNoFilter) {
     TestGrid grid(db_.Database().DatabaseName());
     auto* filter = library_.Get<GridFn>("xtShowFilter");
     ModalDriver driver;
@@ -217,8 +210,7 @@ TEST_F(DialogTest, FilterAnswersTheDataSetsGrammarOrNoFilter)
     EXPECT_TRUE(driver.Done());
 }
 
-TEST_F(DialogTest, SortOffersDataFieldsOnlyAndAnswersTheOrder)
-{
+TEST_F(DialogTest, SortOffersDataFieldsOnlyAndAnswersTheOrder) {
     TestGrid grid(db_.Database().DatabaseName(), false);
     TQuery& query = grid.Query();
     for (const char* name : {"TxtCode", "TxtName", "ZyName", "TxtContent"})
@@ -241,7 +233,7 @@ TEST_F(DialogTest, SortOffersDataFieldsOnlyAndAnswersTheOrder)
     });
     // A closed list can be sorted: the order goes into its statement.
     EXPECT_EQ(Answer(sort, Application(), &grid.Grid()), QStringLiteral("1|TxtName desc,TxtCode"));
-    EXPECT_EQ(offered, (QStringList {"文本编码", "文本名称", "备注说明"}));
+    EXPECT_EQ(offered, (QStringList{"文本编码", "文本名称", "备注说明"}));
     driver.Expect("SortDialog", [](QWidget* dialog) { Click(dialog, "btnStandard"); });
     EXPECT_EQ(Answer(sort, Application(), &grid.Grid()), QStringLiteral("1|"));
     driver.Expect("SortDialog", [](QWidget* dialog) { Click(dialog, "btnCancel"); });
@@ -249,8 +241,7 @@ TEST_F(DialogTest, SortOffersDataFieldsOnlyAndAnswersTheOrder)
     EXPECT_TRUE(driver.Done());
 }
 
-TEST_F(DialogTest, ColumnChoiceShowsAtOnceAndRestoresTheDefault)
-{
+TEST_F(DialogTest, ColumnChoiceShowsAtOnceAndRestoresTheDefault) {
     TestGrid grid(db_.Database().DatabaseName());
     library_.Get<LayoutFn>("SaveDefaultColumns")(&grid.Grid(), "HtText");
     grid.Grid().Columns(2)->SetVisible(false);
@@ -283,8 +274,7 @@ TEST_F(DialogTest, ColumnChoiceShowsAtOnceAndRestoresTheDefault)
     EXPECT_TRUE(driver.Done());
 }
 
-TEST_F(DialogTest, GridsWithoutRowsAreToldNotCrashed)
-{
+TEST_F(DialogTest, GridsWithoutRowsAreToldNotCrashed) {
     auto* locate = library_.Get<GridFn>("xtShowLocate");
     auto* filter = library_.Get<GridFn>("xtShowFilter");
     TDBGridEh bare(nullptr);
@@ -297,8 +287,7 @@ TEST_F(DialogTest, GridsWithoutRowsAreToldNotCrashed)
     EXPECT_EQ(messages_.Texts().size(), 3);
 }
 
-TEST_F(DialogTest, SetOldApplicationPutsBackTheApplicationObject)
-{
+TEST_F(DialogTest, SetOldApplicationPutsBackTheApplicationObject) {
     TApplication* own = Application();
     TApplication host;
     MessageRecorder hostMessages(&host);

@@ -9,21 +9,20 @@
 namespace {
 
 // Debian's interpreter, which has the python3-openpyxl package.
-QString Python()
-{
+QString Python() {
     const QString debian = QStringLiteral("/usr/bin/python3");
     return QFile::exists(debian) ? debian : QStringLiteral("python3");
 }
 
 }  // namespace
 
-ReadBack ReadExport(const QString& format, const QString& path)
-{
+ReadBack ReadExport(const QString& format, const QString& path) {
     ReadBack result;
     QProcess reader;
     reader.start(Python(), {QStringLiteral(NV_EXPORT_READER), format, path});
     if (!reader.waitForFinished(120000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        result.error = QStringLiteral("read_export.py %1 failed: %2").arg(format, QString::fromUtf8(reader.readAllStandardError()));
+        result.error = QStringLiteral("read_export.py %1 failed: %2")
+                           .arg(format, QString::fromUtf8(reader.readAllStandardError()));
         return result;
     }
     QJsonParseError parseError;

@@ -6,9 +6,9 @@
 #include <QStringList>
 
 struct ReadBack {
-    QString title;               // the page title; empty for the other formats
+    QString title;                     // the page title; empty for the other formats
     QList<QList<QStringList>> sheets;  // the rows of each sheet; text and pages have one
-    QString error;               // what went wrong when the reader could not read the file
+    QString error;                     // what went wrong when the reader could not read the file
 };
 
 // format: "txt", "xlsx" or "html".

@@ -10,16 +10,14 @@ namespace {
 
 using Op = CompareOperator;
 
-QStringList Visible(TQuery& query)
-{
+QStringList Visible(TQuery& query) {
     QStringList codes;
     for (int r = 0; r < query.RecordCount(); ++r)
         codes << query.DisplayText(r, query.FieldByName("TxtCode").Index());
     return codes;
 }
 
-TEST(FilterBuilder, FiltersTheDataSetByTheLines)
-{
+TEST(FilterBuilder, FiltersTheDataSetByTheLines) {
     BackendDatabase db(QStringLiteral("sqlite"));
     QList<TemplateRow> rows = SampleTemplates();
     rows.append({QStringLiteral("06"), QStringLiteral("星*"), QString(), QString()});
@@ -31,7 +29,7 @@ TEST(FilterBuilder, FiltersTheDataSetByTheLines)
         QList<ConditionLine> lines;
         QStringList codes;
     };
-    const QList<Case> cases {
+    const QList<Case> cases{
         {{{ConditionJoin::And, 1, Op::Equal, QStringLiteral("O'Brien 合同")}}, {"02"}},
         {{{ConditionJoin::And, 1, Op::Equal, QStringLiteral("折扣100%")}}, {"03"}},
         // A star at the end is part of the value, not a prefix match.
@@ -40,7 +38,8 @@ TEST(FilterBuilder, FiltersTheDataSetByTheLines)
         {{{ConditionJoin::And, 1, Op::StartsWith, QStringLiteral("折扣")},
           {ConditionJoin::And, 0, Op::NotEqual, QStringLiteral("03")}},
          {"04"}},
-        {{{ConditionJoin::And, 0, Op::Less, QStringLiteral("02")}, {ConditionJoin::Or, 2, Op::Equal, QStringLiteral("a_b")}},
+        {{{ConditionJoin::And, 0, Op::Less, QStringLiteral("02")},
+          {ConditionJoin::Or, 2, Op::Equal, QStringLiteral("a_b")}},
          {"01", "04"}},
         {{{ConditionJoin::And, 2, Op::IsEmpty, {}}}, {"05", "06", "07"}},
     };

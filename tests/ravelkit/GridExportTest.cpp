@@ -1,11 +1,11 @@
 // Exporting a grid through the real library: the save dialog, the file, the messages.
+#include "grid/GridExport.h"
 #include "ExportReader.h"
 #include "RavelkitLibrary.h"
 #include "TestGrid.h"
-#include "grid/GridExport.h"
+#include "testkit/BackendDatabase.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
-#include "testkit/BackendDatabase.h"
 #include "win/Application.h"
 
 #include <QDir>
@@ -25,8 +25,7 @@ protected:
     void SetUp() override { InsertTemplates(db_, SampleTemplates()); }
 
     // Answers the save dialog with path, after noting the name it proposed.
-    void SaveAs(ModalDriver& driver, const QString& path, QString* proposed)
-    {
+    void SaveAs(ModalDriver& driver, const QString& path, QString* proposed) {
         driver.Expect("QFileDialog", [path, proposed](QWidget* w) {
             auto* dialog = static_cast<QFileDialog*>(w);
             *proposed = dialog->selectedFiles().value(0);
@@ -34,14 +33,13 @@ protected:
             static_cast<QDialog*>(dialog)->accept();
         });
     }
-    BackendDatabase db_ {QStringLiteral("sqlite")};
+    BackendDatabase db_{QStringLiteral("sqlite")};
     QTemporaryDir dir_;
     RavelkitLibrary library_;
     MessageRecorder messages_;
 };
 
-TEST_F(GridExportTest, TextHasTheVisibleColumnsInOrderAndTheFilteredRows)
-{
+TEST_F(GridExportTest, TextHasTheVisibleColumnsInOrderAndTheFilteredRows) {
     TestGrid grid(db_.Database().DatabaseName());
     grid.Grid().MoveColumn(1, 0);
     grid.Grid().Columns(2)->SetVisible(false);
@@ -58,12 +56,12 @@ TEST_F(GridExportTest, TextHasTheVisibleColumnsInOrderAndTheFilteredRows)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "a UTF-8 byte-order mark";
-    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)), QStringLiteral("文本名称\t文本编码\r\n租赁合同\t01\r\nO'Brien 合同\t02\r\n"));
+    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)),
+              QStringLiteral("文本名称\t文本编码\r\n租赁合同\t01\r\nO'Brien 合同\t02\r\n"));
     EXPECT_TRUE(messages_.Last().text.startsWith(QStringLiteral("已导出 2 行")));
 }
 
-TEST_F(GridExportTest, ExcelIsAWorkbookUnderAnXlsxName)
-{
+TEST_F(GridExportTest, ExcelIsAWorkbookUnderAnXlsxName) {
     TestGrid grid(db_.Database().DatabaseName());
     ModalDriver driver;
     QString proposed;
@@ -76,16 +74,16 @@ TEST_F(GridExportTest, ExcelIsAWorkbookUnderAnXlsxName)
     ASSERT_EQ(book.sheets.size(), 1);
     const QList<QStringList>& rows = book.sheets.first();
     ASSERT_EQ(rows.size(), 6);
-    EXPECT_EQ(rows[0], (QStringList {"文本编码", "文本名称", "备注说明"}));
-    EXPECT_EQ(rows[2], (QStringList {"02", "O'Brien 合同", "含引号"}));
-    EXPECT_EQ(rows[5], (QStringList {"05", "购销合同", ""}));
-    EXPECT_EQ(ProposedExportName(QStringLiteral("合同经营范围.Htm"), ExportFormat::Html), QStringLiteral("合同经营范围.Htm"));
+    EXPECT_EQ(rows[0], (QStringList{"文本编码", "文本名称", "备注说明"}));
+    EXPECT_EQ(rows[2], (QStringList{"02", "O'Brien 合同", "含引号"}));
+    EXPECT_EQ(rows[5], (QStringList{"05", "购销合同", ""}));
+    EXPECT_EQ(ProposedExportName(QStringLiteral("合同经营范围.Htm"), ExportFormat::Html),
+              QStringLiteral("合同经营范围.Htm"));
 }
 
 // The save dialog opens in the documents folder, or in the home folder where there is none,
 // with the bare proposed name in its name box.
-TEST_F(GridExportTest, SaveDialogOpensInAFolderThatExists)
-{
+TEST_F(GridExportTest, SaveDialogOpensInAFolderThatExists) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QByteArray previousHome = qgetenv("HOME"), previousConfig = qgetenv("XDG_CONFIG_HOME");
@@ -111,14 +109,14 @@ TEST_F(GridExportTest, SaveDialogOpensInAFolderThatExists)
         EXPECT_TRUE(driver.Done());
         EXPECT_EQ(directory.toStdString(), QDir(folder).absolutePath().toStdString());
         EXPECT_EQ(nameBox.toStdString(), "合同经营范围.txt");
-        EXPECT_EQ(chosen.toStdString(), QDir(folder).absoluteFilePath(QStringLiteral("合同经营范围.txt")).toStdString());
+        EXPECT_EQ(chosen.toStdString(),
+                  QDir(folder).absoluteFilePath(QStringLiteral("合同经营范围.txt")).toStdString());
     }
     qputenv("HOME", previousHome);
     qputenv("XDG_CONFIG_HOME", previousConfig);
 }
 
-TEST_F(GridExportTest, HtmlPageAndFaultsAreReported)
-{
+TEST_F(GridExportTest, HtmlPageAndFaultsAreReported) {
     TestGrid grid(db_.Database().DatabaseName());
     ModalDriver driver;
     QString proposed;
@@ -130,7 +128,8 @@ TEST_F(GridExportTest, HtmlPageAndFaultsAreReported)
     const QString page = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(page.contains(QStringLiteral("<title>合同经营范围</title>")));
     EXPECT_TRUE(page.contains(QStringLiteral("<th style=\"width:")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<td>O&#39;Brien 合同</td>")) || page.contains(QStringLiteral("<td>O'Brien 合同</td>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>O&#39;Brien 合同</td>"))
+                || page.contains(QStringLiteral("<td>O'Brien 合同</td>")));
 
     // A folder that does not exist.
     SaveAs(driver, dir_.filePath(QStringLiteral("no/such/dir/out.Htm")), &proposed);

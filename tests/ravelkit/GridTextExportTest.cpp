@@ -19,8 +19,7 @@ namespace {
 
 class GridTextExport : public BackendTest {
 protected:
-    void Insert(const QString& code, const QString& name, const QString& content, const QString& remark)
-    {
+    void Insert(const QString& code, const QString& name, const QString& content, const QString& remark) {
         TQuery insert;
         insert.SetDatabaseName(Db().AliasName());
         insert.SQL() << QStringLiteral("insert into tHtText (TxtCode, TxtName, TxtContent, ZyName)")
@@ -39,8 +38,7 @@ protected:
     }
 
     // The grid's columns in an order of their own: a caption, then stored fields.
-    void Open()
-    {
+    void Open() {
         query_.SetDatabaseName(Db().AliasName());
         query_.AddField(QStringLiteral("TxtCode"), TFieldKind::fkData, 4, QStringLiteral("编码"));
         query_.AddField(QStringLiteral("TxtName"), TFieldKind::fkData, 20, QStringLiteral("名称"));
@@ -62,8 +60,7 @@ protected:
     }
 
     // The file's text after its byte-order mark, which it must start with.
-    QByteArray Export()
-    {
+    QByteArray Export() {
         const QString path = dir_.filePath(QStringLiteral("文本.txt"));
         TextTableWriter writer;
         EXPECT_TRUE(ExportRows(GridRowSource(*grid_), writer, path, QStringLiteral("文本"), {}));
@@ -80,8 +77,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_P(GridTextExport, StoredValuesChangedRowsAndTheRowBeingEditedReadAsTheGridShowsThem)
-{
+TEST_P(GridTextExport, StoredValuesChangedRowsAndTheRowBeingEditedReadAsTheGridShowsThem) {
     Insert(QStringLiteral("A1"), QStringLiteral("甲方\"乙方\""), QStringLiteral("第一行\r\n第二行"), QString());
     Insert(QStringLiteral("B2"), QStringLiteral(""), QStringLiteral("tab\there"), QString::fromUtf8("\U0001F600 笑"));
     Insert(QStringLiteral("C3"), QStringLiteral("plain"), QString(), QStringLiteral("末"));
@@ -106,8 +102,7 @@ TEST_P(GridTextExport, StoredValuesChangedRowsAndTheRowBeingEditedReadAsTheGridS
                                    "名:最后一行\tD4\tx\t最后一行\t尾\r\n"));
 }
 
-TEST_P(GridTextExport, AFilteredListWritesOnlyItsRows)
-{
+TEST_P(GridTextExport, AFilteredListWritesOnlyItsRows) {
     Insert(QStringLiteral("A1"), QStringLiteral("一"), QStringLiteral("x"), QStringLiteral("甲"));
     Insert(QStringLiteral("B2"), QStringLiteral("二"), QStringLiteral("y"), QStringLiteral("乙"));
     Insert(QStringLiteral("C3"), QStringLiteral("三"), QStringLiteral("z"), QStringLiteral("甲"));
@@ -125,14 +120,21 @@ NV_INSTANTIATE_BACKENDS(GridTextExport);
 // shows (a replacement character for each bad byte), never the stored bytes.
 class GridTextExportOfOddBytes : public GridTextExport {};
 
-TEST_P(GridTextExportOfOddBytes, CellsThatAreNotPlainUtf8AreWrittenAsTheirText)
-{
+TEST_P(GridTextExportOfOddBytes, CellsThatAreNotPlainUtf8AreWrittenAsTheirText) {
     Db().Exec(QStringLiteral("insert into tHtText (TxtCode, TxtName, TxtContent, ZyName) values "
                              "('A1', cast(X'41FF42' as text), cast(X'EFBBBF41' as text), cast(X'E5908D' as text))"));
     Open();
     const auto shown = [](const char* bytes) { return QString::fromUtf8(bytes).toUtf8(); };
-    EXPECT_EQ(Export(), QByteArray("标题\t编码\t内容\t名称\t备注\r\n") + shown("名:A\xFF" "B") + "\tA1\t"
-                            + shown("\xEF\xBB\xBF" "A") + "\t" + shown("A\xFF" "B") + "\t名\r\n");
+    EXPECT_EQ(Export(), QByteArray("标题\t编码\t内容\t名称\t备注\r\n")
+                            + shown("名:A\xFF"
+                                    "B")
+                            + "\tA1\t"
+                            + shown("\xEF\xBB\xBF"
+                                    "A")
+                            + "\t"
+                            + shown("A\xFF"
+                                    "B")
+                            + "\t名\r\n");
 }
 
 NV_INSTANTIATE_SQLITE(GridTextExportOfOddBytes);

@@ -6,12 +6,10 @@
 
 class RavelkitLibrary final {
 public:
-    RavelkitLibrary() : module_(LoadLibrary(QStringLiteral("ravelkit.dll")))
-    {
+    RavelkitLibrary() : module_(LoadLibrary(QStringLiteral("ravelkit.dll"))) {
         EXPECT_NE(module_, nullptr) << LastLibraryError().toStdString();
     }
-    ~RavelkitLibrary()
-    {
+    ~RavelkitLibrary() {
         if (module_)
             FreeLibrary(module_);
     }
@@ -19,8 +17,7 @@ public:
     RavelkitLibrary& operator=(const RavelkitLibrary&) = delete;
 
     template <class Function>
-    Function* Get(const char* name) const
-    {
+    Function* Get(const char* name) const {
         auto* function = reinterpret_cast<Function*>(module_ ? GetProcAddress(module_, name) : nullptr);
         EXPECT_NE(function, nullptr) << name;
         return function;
@@ -32,8 +29,7 @@ private:
 
 // Calls an answering export and copies its answer, as the module does.
 template <class Function, class... Args>
-QString Answer(Function* function, Args... args)
-{
+QString Answer(Function* function, Args... args) {
     const char* const* answer = function(args...);
     return answer && *answer ? QString::fromUtf8(*answer) : QString();
 }

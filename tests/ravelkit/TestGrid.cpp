@@ -2,8 +2,7 @@
 
 #include "testkit/BackendDatabase.h"
 
-QList<TemplateRow> SampleTemplates()
-{
+QList<TemplateRow> SampleTemplates() {
     return {
         {QStringLiteral("01"), QStringLiteral("租赁合同"), QStringLiteral("常用"), QStringLiteral("第一条")},
         {QStringLiteral("02"), QStringLiteral("O'Brien 合同"), QStringLiteral("含引号"), QStringLiteral("text")},
@@ -13,8 +12,7 @@ QList<TemplateRow> SampleTemplates()
     };
 }
 
-void InsertTemplates(BackendDatabase& db, const QList<TemplateRow>& rows)
-{
+void InsertTemplates(BackendDatabase& db, const QList<TemplateRow>& rows) {
     for (const TemplateRow& row : rows) {
         TQuery insert;
         insert.SetDatabaseName(db.Database().DatabaseName());
@@ -28,16 +26,15 @@ void InsertTemplates(BackendDatabase& db, const QList<TemplateRow>& rows)
     }
 }
 
-TestGrid::TestGrid(const QString& databaseName, bool open)
-{
+TestGrid::TestGrid(const QString& databaseName, bool open) {
     query_.SetDatabaseName(databaseName);
     query_.SQL() << QStringLiteral("select * from tHtText order by TxtCode");
     source_.SetDataSet(&query_);
     grid_ = std::make_unique<TDBGridEh>(nullptr, QStringLiteral("grdTest"));
     grid_->SetDataSource(&source_);
-    const QList<QPair<QString, QString>> columns {{QStringLiteral("TxtCode"), QStringLiteral("文本编码")},
-                                                   {QStringLiteral("TxtName"), QStringLiteral("文本名称")},
-                                                   {QStringLiteral("ZyName"), QStringLiteral("备注说明")}};
+    const QList<QPair<QString, QString>> columns{{QStringLiteral("TxtCode"), QStringLiteral("文本编码")},
+                                                 {QStringLiteral("TxtName"), QStringLiteral("文本名称")},
+                                                 {QStringLiteral("ZyName"), QStringLiteral("备注说明")}};
     for (const auto& [field, title] : columns)
         grid_->AddColumn(field)->SetTitle(title);
     if (open)

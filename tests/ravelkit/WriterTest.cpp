@@ -21,8 +21,7 @@
 
 namespace {
 
-FixedRows Sample()
-{
+FixedRows Sample() {
     return FixedRows({QStringLiteral("合同号"), QStringLiteral("名称"), QStringLiteral("备注")},
                      {{QStringLiteral("C1"), QStringLiteral("甲 & <乙>"), QStringLiteral("a\tb")},
                       {QStringLiteral("C2"), QStringLiteral("O'Brien \"x\""), QString()},
@@ -30,8 +29,7 @@ FixedRows Sample()
 }
 
 // Every <tr> of the page as its cells' texts; fails on a page that is not well-formed.
-QList<QStringList> HtmlRows(const QString& path, QString* title)
-{
+QList<QStringList> HtmlRows(const QString& path, QString* title) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
@@ -51,8 +49,7 @@ QList<QStringList> HtmlRows(const QString& path, QString* title)
     return rows;
 }
 
-TEST(Writers, TextIsTabSeparatedUtf8WithAByteOrderMarkAndQuotesWhereNeeded)
-{
+TEST(Writers, TextIsTabSeparatedUtf8WithAByteOrderMarkAndQuotesWhereNeeded) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("合同经营范围.txt"));
     TextTableWriter writer;
@@ -61,15 +58,13 @@ TEST(Writers, TextIsTabSeparatedUtf8WithAByteOrderMarkAndQuotesWhereNeeded)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "a UTF-8 byte-order mark";
-    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)),
-              QStringLiteral("合同号\t名称\t备注\r\n"
-                             "C1\t甲 & <乙>\t\"a\tb\"\r\n"
-                             "C2\t\"O'Brien \"\"x\"\"\"\t\r\n"
-                             "C3\t\"两行\n文本\"\t末\r\n"));
+    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)), QStringLiteral("合同号\t名称\t备注\r\n"
+                                                              "C1\t甲 & <乙>\t\"a\tb\"\r\n"
+                                                              "C2\t\"O'Brien \"\"x\"\"\"\t\r\n"
+                                                              "C3\t\"两行\n文本\"\t末\r\n"));
 }
 
-TEST(Writers, HtmlIsAWellFormedPageWithTitleAndTable)
-{
+TEST(Writers, HtmlIsAWellFormedPageWithTitleAndTable) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("合同经营范围.Htm"));
     HtmlTableWriter writer;
@@ -78,14 +73,13 @@ TEST(Writers, HtmlIsAWellFormedPageWithTitleAndTable)
     const QList<QStringList> rows = HtmlRows(path, &title);
     EXPECT_EQ(title, QStringLiteral("合同经营范围"));
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[0], (QStringList {"合同号", "名称", "备注"}));
-    EXPECT_EQ(rows[1], (QStringList {"C1", "甲 & <乙>", "a\tb"}));
-    EXPECT_EQ(rows[2], (QStringList {"C2", "O'Brien \"x\"", ""}));
-    EXPECT_EQ(rows[3], (QStringList {"C3", "两行\n文本", "末"}));
+    EXPECT_EQ(rows[0], (QStringList{"合同号", "名称", "备注"}));
+    EXPECT_EQ(rows[1], (QStringList{"C1", "甲 & <乙>", "a\tb"}));
+    EXPECT_EQ(rows[2], (QStringList{"C2", "O'Brien \"x\"", ""}));
+    EXPECT_EQ(rows[3], (QStringList{"C3", "两行\n文本", "末"}));
 }
 
-TEST(Writers, WorkbookHoldsTheRowsAndContinuesOnAFurtherSheet)
-{
+TEST(Writers, WorkbookHoldsTheRowsAndContinuesOnAFurtherSheet) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("合同经营范围.xlsx"));
     XlsxTableWriter writer;
@@ -93,7 +87,7 @@ TEST(Writers, WorkbookHoldsTheRowsAndContinuesOnAFurtherSheet)
     ASSERT_TRUE(ExportRows(Sample(), writer, path, QStringLiteral("合同经营范围"), {}));
     const ReadBack book = ReadExport(QStringLiteral("xlsx"), path);
     ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
-    EXPECT_EQ(book.sheets, (QList<QList<QStringList>> {
+    EXPECT_EQ(book.sheets, (QList<QList<QStringList>>{
                                {{"合同号", "名称", "备注"}, {"C1", "甲 & <乙>", "a\tb"}, {"C2", "O'Brien \"x\"", ""}},
                                {{"合同号", "名称", "备注"}, {"C3", "两行\n文本", "末"}}}));
 }
@@ -101,10 +95,9 @@ TEST(Writers, WorkbookHoldsTheRowsAndContinuesOnAFurtherSheet)
 // Values that readers like to change: quotes at the start, markup, tabs, line breaks and
 // carriage returns, blanks, long text, numbers and formulas that must stay texts, the
 // format's own escape, empty cells.
-TEST(Writers, EveryFormatReadsBackEveryAwkwardValueExactly)
-{
-    const QStringList titles {QStringLiteral("合同号"), QStringLiteral("名称 & <值>"), QStringLiteral("\"备注\"")};
-    const QList<QStringList> rows {
+TEST(Writers, EveryFormatReadsBackEveryAwkwardValueExactly) {
+    const QStringList titles{QStringLiteral("合同号"), QStringLiteral("名称 & <值>"), QStringLiteral("\"备注\"")};
+    const QList<QStringList> rows{
         {QStringLiteral("0012"), QStringLiteral("1E5"), QStringLiteral("=SUM(A1:A2)")},
         {QStringLiteral("\"开头引号"), QStringLiteral("中\"间\"引号"), QStringLiteral("O'Brien")},
         {QStringLiteral("<b>&amp;</b>"), QStringLiteral("甲 & 乙"), QStringLiteral("a\tb")},
@@ -113,7 +106,7 @@ TEST(Writers, EveryFormatReadsBackEveryAwkwardValueExactly)
         {QString(), QStringLiteral("_x000D_"), QString(1000, QChar(0x5408))},
         {QStringLiteral("\n"), QString(), QStringLiteral("末行")},
     };
-    QList<QStringList> expected {titles};
+    QList<QStringList> expected{titles};
     expected.append(rows);
     QTemporaryDir dir;
     XlsxTableWriter xlsx;
@@ -140,34 +133,33 @@ TEST(Writers, EveryFormatReadsBackEveryAwkwardValueExactly)
     }
 }
 
-TEST(Writers, AFileThatCannotBeWrittenIsAnInOutError)
-{
+TEST(Writers, AFileThatCannotBeWrittenIsAnInOutError) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/folder/out"));
     TextTableWriter text;
     HtmlTableWriter html;
     XlsxTableWriter xlsx;
-    for (TableWriter* writer : std::initializer_list<TableWriter*> {&text, &html, &xlsx})
+    for (TableWriter* writer : std::initializer_list<TableWriter*>{&text, &html, &xlsx})
         EXPECT_THROW(ExportRows(Sample(), *writer, path, QString(), {}), EInOutError);
 }
 
-TEST(Writers, ProgressCanStopAnExport)
-{
+TEST(Writers, ProgressCanStopAnExport) {
     QTemporaryDir dir;
     TextTableWriter writer;
     int calls = 0;
     EXPECT_FALSE(ExportRows(Sample(), writer, dir.filePath("t.txt"), QString(), [&](int, int) { return ++calls > 1; }));
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "a stopped export leaves nothing";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "a stopped export leaves nothing";
 }
 
 // A small file system of its own (the superuser may mount one), with some files on it and
 // then filled to its last byte.
 class FullDisk final {
 public:
-    explicit FullDisk(const std::map<QString, QByteArray>& files)
-    {
-        if (geteuid() != 0 || mount("nivoral-full", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=64k") != 0)
+    explicit FullDisk(const std::map<QString, QByteArray>& files) {
+        if (geteuid() != 0
+            || mount("nivoral-full", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=64k") != 0)
             return;
         mounted_ = true;
         for (const auto& [name, contents] : files) {
@@ -184,8 +176,7 @@ public:
         if (fd >= 0)
             close(fd);
     }
-    ~FullDisk()
-    {
+    ~FullDisk() {
         if (mounted_)
             umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
     }
@@ -201,11 +192,10 @@ private:
     bool mounted_ = false;
 };
 
-TEST(Writers, AnExportThatDoesNotFitSaysWhyInChineseLeavesNoPartFileAndKeepsTheOldFile)
-{
-    const std::map<QString, QByteArray> old {{QStringLiteral("out.txt"), "old text"},
-                                             {QStringLiteral("out.htm"), "old page"},
-                                             {QStringLiteral("out.xlsx"), "old book"}};
+TEST(Writers, AnExportThatDoesNotFitSaysWhyInChineseLeavesNoPartFileAndKeepsTheOldFile) {
+    const std::map<QString, QByteArray> old{{QStringLiteral("out.txt"), "old text"},
+                                            {QStringLiteral("out.htm"), "old page"},
+                                            {QStringLiteral("out.xlsx"), "old book"}};
     FullDisk disk(old);
     if (!disk.Mounted())
         GTEST_SKIP() << "only the superuser can mount a small file system to fill";
@@ -227,7 +217,7 @@ TEST(Writers, AnExportThatDoesNotFitSaysWhyInChineseLeavesNoPartFileAndKeepsTheO
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), old.at(name));
     }
-    EXPECT_EQ(disk.Entries(), (QStringList {".filler", "out.htm", "out.txt", "out.xlsx"}));
+    EXPECT_EQ(disk.Entries(), (QStringList{".filler", "out.htm", "out.txt", "out.xlsx"}));
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ protected:
         // Look-alikes that a pattern or a stray quote would find as well.
         Insert(QStringLiteral("insert into tBmDept (DepCode, DepName) values (:a, :b)"),
                {QStringLiteral("DX%_\\部"), QStringLiteral("别的")});
-        Insert(QStringLiteral("insert into tHtManaItem values ('0', :a, :b, null)"), {Contract, QStringLiteral("DX%_\\部")});
+        Insert(QStringLiteral("insert into tHtManaItem values ('0', :a, :b, null)"),
+               {Contract, QStringLiteral("DX%_\\部")});
     }
 
     void Insert(const QString& sql, const QStringList& values) {
@@ -89,7 +90,7 @@ TEST_P(BadInputTest, ScopeItemsAreCheckedStoredListedQueriedFilteredAndLocatedEx
                              QStringLiteral("1|(H.ManaCode = %1)|编码 = x").arg(Quoted(Dept)));
     window.actQuery->SetEnabled(true);
     window.actQuery->trigger();
-    ASSERT_EQ(ListedKeys(), QStringList {Contract + QStringLiteral("/0/") + Dept});
+    ASSERT_EQ(ListedKeys(), QStringList{Contract + QStringLiteral("/0/") + Dept});
     EXPECT_EQ(Current("ManaName"), DeptName);
     EXPECT_EQ(Current("Remark"), Remark);
 
@@ -100,7 +101,7 @@ TEST_P(BadInputTest, ScopeItemsAreCheckedStoredListedQueriedFilteredAndLocatedEx
     StandinScript::SetAnswer(QStringLiteral("xtShowFilter"), QStringLiteral("1|(Remark = %1)").arg(Quoted(Remark)));
     window.actFilt->SetEnabled(true);
     window.actFilt->trigger();
-    EXPECT_EQ(ListedKeys(), QStringList {Contract + QStringLiteral("/0/") + Dept});
+    EXPECT_EQ(ListedKeys(), QStringList{Contract + QStringLiteral("/0/") + Dept});
     StandinScript::SetAnswer(QStringLiteral("xtShowFilter"), QStringLiteral("1|"));
     window.actFilt->trigger();
     ASSERT_EQ(ListedKeys().size(), 7);
@@ -131,9 +132,9 @@ TEST_P(BadInputTest, TemplatesWithAwkwardCodesNamesAndLongMixedTextsAreStoredExa
     editor->bbtnOk->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frmHtTextSet.isNull());
-    EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("新增成功！")});
+    EXPECT_EQ(Boxes().Texts(), QStringList{QStringLiteral("新增成功！")});
 
-    EXPECT_EQ(Templates(), (QStringList {code + u'|' + name, QStringLiteral("T1|购销合同")}));
+    EXPECT_EQ(Templates(), (QStringList{code + u'|' + name, QStringLiteral("T1|购销合同")}));
     TQuery stored;
     stored.SetDatabaseName(Db().AliasName());
     stored.SQL() << QStringLiteral("select TxtContent from tHtText where TxtCode=:c");
@@ -153,7 +154,7 @@ TEST_P(BadInputTest, TemplatesWithAwkwardCodesNamesAndLongMixedTextsAreStoredExa
     EXPECT_TRUE(Boxes().Messages().isEmpty()) << "\"_1\" is no wildcard for \"T1\"";
     editor->edtTxtCode->SetText(code);
     editor->edtTxtCode->OnExit(editor->edtTxtCode);
-    EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("文本编码重复！")});
+    EXPECT_EQ(Boxes().Texts(), QStringList{QStringLiteral("文本编码重复！")});
     editor->Free();
 }
 
@@ -171,11 +172,20 @@ TEST_P(BadInputTest, ANulInATemplateIsRefusedAndNothingIsWritten) {
         QString code, name, content;
         QStringList boxes;
     } cases[] = {
-        {"content", QStringLiteral("T7"), QStringLiteral("名称"), WithNul(QStringLiteral("c"), QStringLiteral("ontent")),
+        {"content",
+         QStringLiteral("T7"),
+         QStringLiteral("名称"),
+         WithNul(QStringLiteral("c"), QStringLiteral("ontent")),
          {QStringLiteral("新增合同范例失败！")}},
-        {"name", QStringLiteral("T8"), WithNul(QStringLiteral("名"), QStringLiteral("称")), QStringLiteral("正文"),
+        {"name",
+         QStringLiteral("T8"),
+         WithNul(QStringLiteral("名"), QStringLiteral("称")),
+         QStringLiteral("正文"),
          {QStringLiteral("新增合同范例失败！")}},
-        {"code", WithNul(QStringLiteral("T"), QStringLiteral("9")), QStringLiteral("名称"), QStringLiteral("正文"),
+        {"code",
+         WithNul(QStringLiteral("T"), QStringLiteral("9")),
+         QStringLiteral("名称"),
+         QStringLiteral("正文"),
          {NulRefusal, QStringLiteral("新增合同范例失败！")}},
     };
     for (const auto& c : cases) {
@@ -198,7 +208,7 @@ TEST_P(BadInputTest, ANulInATemplateIsRefusedAndNothingIsWritten) {
         frmHtTextSet->Free();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_EQ(Templates(), QStringList {QStringLiteral("T1|购销合同")});
+    EXPECT_EQ(Templates(), QStringList{QStringLiteral("T1|购销合同")});
 }
 
 TEST_P(BadInputTest, ANulInAScopeItemIsRefusedAndNothingIsWritten) {
@@ -211,7 +221,7 @@ TEST_P(BadInputTest, ANulInAScopeItemIsRefusedAndNothingIsWritten) {
         Enter(dialog.dedtRemark, WithNul(QStringLiteral("备"), QStringLiteral("注")));
         Boxes().Clear();
         dialog.btnOk->click();
-        EXPECT_EQ(Boxes().Texts(), QStringList {NulRefusal});
+        EXPECT_EQ(Boxes().Texts(), QStringList{NulRefusal});
         EXPECT_TRUE(dialog.isVisible());
         dialog.btnClose->click();
     });

@@ -33,7 +33,7 @@ TEST_P(CompanionFaultTest, EveryGridCommandReportsTheMissingCompanionAndTheListS
         Boxes().Clear();
         action->SetEnabled(true);
         action->trigger();
-        EXPECT_EQ(Boxes().Texts(), QStringList {expected});
+        EXPECT_EQ(Boxes().Texts(), QStringList{expected});
     }
     Boxes().Clear();
     window.actPreview->SetEnabled(true);

@@ -44,15 +44,14 @@ TEST_P(ConcurrentUsersTest, TheSameScopeItemSavedByTheOtherUserFirstIsRefusedAnd
         ASSERT_EQ(other.exitCode, 0) << Joined(other.lines).toStdString();
         EXPECT_TRUE(other.Boxes().isEmpty()) << Joined(other.lines).toStdString();
         dialog.btnOk->click();
-        EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("输入信息重复,请重新录入或选择")});
+        EXPECT_EQ(Boxes().Texts(), QStringList{QStringLiteral("输入信息重复,请重新录入或选择")});
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(EditedRow(), QStringLiteral("HT0001/0/0101/甲的"));
-        EXPECT_TRUE(window.qryManaItem->UpdatesPending() ||
-                    window.qryManaItem->State() == TDataSetState::dsInsert);
+        EXPECT_TRUE(window.qryManaItem->UpdatesPending() || window.qryManaItem->State() == TDataSetState::dsInsert);
         dialog.btnClose->click();
     });
     EXPECT_EQ(Db().Column(QStringLiteral("select rtrim(Remark) from tHtManaItem where ManaCode='0101'")),
-              QStringList {QStringLiteral("乙的")});
+              QStringList{QStringLiteral("乙的")});
 }
 
 // The other user saves the code after this user's code test and before OK: the insert is
@@ -70,19 +69,19 @@ TEST_P(ConcurrentUsersTest, TheSameTemplateCodeSavedByTheOtherUserFirstIsRefused
     const PeerResult other = Peer::Run(
         {QStringLiteral("text-add"), QStringLiteral("T2"), QStringLiteral("乙的合同"), QStringLiteral("乙的正文")});
     ASSERT_EQ(other.exitCode, 0) << Joined(other.lines).toStdString();
-    EXPECT_EQ(other.Boxes(), QStringList {QStringLiteral("新增成功！")});
+    EXPECT_EQ(other.Boxes(), QStringList{QStringLiteral("新增成功！")});
 
     editor->edtTxtName->SetText(QStringLiteral("甲的合同"));
     editor->memTxtContent->SetText(QStringLiteral("甲的正文"));
     editor->bbtnOk->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(frmHtTextSet.isNull()) << "a refused save keeps the editor open";
-    EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("新增合同范例失败！")});
+    EXPECT_EQ(Boxes().Texts(), QStringList{QStringLiteral("新增合同范例失败！")});
     EXPECT_EQ(editor->edtTxtName->Text(), QStringLiteral("甲的合同"));
     EXPECT_EQ(editor->memTxtContent->Text(), QStringLiteral("甲的正文"));
     editor->Free();
 
-    EXPECT_EQ(Templates(), (QStringList {QStringLiteral("T1|购销合同"), QStringLiteral("T2|乙的合同")}));
+    EXPECT_EQ(Templates(), (QStringList{QStringLiteral("T1|购销合同"), QStringLiteral("T2|乙的合同")}));
     const QStringList log = LogRows();
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.back().startsWith(QStringLiteral("E|新增合同范例|"))) << log.back().toStdString();
@@ -129,7 +128,8 @@ TEST_P(ConcurrentUsersTest, ChangesOfRowsTheOtherUserDeletedOrChangedAreReported
             const PeerResult other = Peer::Run(c.other);
             ASSERT_EQ(other.exitCode, 0) << Joined(other.lines).toStdString();
             ASSERT_FALSE(other.Has(QStringLiteral("NOTFOUND")));
-            EXPECT_TRUE(other.Boxes().isEmpty() || other.Boxes() == QStringList {QStringLiteral("确定要删除当前的记录吗?")})
+            EXPECT_TRUE(other.Boxes().isEmpty()
+                        || other.Boxes() == QStringList{QStringLiteral("确定要删除当前的记录吗?")})
                 << Joined(other.lines).toStdString();
         };
         const QString key = c.row.join(QLatin1Char('/'));
@@ -138,14 +138,14 @@ TEST_P(ConcurrentUsersTest, ChangesOfRowsTheOtherUserDeletedOrChangedAreReported
                 Enter(dialog.dedtRemark, QStringLiteral("甲改"));
                 runOther();
                 dialog.btnOk->click();
-                EXPECT_EQ(Boxes().Texts(), QStringList {ChangedByOther});
+                EXPECT_EQ(Boxes().Texts(), QStringList{ChangedByOther});
                 EXPECT_TRUE(dialog.isVisible()) << "the editor stays open";
                 dialog.btnClose->click();
             });
         } else {
             runOther();
             window.actDelete->trigger();
-            EXPECT_EQ(Boxes().Texts(), (QStringList {QStringLiteral("确定要删除当前的记录吗?"), ChangedByOther}));
+            EXPECT_EQ(Boxes().Texts(), (QStringList{QStringLiteral("确定要删除当前的记录吗?"), ChangedByOther}));
         }
         const QStringList after = StoredKeys();
         EXPECT_FALSE(after.contains(key)) << "the other user's change stands";
@@ -169,7 +169,7 @@ TEST_P(ConcurrentUsersTest, AChangeOfATemplateTheOtherUserDeletedIsAFailedSave) 
     editor->memTxtContent->SetText(QStringLiteral("改过的正文"));
     editor->bbtnOk->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("修改合同范例失败！")});
+    EXPECT_EQ(Boxes().Texts(), QStringList{QStringLiteral("修改合同范例失败！")});
     ASSERT_FALSE(frmHtTextSet.isNull()) << "the editor stays open with the text";
     EXPECT_EQ(editor->memTxtContent->Text(), QStringLiteral("改过的正文"));
     editor->Free();
@@ -248,7 +248,7 @@ TEST_P(ScopeRaceTest, BothUsersSaveTheSameItemAtOnceAndExactlyOneRowResults) {
         EXPECT_TRUE(otherResult.Has(QStringLiteral("OPEN")));
     }
     EXPECT_EQ(Db().Column(QStringLiteral("select rtrim(Remark) from tHtManaItem where ManaCode='0101'")),
-              QStringList {thisUserLost ? QStringLiteral("乙的") : QStringLiteral("甲的")});
+              QStringList{thisUserLost ? QStringLiteral("乙的") : QStringLiteral("甲的")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Postgres, ScopeRaceTest, ::testing::Values(std::string("postgresql")), Backend::ParamName);

@@ -6,18 +6,18 @@
 #include "ReliabilityFixture.h"
 #include "testkit/LoginBlockFixture.h"
 
-#include "text/Gbk.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "forms/LockWaitNotice.h"
 #include "forms/TFrmWaiting.h"
-#include "vcl/TLabel.h"
 #include "services/DbConnections.h"
 #include "templates/HtTextSet.h"
+#include "text/Gbk.h"
 #include "vcl/TAction.h"
 #include "vcl/TBitBtn.h"
 #include "vcl/TButton.h"
 #include "vcl/TEdit.h"
+#include "vcl/TLabel.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,7 +35,7 @@ TEST_P(MissingTableTest, AMissingListTableIsLoggedAndReportedAndTheOtherRowsStay
     const QStringList contracts = Db().Column(QStringLiteral("select HtCode from tHtContract order by HtCode"));
     Db().Exec(QStringLiteral("drop table tHtManaItem"));
     window.ActRefresh->trigger();
-    EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("查询合同经营范围出错，请查看系统日志")});
+    EXPECT_EQ(Boxes().Texts(), QStringList{QStringLiteral("查询合同经营范围出错，请查看系统日志")});
     EXPECT_FALSE(window.qryManaItem->Active());
     const QStringList log = LogRows();
     ASSERT_FALSE(log.isEmpty());
@@ -55,8 +55,8 @@ TEST_P(MissingTableTest, WithoutTheLogTableFailuresGoToTheErrorLogAndAnUnwritabl
         const ScopedCurrentDir inDir(dir.path());
         Boxes().Clear();
         window.ActRefresh->trigger();
-        EXPECT_EQ(Boxes().Texts(),
-                  (QStringList {QStringLiteral("写日志出错！"), QStringLiteral("查询合同经营范围出错，请查看系统日志")}));
+        EXPECT_EQ(Boxes().Texts(), (QStringList{QStringLiteral("写日志出错！"),
+                                                QStringLiteral("查询合同经营范围出错，请查看系统日志")}));
     }
     QFile errorLog(dir.filePath(QStringLiteral("nvError.Log")));
     ASSERT_TRUE(errorLog.open(QIODevice::ReadOnly));
@@ -72,14 +72,14 @@ TEST_P(MissingTableTest, WithoutTheLogTableFailuresGoToTheErrorLogAndAnUnwritabl
         const QStringList texts = Boxes().Texts();
         ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(texts[0], QStringLiteral("写日志出错！"));
-        EXPECT_TRUE(texts[1].startsWith(QStringLiteral("写错误日志"))) << "the file error reaches the user: "
-                                                                     << texts[1].toStdString();
+        EXPECT_TRUE(texts[1].startsWith(QStringLiteral("写错误日志")))
+            << "the file error reaches the user: " << texts[1].toStdString();
     }
     Db().Exec(QStringLiteral("alter table tHtContractGone rename to tHtContract"));
     Boxes().Clear();
     window.ActRefresh->trigger();
     EXPECT_EQ(ListedKeys().size(), 5) << "the window goes on";
-    EXPECT_EQ(Boxes().Texts(), QStringList {}) << Boxes().Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Boxes().Texts(), QStringList{}) << Boxes().Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(StoredKeys(), stored);
 }
 
@@ -131,12 +131,13 @@ TEST_P(LockedFileTest, AnotherWriterOfTheFileIsToldInChineseAfterOneWaitAndTheIn
         Enter(dialog.dedtRemark, QStringLiteral("锁住了"));
         Boxes().Clear();
         dialog.btnOk->click();
-        EXPECT_EQ(Boxes().Texts(), QStringList {busy});
+        EXPECT_EQ(Boxes().Texts(), QStringList{busy});
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(EditedRow(), QStringLiteral("HT0001/0/0101/锁住了"));
         dialog.btnClose->click();
     });
-    EXPECT_EQ(waits.seen, (QStringList {QStringLiteral("wait:正在等待其他程序释放数据库,请稍候..."), QStringLiteral("over:-")}));
+    EXPECT_EQ(waits.seen,
+              (QStringList{QStringLiteral("wait:正在等待其他程序释放数据库,请稍候..."), QStringLiteral("over:-")}));
 
     QTemporaryDir dir;
     const ScopedCurrentDir inDir(dir.path());
@@ -148,7 +149,7 @@ TEST_P(LockedFileTest, AnotherWriterOfTheFileIsToldInChineseAfterOneWaitAndTheIn
     editor->edtTxtName->SetText(QStringLiteral("锁"));
     Boxes().Clear();
     editor->bbtnOk->click();
-    EXPECT_EQ(Boxes().Texts(), (QStringList {QStringLiteral("新增合同范例失败！"), QStringLiteral("写日志出错！")}));
+    EXPECT_EQ(Boxes().Texts(), (QStringList{QStringLiteral("新增合同范例失败！"), QStringLiteral("写日志出错！")}));
     EXPECT_EQ(editor->edtTxtName->Text(), QStringLiteral("锁"));
     editor->Free();
     QFile errorLog(dir.filePath(QStringLiteral("nvError.Log")));
@@ -183,7 +184,8 @@ TEST(LoginBlockFaultTest, AMissingOrShortBlockRefusesTheAttachAndIsLeftAlone) {
             block.WriteFile(c.contents);
         const PeerResult result = Peer::Run({QStringLiteral("log"), QStringLiteral("1"), QStringLiteral("x")});
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_TRUE(result.Has(QStringLiteral("ATTACH\t") + QString::fromUtf8(c.error))) << result.lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(result.Has(QStringLiteral("ATTACH\t") + QString::fromUtf8(c.error)))
+            << result.lines.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(QFile::exists(block.FilePath()), c.sizeAfter >= 0);
         if (c.sizeAfter >= 0) {
             EXPECT_EQ(block.Contents().size(), c.sizeAfter);

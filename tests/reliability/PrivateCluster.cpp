@@ -36,16 +36,17 @@ PrivateCluster::PrivateCluster(const QString& password) : bin_(qEnvironmentVaria
     }
     if (AsRoot()) {
         const passwd* postgres = getpwnam("postgres");
-        if (!postgres || chown(QFile::encodeName(dir_.path()).constData(), postgres->pw_uid, postgres->pw_gid) != 0 ||
-            chown(QFile::encodeName(pwfile).constData(), postgres->pw_uid, postgres->pw_gid) != 0) {
+        if (!postgres || chown(QFile::encodeName(dir_.path()).constData(), postgres->pw_uid, postgres->pw_gid) != 0
+            || chown(QFile::encodeName(pwfile).constData(), postgres->pw_uid, postgres->pw_gid) != 0) {
             error_ = QStringLiteral("cannot give the cluster directory to the user postgres");
             return;
         }
     }
     if (!run(bin_ + QStringLiteral("/initdb"),
-             {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")), QStringLiteral("-U"), QStringLiteral("nivoral"),
-              QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"),
-              QStringLiteral("--auth=scram-sha-256"), QStringLiteral("--pwfile=") + pwfile}))
+             {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")), QStringLiteral("-U"),
+              QStringLiteral("nivoral"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+              QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--auth=scram-sha-256"),
+              QStringLiteral("--pwfile=") + pwfile}))
         return;
     QFile::remove(pwfile);
     if (!Start())
@@ -78,9 +79,9 @@ bool PrivateCluster::Start() {
 }
 
 bool PrivateCluster::Stop() {
-    const bool stopped = run(bin_ + QStringLiteral("/pg_ctl"), {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")),
-                                                                 QStringLiteral("-m"), QStringLiteral("fast"),
-                                                                 QStringLiteral("-w"), QStringLiteral("stop")});
+    const bool stopped = run(bin_ + QStringLiteral("/pg_ctl"),
+                             {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")), QStringLiteral("-m"),
+                              QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")});
     if (stopped)
         running_ = false;
     return stopped;
@@ -90,8 +91,9 @@ bool PrivateCluster::run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     if (AsRoot())
-        process.start(QStringLiteral("runuser"), QStringList {QStringLiteral("-u"), QStringLiteral("postgres"),
-                                                              QStringLiteral("--"), program} + arguments);
+        process.start(QStringLiteral("runuser"),
+                      QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program}
+                          + arguments);
     else
         process.start(program, arguments);
     const bool finished = process.waitForFinished(120000);

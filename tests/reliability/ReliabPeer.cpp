@@ -90,8 +90,8 @@ void OkAndReport(TfrmHtSetManaItem& dialog) {
 
 bool LocateItem(const QString& htCode, const QString& type, const QString& code) {
     frmHtManaItem->ActRefresh->trigger();
-    return frmHtManaItem->qryManaItem->Locate(QStringLiteral("HtCode;ManaType;ManaCode"), QStringList {htCode, type, code},
-                                              {});
+    return frmHtManaItem->qryManaItem->Locate(QStringLiteral("HtCode;ManaType;ManaCode"),
+                                              QStringList{htCode, type, code}, {});
 }
 
 int ScopeOperation(TApplication* host, const QStringList& args) {
@@ -181,7 +181,8 @@ int HoldLock(const QStringList& args) {
     while (!deadline.hasExpired()) {
         const auto waiting = driver.Select(
             QStringLiteral("select count(*) from pg_locks where not granted and relation = 'thtmanaitem'::regclass"
-                           " and database = (select oid from pg_database where datname = current_database())"), {}, {});
+                           " and database = (select oid from pg_database where datname = current_database())"),
+            {}, {});
         if (waiting->RowCount() > 0 && waiting->Text(0, 0).toInt() >= args[1].toInt())
             break;
         QThread::msleep(5);

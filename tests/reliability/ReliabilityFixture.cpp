@@ -23,8 +23,8 @@ QStringList ReliabilityTest::LogRows() {
     query.Open();
     QStringList rows;
     for (query.First(); !query.Eof(); query.Next())
-        rows << query.Fields(0).AsString() + QLatin1Char('|') + query.Fields(1).AsString() + QLatin1Char('|') +
-                    query.Fields(2).AsString();
+        rows << query.Fields(0).AsString() + QLatin1Char('|') + query.Fields(1).AsString() + QLatin1Char('|')
+                    + query.Fields(2).AsString();
     return rows;
 }
 
@@ -35,6 +35,6 @@ QStringList ReliabilityTest::Templates() {
 QString ReliabilityTest::EditedRow() {
     TQuery& rows = *frmHtManaItem->qryManaItem;
     const auto field = [&](const char* name) { return rows.FieldByName(QLatin1String(name)).AsString(); };
-    return field("HtCode") + QLatin1Char('/') + field("ManaType") + QLatin1Char('/') + field("ManaCode") +
-           QLatin1Char('/') + field("Remark");
+    return field("HtCode") + QLatin1Char('/') + field("ManaType") + QLatin1Char('/') + field("ManaCode")
+           + QLatin1Char('/') + field("Remark");
 }

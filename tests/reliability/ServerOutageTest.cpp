@@ -98,7 +98,8 @@ TEST_P(ServerOutageTest, TheNextOperationFailsClearlyTheFailureGoesToTheErrorLog
 
     ASSERT_TRUE(Cluster().Stop()) << Cluster().Error().toStdString();
     scope.ActRefresh->trigger();
-    EXPECT_EQ(Boxes().Texts(), (QStringList {QStringLiteral("写日志出错！"), QStringLiteral("查询合同经营范围出错，请查看系统日志")}));
+    EXPECT_EQ(Boxes().Texts(),
+              (QStringList{QStringLiteral("写日志出错！"), QStringLiteral("查询合同经营范围出错，请查看系统日志")}));
     EXPECT_FALSE(scope.qryManaItem->Active()) << "the grid stays empty";
     const QString firstEntry = ErrorLog(cwd);
     EXPECT_TRUE(firstEntry.startsWith(QStringLiteral("系统："))) << firstEntry.toStdString();
@@ -108,8 +109,8 @@ TEST_P(ServerOutageTest, TheNextOperationFailsClearlyTheFailureGoesToTheErrorLog
 
     Boxes().Clear();
     templates.actDelete->trigger();
-    EXPECT_EQ(Boxes().Texts(), (QStringList {QStringLiteral("确定要删除吗？"), QStringLiteral("删除合同范例失败！"),
-                                             QStringLiteral("写日志出错！")}))
+    EXPECT_EQ(Boxes().Texts(), (QStringList{QStringLiteral("确定要删除吗？"), QStringLiteral("删除合同范例失败！"),
+                                            QStringLiteral("写日志出错！")}))
         << Boxes().Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(templates.qryHtText->RecordCount(), 1) << "the list keeps its rows";
     const QString log = ErrorLog(cwd);
@@ -121,7 +122,7 @@ TEST_P(ServerOutageTest, TheNextOperationFailsClearlyTheFailureGoesToTheErrorLog
     EXPECT_TRUE(Boxes().Messages().isEmpty()) << Boxes().Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(ListedKeys().size(), 5);
     templates.actDelete->trigger();
-    EXPECT_EQ(Boxes().Texts(), (QStringList {QStringLiteral("确定要删除吗？"), QStringLiteral("删除成功！")}));
+    EXPECT_EQ(Boxes().Texts(), (QStringList{QStringLiteral("确定要删除吗？"), QStringLiteral("删除成功！")}));
     EXPECT_EQ(templates.qryHtText->RecordCount(), 0);
     templates.Close();
 

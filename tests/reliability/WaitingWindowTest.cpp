@@ -33,7 +33,7 @@ TEST_P(WaitingWindowTest, TheListOpensUnderTheWaitingWindowAndItGoesAfterwardsAl
     Db().Exec(QStringLiteral("drop table tHtManaItem"));
     window.ActRefresh->trigger();
     EXPECT_TRUE(FrmWaiting.isNull());
-    EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("查询合同经营范围出错，请查看系统日志")});
+    EXPECT_EQ(Boxes().Texts(), QStringList{QStringLiteral("查询合同经营范围出错，请查看系统日志")});
 }
 
 // Nothing that was pending when the user asked for the list runs inside its opening: a
@@ -43,7 +43,8 @@ TEST_P(WaitingWindowTest, WhatWasPendingRunsAfterTheListHasOpened) {
     QObject context;
     QStringList order;
     QTimer::singleShot(0, &context, [&] { order << QStringLiteral("timer"); });
-    QMetaObject::invokeMethod(&context, [&] { order << QStringLiteral("queued call"); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &context, [&] { order << QStringLiteral("queued call"); }, Qt::QueuedConnection);
     auto* doomed = new QObject(&context);
     QObject::connect(doomed, &QObject::destroyed, &context, [&] { order << QStringLiteral("deferred delete"); });
     doomed->deleteLater();

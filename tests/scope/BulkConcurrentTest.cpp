@@ -27,7 +27,8 @@ QStringList Codes(const std::vector<ScopeBatchRow>& rows) {
 TEST_P(BulkConcurrentTest, TwoImportsIntoOneContractWriteEachRowOnceAndTheLaterOneIsToldWhichWereThere) {
     std::vector<ScopeBatchRow> rows;
     for (const char* code : {"P001", "P002"})
-        rows.push_back({QStringLiteral("3"), int(rows.size()) + 1, QLatin1String(code), {}, ScopeBatchOutcome::Add, {}});
+        rows.push_back(
+            {QStringLiteral("3"), int(rows.size()) + 1, QLatin1String(code), {}, ScopeBatchOutcome::Add, {}});
     ASSERT_TRUE(ScopeBatchCheck::Run(QStringLiteral("HT0001"), rows));
     ASSERT_EQ(ScopeBatchCheck::StoredKeys(QStringLiteral("HT0001"), rows), QStringList());
 
@@ -50,11 +51,11 @@ TEST_P(BulkConcurrentTest, TwoImportsIntoOneContractWriteEachRowOnceAndTheLaterO
     EXPECT_NO_THROW(result = ScopeBatchWrite::Run(QStringLiteral("HT0001"), rows));
     otherUser.join();
 
-    EXPECT_EQ(Codes(result.Added), QStringList {QStringLiteral("P001")});
-    EXPECT_EQ(Codes(result.AlreadyThere), QStringList {QStringLiteral("P002")});
+    EXPECT_EQ(Codes(result.Added), QStringList{QStringLiteral("P001")});
+    EXPECT_EQ(Codes(result.AlreadyThere), QStringList{QStringLiteral("P002")});
     EXPECT_EQ(Db().Column(QStringLiteral("select ManaCode from tHtManaItem where HtCode='HT0001' and ManaType='3'"
                                          " order by ManaCode")),
-              (QStringList {QStringLiteral("P001"), QStringLiteral("P002")}));
+              (QStringList{QStringLiteral("P001"), QStringLiteral("P002")}));
 }
 
 NV_INSTANTIATE_POSTGRES(BulkConcurrentTest);

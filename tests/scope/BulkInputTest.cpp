@@ -1,8 +1,8 @@
 // The bulk input with the real companion libraries: what the list's own text and Excel
 // exports write imports back, the import template carries the titles the import looks for,
 // and the pick-a-row dialog picks many rows.
-#include "ScopeFixture.h"
 #include "../ravelkit/ExportReader.h"
+#include "ScopeFixture.h"
 #include "testkit/ModalDriver.h"
 #include "testkit/NamedChild.h"
 #include "testkit/UserSettingsDir.h"
@@ -113,7 +113,8 @@ struct PickCase {
 
 TEST_P(BulkInputTest, TheDialogPicksManyRows) {
     for (const char* code : {"P003", "P004"})
-        Db().Exec(QStringLiteral("insert into tXtPlu (PluCode, PluName) values ('%1', '毛巾')").arg(QLatin1String(code)));
+        Db().Exec(
+            QStringLiteral("insert into tXtPlu (PluCode, PluName) values ('%1', '毛巾')").arg(QLatin1String(code)));
     const auto enter = [](QWidget* dialog) { QTest::keyClick(dialog->focusWidget(), Qt::Key_Return); };
     const PickCase cases[] = {
         {"the first row is chosen at the start", enter, {"P001"}},
@@ -154,7 +155,8 @@ TEST_P(BulkInputTest, TheDialogPicksManyRows) {
         ModalDriver driver;
         driver.Expect("SelectGridDialog", c.pick);
         QStringList picked = {QStringLiteral("stale")};
-        RunSelectGridMany(QStringLiteral("tXtPlu"), QStringLiteral("PluCode|PluName"), QStringLiteral("编码|名称"), picked);
+        RunSelectGridMany(QStringLiteral("tXtPlu"), QStringLiteral("PluCode|PluName"), QStringLiteral("编码|名称"),
+                          picked);
         EXPECT_TRUE(driver.Done());
         EXPECT_EQ(picked, c.picked);
     }

@@ -66,8 +66,9 @@ QStringList Outcomes(const ScopeBatchForm& dialog) {
     QStringList outcomes;
     const ScopeBatchPreview& grid = *dialog.grdPreview;
     for (int row = 0; row < grid.rowCount(); ++row)
-        outcomes << grid.item(row, 2)->text() + QLatin1Char('=') + grid.item(row, 5)->text() +
-                        (grid.item(row, 3)->text().isEmpty() ? QString() : QLatin1Char('/') + grid.item(row, 3)->text());
+        outcomes << grid.item(row, 2)->text() + QLatin1Char('=') + grid.item(row, 5)->text()
+                        + (grid.item(row, 3)->text().isEmpty() ? QString()
+                                                               : QLatin1Char('/') + grid.item(row, 3)->text());
     return outcomes;
 }
 
@@ -75,8 +76,8 @@ QString Chinese(int characters) { return QString(characters, QChar(u'码')); }
 
 TEST_P(BulkScopeTest, ThePreviewGivesEveryRowTheOutcomeOfTheEditorsCheckForTheChosenType) {
     Db().Exec(QStringLiteral("insert into tBmBrand (BrandCode, BrandName) values ('B02', '二号品牌')"));
-    Db().Exec(QStringLiteral("insert into tBmBrand (BrandCode, BrandName) values ('") + Chinese(6) +
-              QStringLiteral("', '六字品牌')"));
+    Db().Exec(QStringLiteral("insert into tBmBrand (BrandCode, BrandName) values ('") + Chinese(6)
+              + QStringLiteral("', '六字品牌')"));
     TfrmHtManaItem& window = OpenWindow();
     WithDialog<TfrmHtBatchManaItem>(window.actBatchAdd, "TfrmHtBatchManaItem", [&](TfrmHtBatchManaItem& dialog) {
         EnterContract(dialog, QStringLiteral("HT0001"));
@@ -97,7 +98,7 @@ TEST_P(BulkScopeTest, ThePreviewGivesEveryRowTheOutcomeOfTheEditorsCheckForTheCh
                                      {8, QStringLiteral("B02"), remark42},
                                      {9, QStringLiteral("B02"), remark40},
                                      {10, QStringLiteral("k01"), {}}}));
-        EXPECT_EQ(Outcomes(dialog), (QStringList {
+        EXPECT_EQ(Outcomes(dialog), (QStringList{
                                         QStringLiteral("K01=将增加/针织品牌"),
                                         QStringLiteral("B01=合同中已有/名牌"),
                                         QStringLiteral("ZZZ=编码不存在"),
@@ -110,13 +111,15 @@ TEST_P(BulkScopeTest, ThePreviewGivesEveryRowTheOutcomeOfTheEditorsCheckForTheCh
                                         QStringLiteral("k01=编码不存在"),
                                     }));
         EXPECT_EQ(dialog.lblCounts->Caption(),
-                  QStringLiteral("将增加 3 条，合同中已有 1 条，编码不存在 2 条，输入中重复 1 条，编码太长 2 条，备注太长 1 条"));
+                  QStringLiteral(
+                      "将增加 3 条，合同中已有 1 条，编码不存在 2 条，输入中重复 1 条，编码太长 2 条，备注太长 1 条"));
 
         // Under categories the contract has K01 already, and B01 is no category at all.
         dialog.cboManaType->SetItemIndex(1);
         emit dialog.cboManaType->activated(1);
         const QStringList categories = Outcomes(dialog);
-        EXPECT_EQ(categories.mid(0, 2), (QStringList {QStringLiteral("K01=合同中已有/针织类"), QStringLiteral("B01=编码不存在")}));
+        EXPECT_EQ(categories.mid(0, 2),
+                  (QStringList{QStringLiteral("K01=合同中已有/针织类"), QStringLiteral("B01=编码不存在")}));
     });
     EXPECT_EQ(StoredKeys().size(), 6) << "a preview writes nothing";
 }
@@ -130,8 +133,8 @@ TEST_P(BulkScopeTest, DroppedRowsLeaveThePreviewAndTheRestIsCheckedAgain) {
         // The Delete key drops the current row: the repeat is now the first of its code.
         dialog.grdPreview->setCurrentCell(0, 0);
         QTest::keyClick(dialog.grdPreview, Qt::Key_Delete);
-        EXPECT_EQ(Outcomes(dialog), (QStringList {QStringLiteral("P001=将增加/牙膏"), QStringLiteral("P002=将增加/牙刷"),
-                                                  QStringLiteral("P404=编码不存在")}));
+        EXPECT_EQ(Outcomes(dialog), (QStringList{QStringLiteral("P001=将增加/牙膏"), QStringLiteral("P002=将增加/牙刷"),
+                                                 QStringLiteral("P404=编码不存在")}));
         // The button drops the selected rows.
         dialog.grdPreview->selectRow(2);
         dialog.btnDrop->click();
@@ -140,7 +143,7 @@ TEST_P(BulkScopeTest, DroppedRowsLeaveThePreviewAndTheRestIsCheckedAgain) {
         EXPECT_FALSE(dialog.isVisible()) << "a written batch closes the dialog";
     });
     EXPECT_EQ(Db().Column(QStringLiteral("select Remark from tHtManaItem where HtCode='HT0001' and ManaCode='P001'")),
-              QStringList {QStringLiteral("乙")});
+              QStringList{QStringLiteral("乙")});
     EXPECT_TRUE(StoredKeys().contains(QStringLiteral("HT0001/3/P002")));
     EXPECT_FALSE(StoredKeys().contains(QStringLiteral("HT0001/3/P404")));
 }
@@ -157,16 +160,16 @@ TEST_P(BulkScopeTest, OkWritesTheBatchLogsItOnceAndReloadsTheListKeepingConditio
         Boxes().Clear();
         dialog.btnOk->click();
     });
-    EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("已增加 2 条经营范围。")});
-    EXPECT_EQ(ListedKeys(), (QStringList {QStringLiteral("HT0001/3/P002"), QStringLiteral("HT0001/3/P001"),
-                                          QStringLiteral("HT0001/1/K01"), QStringLiteral("HT0001/2/B01"),
-                                          QStringLiteral("HT0001/0/01")}))
+    EXPECT_EQ(Boxes().Texts(), QStringList{QStringLiteral("已增加 2 条经营范围。")});
+    EXPECT_EQ(ListedKeys(), (QStringList{QStringLiteral("HT0001/3/P002"), QStringLiteral("HT0001/3/P001"),
+                                         QStringLiteral("HT0001/1/K01"), QStringLiteral("HT0001/2/B01"),
+                                         QStringLiteral("HT0001/0/01")}))
         << "condition and order kept; before: " << before.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(window.qryManaItem->FieldByName(QStringLiteral("ManaCode")).AsString(), QStringLiteral("P002"))
         << "the cursor is on the first row added";
     EXPECT_EQ(Db().Column(QStringLiteral("select SysType + '|' + LogPosition + '|' + LogContent + '|' + LogType"
                                          " from tXtSysLog where LogContent like '批量%'")),
-              QStringList {QStringLiteral("HT|合同经营范围|批量增加 2 条：合同 HT0001，商品|P")});
+              QStringList{QStringLiteral("HT|合同经营范围|批量增加 2 条：合同 HT0001，商品|P")});
 }
 
 TEST_P(BulkScopeTest, ARowTheDatabaseRefusesLeavesTheTableAsItWasAndSaysSo) {
@@ -174,7 +177,8 @@ TEST_P(BulkScopeTest, ARowTheDatabaseRefusesLeavesTheTableAsItWasAndSaysSo) {
     // The check never gives a key twice; the database refuses the second, the fifth row.
     std::vector<ScopeBatchRow> rows;
     for (const char* code : {"P001", "P002", "01", "0101", "P001"})
-        rows.push_back({QStringLiteral("3"), int(rows.size()) + 1, QLatin1String(code), {}, ScopeBatchOutcome::Add, {}});
+        rows.push_back(
+            {QStringLiteral("3"), int(rows.size()) + 1, QLatin1String(code), {}, ScopeBatchOutcome::Add, {}});
     try {
         ScopeBatchWrite::Run(QStringLiteral("HT0001"), rows);
         ADD_FAILURE() << "the batch was written";
@@ -200,8 +204,9 @@ TEST_P(BulkScopeTest, ARowTheDatabaseRefusesLeavesTheTableAsItWasAndSaysSo) {
         EXPECT_TRUE(dialog.AddedRows().empty());
     });
     EXPECT_EQ(StoredKeys(), before);
-    EXPECT_EQ(Db().Column(QStringLiteral("select count(*) from tXtSysLog where LogType='E' and LogContent like '批量写入%'")),
-              QStringList {QStringLiteral("1")});
+    EXPECT_EQ(
+        Db().Column(QStringLiteral("select count(*) from tXtSysLog where LogType='E' and LogContent like '批量写入%'")),
+        QStringList{QStringLiteral("1")});
 }
 
 TEST_P(BulkScopeTest, CopyTakesTheChosenTypesOfTheCurrentRowsContractWithTheirRemarks) {
@@ -213,17 +218,19 @@ TEST_P(BulkScopeTest, CopyTakesTheChosenTypesOfTheCurrentRowsContractWithTheirRe
         ASSERT_EQ(dialog.grdPreview->rowCount(), 3);
         EXPECT_EQ(dialog.grdPreview->item(0, 5)->text(), QString()) << "no outcome before a target is checked";
         EnterContract(dialog, QStringLiteral("HT0002"));
-        EXPECT_EQ(Outcomes(dialog), (QStringList {QStringLiteral("01=将增加/百货部"), QStringLiteral("K01=将增加/针织类"),
-                                                  QStringLiteral("B01=将增加/名牌")}));
+        EXPECT_EQ(Outcomes(dialog),
+                  (QStringList{QStringLiteral("01=将增加/百货部"), QStringLiteral("K01=将增加/针织类"),
+                               QStringLiteral("B01=将增加/名牌")}));
         dialog.chkTypes[2]->setChecked(false);
         EXPECT_EQ(dialog.lblCounts->Caption(), QStringLiteral("将增加 2 条"));
         dialog.btnOk->click();
     });
-    EXPECT_EQ(Db().Column(QStringLiteral("select rtrim(ManaType) + '/' + rtrim(ManaCode) + '/' + coalesce(rtrim(Remark), '')"
-                                         " from tHtManaItem where HtCode='HT0002' order by ManaType")),
-              (QStringList {QStringLiteral("0/01/百货"), QStringLiteral("1/K01/"), QStringLiteral("3/P001/")}));
+    EXPECT_EQ(
+        Db().Column(QStringLiteral("select rtrim(ManaType) + '/' + rtrim(ManaCode) + '/' + coalesce(rtrim(Remark), '')"
+                                   " from tHtManaItem where HtCode='HT0002' order by ManaType")),
+        (QStringList{QStringLiteral("0/01/百货"), QStringLiteral("1/K01/"), QStringLiteral("3/P001/")}));
     EXPECT_EQ(Db().Column(QStringLiteral("select LogContent from tXtSysLog where LogContent like '复制%'")),
-              QStringList {QStringLiteral("复制经营范围 2 条：合同 HT0001 到合同 HT0002")});
+              QStringList{QStringLiteral("复制经营范围 2 条：合同 HT0001 到合同 HT0002")});
     EXPECT_EQ(window.qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString(), QStringLiteral("HT0002"));
 }
 
@@ -275,8 +282,8 @@ TEST_P(BulkScopeTest, TheBulkItemsFollowTheStandardPopUpItemsBehindASeparator) {
         names << item->objectName();
     const qsizetype query = names.indexOf(QStringLiteral("pmnQuery"));
     ASSERT_GE(query, 0);
-    EXPECT_EQ(names.mid(query), (QStringList {QStringLiteral("pmnQuery"), QStringLiteral("pmnNone4"),
-                                              QStringLiteral("pmnBatchAdd"), QStringLiteral("pmnCopyScope")}));
+    EXPECT_EQ(names.mid(query), (QStringList{QStringLiteral("pmnQuery"), QStringLiteral("pmnNone4"),
+                                             QStringLiteral("pmnBatchAdd"), QStringLiteral("pmnCopyScope")}));
     EXPECT_TRUE(items.at(query + 1)->isSeparator());
     EXPECT_EQ(items.at(query + 2)->Caption(), QStringLiteral("批量增加(&B)..."));
     EXPECT_EQ(items.at(query + 3)->Caption(), QStringLiteral("复制经营范围(&Y)..."));
@@ -292,16 +299,16 @@ TEST_P(BulkScopeTest, RowsAnotherUserAddedSinceThePreviewAreLeftOutAndNamed) {
         const std::unique_ptr<TDatabase> other = Db().Connect(QStringLiteral("otheruser"));
         TQuery insert;
         insert.SetDatabaseName(QStringLiteral("otheruser"));
-        insert.SQL() = QStringList {QStringLiteral("insert into tHtManaItem values ('3', 'HT0001', 'P002', '他人')")};
+        insert.SQL() = QStringList{QStringLiteral("insert into tHtManaItem values ('3', 'HT0001', 'P002', '他人')")};
         insert.ExecSQL();
         Boxes().Clear();
         dialog.btnOk->click();
     });
-    EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("已增加 1 条经营范围。以下 1 条在写入前已由他人加入此合同，"
-                                                           "没有重复增加：\n第 2 行  P002")});
+    EXPECT_EQ(Boxes().Texts(), QStringList{QStringLiteral("已增加 1 条经营范围。以下 1 条在写入前已由他人加入此合同，"
+                                                          "没有重复增加：\n第 2 行  P002")});
     EXPECT_EQ(Db().Column(QStringLiteral("select rtrim(ManaCode) + '/' + coalesce(rtrim(Remark), '') from tHtManaItem"
                                          " where HtCode='HT0001' and ManaType='3' order by ManaCode")),
-              (QStringList {QStringLiteral("P001/"), QStringLiteral("P002/他人")}));
+              (QStringList{QStringLiteral("P001/"), QStringLiteral("P002/他人")}));
 }
 
 // The ways in: the clipboard as a spreadsheet fills it and a text file picked in the file
@@ -322,7 +329,8 @@ TEST_P(BulkScopeTest, PastedAndImportedRowsJoinThePreview) {
         ASSERT_TRUE(dialog.btnPaste->isEnabled());
         QGuiApplication::clipboard()->setText(QStringLiteral("P001\t牙膏备注\r\nP002\t\r\n"));
         dialog.btnPaste->click();
-        EXPECT_EQ(Outcomes(dialog), (QStringList {QStringLiteral("P001=将增加/牙膏"), QStringLiteral("P002=将增加/牙刷")}));
+        EXPECT_EQ(Outcomes(dialog),
+                  (QStringList{QStringLiteral("P001=将增加/牙膏"), QStringLiteral("P002=将增加/牙刷")}));
 
         ModalDriver files;
         files.Expect("QFileDialog", [&](QWidget* widget) {
@@ -332,7 +340,8 @@ TEST_P(BulkScopeTest, PastedAndImportedRowsJoinThePreview) {
         });
         dialog.btnImport->click();
         EXPECT_TRUE(files.Done());
-        EXPECT_EQ(Outcomes(dialog).mid(2), (QStringList {QStringLiteral("P404=编码不存在"), QStringLiteral("P001=输入中重复")}));
+        EXPECT_EQ(Outcomes(dialog).mid(2),
+                  (QStringList{QStringLiteral("P404=编码不存在"), QStringLiteral("P001=输入中重复")}));
         EXPECT_EQ(dialog.grdPreview->item(0, 4)->text(), QStringLiteral("牙膏备注"));
         EXPECT_EQ(dialog.grdPreview->item(2, 0)->text(), QStringLiteral("2")) << "the line of the file";
     });
@@ -351,7 +360,7 @@ TEST_P(BulkScopeTest, ALongCheckCanBeCancelled) {
         progress.Expect("QProgressDialog", [](QWidget* widget) { static_cast<QProgressDialog*>(widget)->cancel(); });
         EXPECT_FALSE(dialog.AddInput(many));
         EXPECT_TRUE(progress.Done());
-        EXPECT_EQ(Outcomes(dialog), QStringList {QStringLiteral("P001=将增加/牙膏")});
+        EXPECT_EQ(Outcomes(dialog), QStringList{QStringLiteral("P001=将增加/牙膏")});
         ASSERT_TRUE(dialog.AddInput(Input({{"P002", ""}}))) << "short inputs show no progress";
     });
 }
@@ -365,9 +374,11 @@ TEST_P(BulkScopeTest, PickedCodesJoinThePreview) {
         emit dialog.cboManaType->activated(1);
         StandinScript::SetAnswer(QStringLiteral("xtShowSelectGridMany"), QStringLiteral("1|K01\nK02"));
         dialog.btnPick->click();
-        EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGridMany")).mid(1, 3),
-                  (QStringList {QStringLiteral("tBmClass"), QStringLiteral("ClsCode|ClsName"), QStringLiteral("编码|名称")}));
-        EXPECT_EQ(Outcomes(dialog), (QStringList {QStringLiteral("K01=合同中已有/针织类"), QStringLiteral("K02=编码不存在")}));
+        EXPECT_EQ(
+            StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGridMany")).mid(1, 3),
+            (QStringList{QStringLiteral("tBmClass"), QStringLiteral("ClsCode|ClsName"), QStringLiteral("编码|名称")}));
+        EXPECT_EQ(Outcomes(dialog),
+                  (QStringList{QStringLiteral("K01=合同中已有/针织类"), QStringLiteral("K02=编码不存在")}));
     });
 }
 

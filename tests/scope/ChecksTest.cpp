@@ -12,7 +12,6 @@ namespace {
 
 using ChecksTest = StandinScopeTest;
 
-
 QString Field(const char* name) { return frmHtManaItem->qryManaItem->FieldByName(QLatin1String(name)).AsString(); }
 
 TEST_P(ChecksTest, AContractThatMayNotBeUsedIsReportedAndTheEditorClosesWithoutSaving) {
@@ -56,7 +55,7 @@ TEST_P(ChecksTest, AMissingContractOrSupplierKeepsTheEditorOpen) {
             SCOPED_TRACE(htCode);
             Boxes().Clear();
             Enter(dialog.dedtHtCode, QLatin1String(htCode));
-            EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("此合同号不存在，请重新录入或选择")});
+            EXPECT_EQ(Boxes().Texts(), QStringList{QStringLiteral("此合同号不存在，请重新录入或选择")});
             EXPECT_EQ(Boxes().Last().flags, mb::ICONINFORMATION);
             EXPECT_EQ(Field("HtCode"), QLatin1String(htCode)) << "the number stays";
             EXPECT_FALSE(dialog.CloseAsked());
@@ -82,14 +81,14 @@ TEST_P(ChecksTest, AMissingOrDuplicateCodeIsEmptiedWithItsMessage) {
             const char* text;
         };
         const Case cases[] = {
-            {"B01", "编码不存在!"},         // a brand, not a category
+            {"B01", "编码不存在!"},        // a brand, not a category
             {"K01", "类型编码录入重复!"},  // HT0001 has it as a category already
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.code);
             Boxes().Clear();
             Enter(dialog.dedtCode, QLatin1String(c.code));
-            EXPECT_EQ(Boxes().Texts(), QStringList {QString::fromUtf8(c.text)});
+            EXPECT_EQ(Boxes().Texts(), QStringList{QString::fromUtf8(c.text)});
             EXPECT_EQ(Boxes().Last().flags, mb::ICONSTOP);
             EXPECT_TRUE(dialog.dedtCode->Text().isEmpty());
             EXPECT_TRUE(Field("ManaCode").isEmpty());
@@ -105,7 +104,7 @@ TEST_P(ChecksTest, InEditModeAnotherStoredCodeIsStillADuplicate) {
     ASSERT_TRUE(window.qryManaItem->Locate(QStringLiteral("ManaCode"), QStringLiteral("01"), {}));
     WithEditor(window.actEdit, [&](TfrmHtSetManaItem& dialog) {
         Enter(dialog.dedtCode, QStringLiteral("02"));
-        EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("类型编码录入重复!")});
+        EXPECT_EQ(Boxes().Texts(), QStringList{QStringLiteral("类型编码录入重复!")});
         EXPECT_TRUE(dialog.dedtCode->Text().isEmpty());
         dialog.btnClose->click();
     });
@@ -117,13 +116,13 @@ TEST_P(ChecksTest, ADatabaseErrorInTheContractCheckIsLoggedAndReported) {
     WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
         Db().Exec(QStringLiteral("drop table tHtSupplier"));
         Enter(dialog.dedtHtCode, QStringLiteral("HT0001"));
-        EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("查询合同信息失败，请查看错误日志")});
+        EXPECT_EQ(Boxes().Texts(), QStringList{QStringLiteral("查询合同信息失败，请查看错误日志")});
         EXPECT_EQ(Field("HtCode"), QStringLiteral("HT0001"));
         EXPECT_FALSE(dialog.CloseAsked());
         dialog.btnClose->click();
     });
     EXPECT_EQ(Db().Column(QStringLiteral("select SysType + '|' + LogPosition from tXtSysLog where LogType='E'")),
-              QStringList {QStringLiteral("HT|合同经营范围")});
+              QStringList{QStringLiteral("HT|合同经营范围")});
 }
 
 NV_INSTANTIATE_BACKENDS(ChecksTest);

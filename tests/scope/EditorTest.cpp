@@ -2,8 +2,8 @@
 
 #include "db/TQuery.h"
 #include "vcl/TAction.h"
-#include "vcl/TButton.h"
 #include "vcl/TBitBtn.h"
+#include "vcl/TButton.h"
 #include "vcl/TComboBox.h"
 #include "vcl/TDBEdit.h"
 
@@ -35,8 +35,8 @@ TEST_P(EditorTest, AddOnANeverOpenedListSavesTwoItemsOfOneContractAndTypeAndCanc
         StandinScript::SetAnswer(QStringLiteral("xtShowSelectGrid"), QStringLiteral("1|HT0001"));
         dialog.bbtnHtCode->click();
         EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGrid")).mid(1, 3),
-                  (QStringList {QStringLiteral("tHtContract where (HtStatus='0') or (HtStatus='1') or (HtStatus='2')"),
-                                QStringLiteral("HtCode|HtName"), QStringLiteral("合同编码|合同名称")}));
+                  (QStringList{QStringLiteral("tHtContract where (HtStatus='0') or (HtStatus='1') or (HtStatus='2')"),
+                               QStringLiteral("HtCode|HtName"), QStringLiteral("合同编码|合同名称")}));
         EXPECT_EQ(dialog.cboManaType->Text(), QStringLiteral("0-部门"));
         EXPECT_EQ(Field("ManaType"), QStringLiteral("0"));
         EXPECT_EQ(dialog.dedtHtCode->Text(), QStringLiteral("HT0001"));
@@ -63,9 +63,9 @@ TEST_P(EditorTest, AddOnANeverOpenedListSavesTwoItemsOfOneContractAndTypeAndCanc
     EXPECT_TRUE(Boxes().Messages().isEmpty()) << Boxes().Texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Db().Column(QStringLiteral("select ManaCode from tHtManaItem where HtCode='HT0001' and ManaType='0' "
                                          "order by ManaCode")),
-              (QStringList {QStringLiteral("01"), QStringLiteral("0101"), QStringLiteral("02")}));
+              (QStringList{QStringLiteral("01"), QStringLiteral("0101"), QStringLiteral("02")}));
     EXPECT_EQ(Db().Column(QStringLiteral("select Remark from tHtManaItem where ManaCode='0101'")),
-              QStringList {QStringLiteral("第一条")});
+              QStringList{QStringLiteral("第一条")});
     EXPECT_EQ(ListedKeys().size(), 7) << "the two saved rows; the unsaved follow-up is gone";
     EXPECT_TRUE(ListedKeys().contains(QStringLiteral("HT0001/0/02")));
     EXPECT_FALSE(window.qryManaItem->UpdatesPending());
@@ -96,7 +96,7 @@ TEST_P(EditorTest, OkWithoutATypeAsksForOneBeforeWritingAnything) {
         Enter(dialog.dedtCode, QStringLiteral("P002"));
         ASSERT_TRUE(Boxes().Messages().isEmpty()) << Boxes().Texts().join(QLatin1Char('\n')).toStdString();
         dialog.btnOk->click();
-        EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("请选择类型！")});
+        EXPECT_EQ(Boxes().Texts(), QStringList{QStringLiteral("请选择类型！")});
         EXPECT_EQ(Boxes().Last().flags, mb::ICONINFORMATION);
         EXPECT_EQ(QApplication::focusWidget(), dialog.cboManaType);
         EXPECT_TRUE(dialog.isVisible());
@@ -137,7 +137,7 @@ TEST_P(EditorTest, AWriteTheServerRefusesLeavesTheRowOpenForCorrection) {
     });
     EXPECT_EQ(StoredKeys().size(), 7);
     EXPECT_EQ(Db().Column(QStringLiteral("select Remark from tHtManaItem where HtCode='HT0001' and ManaCode='P002'")),
-              QStringList {QStringLiteral("改好了")});
+              QStringList{QStringLiteral("改好了")});
     EXPECT_FALSE(window.qryManaItem->UpdatesPending());
 }
 
@@ -157,7 +157,7 @@ TEST_P(EditorTest, ATypeSwitchedAfterTheCodeCheckIsCaughtAtOk) {
         dialog.btnClose->click();
     });
     EXPECT_EQ(Db().Column(QStringLiteral("select ManaType from tHtManaItem where ManaCode='K01'")),
-              QStringList {QStringLiteral("1")});
+              QStringList{QStringLiteral("1")});
     EXPECT_EQ(ListedKeys().size(), 5);
 }
 
@@ -184,7 +184,7 @@ TEST_P(EditorTest, EditChangesOnlyTheCodeAndRemarkAndItsOwnCodeIsNoDuplicate) {
         EXPECT_TRUE(Boxes().Messages().isEmpty());
     });
     EXPECT_EQ(Db().Column(QStringLiteral("select Remark from tHtManaItem where HtCode='HT0001' and ManaType='1'")),
-              QStringList {QStringLiteral("改过")});
+              QStringList{QStringLiteral("改过")});
     EXPECT_EQ(window.qryManaItem->FieldByName(QStringLiteral("Remark")).AsString(), QStringLiteral("改过"));
     EXPECT_EQ(StoredKeys().size(), 6);
 }
@@ -200,7 +200,7 @@ TEST_P(EditorTest, ClosingAnEditUnsavedGivesTheRowItsValuesBack) {
     EXPECT_EQ(window.qryManaItem->FieldByName(QStringLiteral("Remark")).AsString(), QStringLiteral("百货"));
     EXPECT_EQ(window.qryManaItem->State(), TDataSetState::dsBrowse);
     EXPECT_EQ(Db().Column(QStringLiteral("select Remark from tHtManaItem where HtCode='HT0001' and ManaType='0'")),
-              QStringList {QStringLiteral("百货")});
+              QStringList{QStringLiteral("百货")});
 }
 
 TEST_P(EditorTest, TheCodePickerListsTheTypesTableAndEmptiesTheCodeWhenNothingIsChosen) {
@@ -210,9 +210,9 @@ TEST_P(EditorTest, TheCodePickerListsTheTypesTableAndEmptiesTheCodeWhenNothingIs
         // No type chosen: the picker lists goods.
         StandinScript::SetAnswer(QStringLiteral("xtShowSelectGrid"), QStringLiteral("1|P002"));
         dialog.btnCode->click();
-        EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGrid")).mid(1, 3),
-                  (QStringList {QStringLiteral("tXtPlu"), QStringLiteral("PluCode|PluName"),
-                                QStringLiteral("编码|名称")}));
+        EXPECT_EQ(
+            StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGrid")).mid(1, 3),
+            (QStringList{QStringLiteral("tXtPlu"), QStringLiteral("PluCode|PluName"), QStringLiteral("编码|名称")}));
         EXPECT_EQ(dialog.dedtCode->Text(), QStringLiteral("P002"));
         EXPECT_EQ(dialog.dedtName->Text(), QStringLiteral("牙刷"));
 
@@ -221,7 +221,7 @@ TEST_P(EditorTest, TheCodePickerListsTheTypesTableAndEmptiesTheCodeWhenNothingIs
         StandinScript::SetAnswer(QStringLiteral("xtShowSelectGrid"), QStringLiteral("1"));
         dialog.btnCode->click();
         EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGrid")).mid(1, 2),
-                  (QStringList {QStringLiteral("tBmBrand"), QStringLiteral("BrandCode|BrandName")}));
+                  (QStringList{QStringLiteral("tBmBrand"), QStringLiteral("BrandCode|BrandName")}));
         EXPECT_TRUE(dialog.dedtCode->Text().isEmpty());
         EXPECT_TRUE(Field("ManaCode").isEmpty());
 
@@ -239,8 +239,8 @@ TEST_P(EditorTest, TheBoxesFilledByTheChecksAreReadOnlyWithDarkText) {
     WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
         Enter(dialog.dedtHtCode, QStringLiteral("HT0001"));
         const QColor typed = dialog.dedtRemark->palette().color(QPalette::Base);
-        for (TEdit* box : std::initializer_list<TEdit*> {dialog.dedtHtName, dialog.edtSupCode, dialog.dedtJyModeD,
-                                                         dialog.dedtJsCodeD, dialog.dedtName}) {
+        for (TEdit* box : std::initializer_list<TEdit*>{dialog.dedtHtName, dialog.edtSupCode, dialog.dedtJyModeD,
+                                                        dialog.dedtJsCodeD, dialog.dedtName}) {
             const std::string name = box->objectName().toStdString();
             EXPECT_TRUE(box->isEnabled()) << name << " does not look disabled";
             EXPECT_TRUE(box->ReadOnly()) << name;

@@ -26,7 +26,7 @@ namespace {
 using ListWindowTest = StandinScopeTest;
 
 const QStringList AllListed = {
-    QStringLiteral("HT0001/0/01"), QStringLiteral("HT0001/1/K01"), QStringLiteral("HT0001/2/B01"),
+    QStringLiteral("HT0001/0/01"),   QStringLiteral("HT0001/1/K01"),  QStringLiteral("HT0001/2/B01"),
     QStringLiteral("HT0002/3/P001"), QStringLiteral("HT0003/7/P002"),
 };
 
@@ -48,12 +48,12 @@ TEST_P(ListWindowTest, ANewWindowListsNothingUntilRefreshedThenEveryItemWhoseCon
     EXPECT_FALSE(window.tbtnSave->isVisible());
     EXPECT_TRUE(window.actAdd->isEnabled()) << "the base show step does not run here";
     EXPECT_EQ(Db().Column(QStringLiteral("select LogContent from tXtSysLog where LogType='P'")),
-              QStringList {QStringLiteral("进入")});
+              QStringList{QStringLiteral("进入")});
     const QString grid = StandinScript::Pointer(window.dgrdHead);
     EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("SaveDefaultColumns")),
-              (QStringList {grid, QStringLiteral("HtMana")}));
+              (QStringList{grid, QStringLiteral("HtMana")}));
     EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("LoadCurrentColumns")),
-              (QStringList {grid, QStringLiteral("HtMana")}));
+              (QStringList{grid, QStringLiteral("HtMana")}));
 
     window.ActRefresh->trigger();
     EXPECT_EQ(ListedKeys(), AllListed) << "contract then type; the item of a missing contract is left out";
@@ -87,8 +87,12 @@ TEST_P(ListWindowTest, TheCodedColumnsShowTheirCaptions) {
         const char* terms;
     };
     const Case cases[] = {
-        {0, "部门", "经销", "保底提成"}, {1, "品类", "经销", "保底提成"}, {2, "品牌", "经销", "保底提成"},
-        {3, "商品", "代销", ""},        {4, "", "联销", ""},             {5, "商品", "", "滚动付款"},
+        {0, "部门", "经销", "保底提成"},
+        {1, "品类", "经销", "保底提成"},
+        {2, "品牌", "经销", "保底提成"},
+        {3, "商品", "代销", ""},
+        {4, "", "联销", ""},
+        {5, "商品", "", "滚动付款"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -123,8 +127,8 @@ TEST_P(ListWindowTest, SortAndConditionGoIntoTheStatementAndStay) {
     EXPECT_EQ(sql.at(8), QStringLiteral("where H.HtCode=N.HtCode "));
     EXPECT_EQ(sql.at(9), QStringLiteral("and H.HtCode='HT0001'"));
     EXPECT_EQ(sql.at(10), QStringLiteral("order by HtCode desc,ManaType"));
-    EXPECT_EQ(ListedKeys(), (QStringList {QStringLiteral("HT0001/0/01"), QStringLiteral("HT0001/1/K01"),
-                                          QStringLiteral("HT0001/2/B01")}));
+    EXPECT_EQ(ListedKeys(), (QStringList{QStringLiteral("HT0001/0/01"), QStringLiteral("HT0001/1/K01"),
+                                         QStringLiteral("HT0001/2/B01")}));
     EXPECT_EQ(window.dgrdHead->Hint(), QStringLiteral("合同号=HT0001"));
     EXPECT_TRUE(window.dgrdHead->ShowHint());
 
@@ -155,9 +159,9 @@ TEST_P(ListWindowTest, AFailingListStatementIsLoggedAndReported) {
     EXPECT_FALSE(window.actEdit->isEnabled());
     EXPECT_FALSE(window.actDelete->isEnabled());
     EXPECT_EQ(Db().Column(QStringLiteral("select SysType from tXtSysLog where LogType='E'")),
-              QStringList {QStringLiteral("Ht")});
+              QStringList{QStringLiteral("Ht")});
     EXPECT_EQ(Db().Column(QStringLiteral("select LogPosition from tXtSysLog where LogType='E'")),
-              QStringList {QStringLiteral("合同经营范围")});
+              QStringList{QStringLiteral("合同经营范围")});
 }
 
 // First/prior and next/last follow the cursor; a closed or empty list offers neither.
@@ -220,7 +224,7 @@ TEST_P(ListWindowTest, DeleteAsksAndWritesAtOnce) {
     }
     EXPECT_FALSE(window.actEdit->isEnabled());
     EXPECT_FALSE(window.actDelete->isEnabled());
-    EXPECT_EQ(StoredKeys(), QStringList {QStringLiteral("HT0099/0/01")}) << "only the unlisted item is left";
+    EXPECT_EQ(StoredKeys(), QStringList{QStringLiteral("HT0099/0/01")}) << "only the unlisted item is left";
     EXPECT_FALSE(window.qryManaItem->UpdatesPending());
 }
 
@@ -240,8 +244,8 @@ TEST_P(ListWindowTest, ADeleteThatCannotBeWrittenPutsTheRowBack) {
     // The next delete of another row writes only that one.
     window.qryManaItem->SetRecNo(1);
     window.actDelete->trigger();
-    EXPECT_EQ(StoredKeys(), (QStringList {QStringLiteral("HT0001/2/B01"), QStringLiteral("HT0002/3/P001"),
-                                          QStringLiteral("HT0003/7/P002"), QStringLiteral("HT0099/0/01")}));
+    EXPECT_EQ(StoredKeys(), (QStringList{QStringLiteral("HT0001/2/B01"), QStringLiteral("HT0002/3/P001"),
+                                         QStringLiteral("HT0003/7/P002"), QStringLiteral("HT0099/0/01")}));
 }
 
 TEST_P(ListWindowTest, GridActionsCallTheCompanions) {
@@ -269,7 +273,7 @@ TEST_P(ListWindowTest, GridActionsCallTheCompanions) {
         EXPECT_EQ(StandinScript::ArgsOfOnly(QLatin1String(c.exportName)), c.args);
     }
     for (const auto& [action, exportName] :
-         {std::pair {window.actPreview, "DbGridEhPreview"}, std::pair {window.actPrint, "DbGridEhPrnBySelf"}}) {
+         {std::pair{window.actPreview, "DbGridEhPreview"}, std::pair{window.actPrint, "DbGridEhPrnBySelf"}}) {
         SCOPED_TRACE(exportName);
         action->SetEnabled(true);
         action->trigger();
@@ -288,7 +292,7 @@ TEST_P(ListWindowTest, ClosingLogsStoresTheLayoutAndTellsTheHostOnceAfterClearin
     EXPECT_EQ(closeCalls, 1);
     EXPECT_TRUE(clearedBeforeClose);
     EXPECT_EQ(Db().Column(QStringLiteral("select LogContent from tXtSysLog where LogType='P'")),
-              (QStringList {QStringLiteral("进入"), QStringLiteral("退出")}));
+              (QStringList{QStringLiteral("进入"), QStringLiteral("退出")}));
     EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("SaveCurrentColumns")).value(1), QStringLiteral("HtMana"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull()) << "closing frees the window";

@@ -105,8 +105,10 @@ TEST_P(RealCompanionsTest, TheColumnLayoutComesBackInTheNextWindow) {
 // The print-out read back: every value that identifies a row is there whole, also the long
 // ones the grid shows in narrow columns.
 TEST_P(RealCompanionsTest, ThePrintOutHoldsEveryContractNumberCodeAndCaptionWhole) {
-    Db().Exec(QStringLiteral("insert into tHtContract values ('HT00000123', '金源食品2020年经销合同', '01', '0', 'S001', '2', '06')"));
-    Db().Exec(QStringLiteral("insert into tXtPlu (PluCode, PluName) values ('6900123450017', '华源经典红烧牛肉面105g×5')"));
+    Db().Exec(QStringLiteral(
+        "insert into tHtContract values ('HT00000123', '金源食品2020年经销合同', '01', '0', 'S001', '2', '06')"));
+    Db().Exec(
+        QStringLiteral("insert into tXtPlu (PluCode, PluName) values ('6900123450017', '华源经典红烧牛肉面105g×5')"));
     Db().Exec(QStringLiteral("insert into tHtManaItem values ('3', 'HT00000123', '6900123450017', '促销期间有效')"));
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -126,8 +128,9 @@ TEST_P(RealCompanionsTest, ThePrintOutHoldsEveryContractNumberCodeAndCaptionWhol
     qputenv("XDG_CONFIG_HOME", previousConfig);
 
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), home.filePath(QStringLiteral("Documents/合同经营范围.pdf")), QStringLiteral("-")});
+    pdftotext.start(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-layout"), home.filePath(QStringLiteral("Documents/合同经营范围.pdf")), QStringLiteral("-")});
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
     ASSERT_EQ(pdftotext.exitCode(), 0) << Boxes().Texts().join(QLatin1Char('\n')).toStdString();
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).remove(QLatin1Char(' '));

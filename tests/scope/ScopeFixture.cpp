@@ -145,14 +145,14 @@ QStringList ScopeTest::ListedKeys(const TfrmHtManaItem& window) {
     const int type = rows->FieldByName(QStringLiteral("ManaType")).Index();
     const int code = rows->FieldByName(QStringLiteral("ManaCode")).Index();
     for (int row = 0; row < rows->RecordCount(); ++row)
-        keys << rows->DisplayText(row, ht) + QLatin1Char('/') + rows->DisplayText(row, type) + QLatin1Char('/') +
-                    rows->DisplayText(row, code);
+        keys << rows->DisplayText(row, ht) + QLatin1Char('/') + rows->DisplayText(row, type) + QLatin1Char('/')
+                    + rows->DisplayText(row, code);
     return keys;
 }
 
 QStringList ScopeTest::StoredKeys() {
-    QStringList keys = Db().Column(QStringLiteral(
-        "select rtrim(HtCode) + '/' + rtrim(ManaType) + '/' + rtrim(ManaCode) from tHtManaItem"));
+    QStringList keys = Db().Column(
+        QStringLiteral("select rtrim(HtCode) + '/' + rtrim(ManaType) + '/' + rtrim(ManaCode) from tHtManaItem"));
     keys.sort();
     return keys;
 }

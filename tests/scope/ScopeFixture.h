@@ -3,9 +3,9 @@
 // lookup rows and scope items; a login block naming it; the module attached (dbMain
 // connected); and a host application whose main window is an MDI frame, with a message
 // recorder on it. Helpers open the window and drive its modal editor.
+#include "testkit/BackendDatabase.h"
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
-#include "testkit/BackendDatabase.h"
 
 #include "scope/HtManaItem.h"
 #include "scope/HtSetManaItem.h"

@@ -54,21 +54,27 @@ TEST_P(ClipboardText, GivesTheCodesAndRemarksWithTheirLines) {
 INSTANTIATE_TEST_SUITE_P(
     Scope, ClipboardText,
     ::testing::Values(
-        TextCase{"OneColumn", QStringLiteral("6900123450000\n6900123450017"),
+        TextCase{"OneColumn",
+                 QStringLiteral("6900123450000\n6900123450017"),
                  {QStringLiteral("1|6900123450000|"), QStringLiteral("2|6900123450017|")}},
-        TextCase{"TrimmedWithBlankLines", QStringLiteral(" A01 \t 备注一 \r\n\r\n\t\r\nB02\t备注二\r\n"),
+        TextCase{"TrimmedWithBlankLines",
+                 QStringLiteral(" A01 \t 备注一 \r\n\r\n\t\r\nB02\t备注二\r\n"),
                  {QStringLiteral("1|A01|备注一"), QStringLiteral("4|B02|备注二")}},
         TextCase{"TitleRowSkipped", QStringLiteral("编码\t备注\r\nA01\t甲\r\n"), {QStringLiteral("2|A01|甲")}},
-        TextCase{"TitlesChooseTheColumns", QStringLiteral("名称\t备注\t编码\n牛肉面\t促销\t6900123450017\n"),
+        TextCase{"TitlesChooseTheColumns",
+                 QStringLiteral("名称\t备注\t编码\n牛肉面\t促销\t6900123450017\n"),
                  {QStringLiteral("2|6900123450017|促销")}},
-        TextCase{"TitlesWithoutARemark", QStringLiteral("类型\t编码\t名称\n商品\tP1\t牛肉面\n"),
-                 {QStringLiteral("2|P1|")}},
-        TextCase{"QuotedCellsHoldTabsAndLineBreaks",
-                 QStringLiteral("A01\t\"第一行\n第二行\"\nB02\t\"含\t制表\"\n\"C\"\"03\"\t\"\"\n"),
-                 {QStringLiteral("1|A01|第一行\n第二行"), QStringLiteral("3|B02|含\t制表"), QStringLiteral("4|C\"03|")}},
-        TextCase{"AQuoteNeverClosedIsText", QStringLiteral("\"A01\t甲\nB02\n"),
+        TextCase{
+            "TitlesWithoutARemark", QStringLiteral("类型\t编码\t名称\n商品\tP1\t牛肉面\n"), {QStringLiteral("2|P1|")}},
+        TextCase{
+            "QuotedCellsHoldTabsAndLineBreaks",
+            QStringLiteral("A01\t\"第一行\n第二行\"\nB02\t\"含\t制表\"\n\"C\"\"03\"\t\"\"\n"),
+            {QStringLiteral("1|A01|第一行\n第二行"), QStringLiteral("3|B02|含\t制表"), QStringLiteral("4|C\"03|")}},
+        TextCase{"AQuoteNeverClosedIsText",
+                 QStringLiteral("\"A01\t甲\nB02\n"),
                  {QStringLiteral("1|\"A01|甲"), QStringLiteral("2|B02|")}},
-        TextCase{"ExtraColumnsAndEmptyCodesLeftOut", QStringLiteral("A01\t甲\t多余\n\t只有备注\nB02"),
+        TextCase{"ExtraColumnsAndEmptyCodesLeftOut",
+                 QStringLiteral("A01\t甲\t多余\n\t只有备注\nB02"),
                  {QStringLiteral("1|A01|甲"), QStringLiteral("3|B02|")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -88,7 +94,8 @@ TEST(ScopeClipboard, TheRowLimitHoldsAfterTheTitles) {
     ASSERT_EQ(rows.size(), static_cast<size_t>(ScopeImportMaxRows));
     EXPECT_EQ(rows.back().SourceLine, ScopeImportMaxRows + 1);
     text += QStringLiteral("one more\n");
-    EXPECT_EQ(MessageOf([&] { return ParseScopeClipboard(text); }), QStringLiteral("导入的编码超过100000行，请分批导入！"));
+    EXPECT_EQ(MessageOf([&] { return ParseScopeClipboard(text); }),
+              QStringLiteral("导入的编码超过100000行，请分批导入！"));
 }
 
 class ScopeImportFile : public ::testing::Test {
@@ -146,7 +153,8 @@ TEST_F(ScopeImportFile, TextInEveryEncodingTheSuiteMeetsIsRead) {
         {"old tool's end mark", Gbk::encode(GoodsText) + "\x1A", ImportEncoding::Detect},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Shown(ReadScopeImportFile(Write(QStringLiteral("in.txt"), c.bytes), c.encoding)), GoodsRows) << c.name;
+        EXPECT_EQ(Shown(ReadScopeImportFile(Write(QStringLiteral("in.txt"), c.bytes), c.encoding)), GoodsRows)
+            << c.name;
 }
 
 TEST_F(ScopeImportFile, SeparatorsAreTakenFromTheFirstLineWithContent) {
@@ -182,32 +190,38 @@ TEST_F(ScopeImportFile, BadFilesGetAMessageAndNoRows) {
         {"empty", Write(QStringLiteral("empty.txt"), {}), ImportEncoding::Detect, QStringLiteral("导入文件是空的！")},
         {"blank", Write(QStringLiteral("blank.txt"), "\r\n \t\r\n"), ImportEncoding::Detect,
          QStringLiteral("导入文件中没有可导入的编码！")},
-        {"only titles", Write(QStringLiteral("titles.txt"), "\xEF\xBB\xBF\xE7\xBC\x96\xE7\xA0\x81\t\xE5\xA4\x87\xE6\xB3\xA8\r\n"),
+        {"only titles",
+         Write(QStringLiteral("titles.txt"), "\xEF\xBB\xBF\xE7\xBC\x96\xE7\xA0\x81\t\xE5\xA4\x87\xE6\xB3\xA8\r\n"),
          ImportEncoding::Detect, QStringLiteral("导入的内容只有标题行，没有编码！")},
         {"too large", big.fileName(), ImportEncoding::Detect, QStringLiteral("导入文件超过20 MB，请分批导入！")},
         {"nul bytes", Write(QStringLiteral("a.bin"), QByteArray("A01\0\x01\x02", 6)), ImportEncoding::Detect, notText},
         {"control bytes", Write(QStringLiteral("b.bin"), "A01\x01\x02\x03\x04\n"), ImportEncoding::Detect, notText},
         {"no encoding", Write(QStringLiteral("c.txt"), "A01\t\x80\xFF\n"), ImportEncoding::Detect, unknownEncoding},
-        {"marked utf8 that is not", Write(QStringLiteral("d.txt"), "\xEF\xBB\xBF" "A01\t\xB4\xD9\xCF\xFA\n"),
+        {"marked utf8 that is not",
+         Write(QStringLiteral("d.txt"), "\xEF\xBB\xBF"
+                                        "A01\t\xB4\xD9\xCF\xFA\n"),
          ImportEncoding::Detect, unknownEncoding},
         {"gbk forced as utf8", Write(QStringLiteral("e.txt"), Gbk::encode(GoodsText)), ImportEncoding::Utf8,
          QStringLiteral("导入文件不是UTF-8编码的文本，请换用GBK或自动识别！")},
         {"utf8 forced as gbk", Write(QStringLiteral("f.txt"), "A01\t\xE2\x82\xAC\n"), ImportEncoding::Gbk,
          QStringLiteral("导入文件不是GBK编码的文本，请换用UTF-8或自动识别！")},
         {"old excel", Write(QStringLiteral("old.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12)),
-         ImportEncoding::Detect, QStringLiteral("导入文件是旧版Excel工作簿（.xls），请另存为.xlsx或文本文件后再导入！")},
+         ImportEncoding::Detect,
+         QStringLiteral("导入文件是旧版Excel工作簿（.xls），请另存为.xlsx或文本文件后再导入！")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MessageOf([&] { return ReadScopeImportFile(c.path, c.encoding); }), c.message) << c.name;
 }
 
 TEST_F(ScopeImportFile, TheCompanionsTextAndExcelExportsReadBack) {
-    const QStringList titles = {QStringLiteral("合同号"), QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("备注")};
+    const QStringList titles = {QStringLiteral("合同号"), QStringLiteral("编码"), QStringLiteral("名称"),
+                                QStringLiteral("备注")};
     // The two-line remark comes last: a text file counts its lines, a sheet its rows.
     const QList<QStringList> rows = {
         {QStringLiteral("HT0001"), QStringLiteral("0012"), QStringLiteral("名\t称"), QStringLiteral("说\"明\"")},
         {QStringLiteral("HT0002"), QStringLiteral("_x0041_"), QString(), QString()},
-        {QStringLiteral("HT0001"), QStringLiteral("6900123450017"), QStringLiteral("牛肉面"), QStringLiteral("两行\n备注")},
+        {QStringLiteral("HT0001"), QStringLiteral("6900123450017"), QStringLiteral("牛肉面"),
+         QStringLiteral("两行\n备注")},
     };
     const QStringList expected = {QStringLiteral("2|0012|说\"明\""), QStringLiteral("3|_x0041_|"),
                                   QStringLiteral("4|6900123450017|两行\n备注")};
@@ -235,31 +249,39 @@ std::vector<std::pair<const char*, QByteArray>> Workbook(const QByteArray& sheet
                                 + "\"><sheets><sheet name=\"商品\" sheetId=\"2\" r:id=\"rId7\"/>"
                                   "<sheet name=\"其他\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels",
-         XmlHead + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                   "<Relationship Id=\"rId1\" Type=\"" + RelNs + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-                   "<Relationship Id=\"rId7\" Type=\"" + RelNs + "/worksheet\" Target=\"/xl/worksheets/goods.xml\"/>"
-                   "<Relationship Id=\"rId9\" Type=\"" + RelNs + "/sharedStrings\" Target=\"strs.xml\"/>"
-                   "</Relationships>"},
-        {"xl/worksheets/sheet1.xml", XmlHead + "<worksheet xmlns=\"" + MainNs
-                                         + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>不是这个</t></is>"
-                                           "</c></row></sheetData></worksheet>"},
-        {"xl/worksheets/goods.xml", XmlHead + "<worksheet xmlns=\"" + MainNs + "\"><sheetData>" + sheetData
-                                        + "</sheetData></worksheet>"},
+         XmlHead
+             + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+               "<Relationship Id=\"rId1\" Type=\""
+             + RelNs
+             + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+               "<Relationship Id=\"rId7\" Type=\""
+             + RelNs
+             + "/worksheet\" Target=\"/xl/worksheets/goods.xml\"/>"
+               "<Relationship Id=\"rId9\" Type=\""
+             + RelNs
+             + "/sharedStrings\" Target=\"strs.xml\"/>"
+               "</Relationships>"},
+        {"xl/worksheets/sheet1.xml",
+         XmlHead + "<worksheet xmlns=\"" + MainNs
+             + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>不是这个</t></is>"
+               "</c></row></sheetData></worksheet>"},
+        {"xl/worksheets/goods.xml",
+         XmlHead + "<worksheet xmlns=\"" + MainNs + "\"><sheetData>" + sheetData + "</sheetData></worksheet>"},
         {"xl/strs.xml", XmlHead + "<sst xmlns=\"" + MainNs + "\">" + strings + "</sst>"},
     };
 }
 
 TEST_F(ScopeImportFile, ExcelCellsComeBackAsExcelShowsThem) {
-    const QByteArray strings =
-        "<si><t>编码</t></si><si><t>备注</t></si>"
-        "<si><r><t>华源</t></r><r><rPr><b/></rPr><t xml:space=\"preserve\"> 牛肉面</t></r>"
-        "<rPh sb=\"0\" eb=\"1\"><t>HUAYUAN</t></rPh></si>"
-        "<si><t>A_x005F_x0041_</t></si>";
+    const QByteArray strings = "<si><t>编码</t></si><si><t>备注</t></si>"
+                               "<si><r><t>华源</t></r><r><rPr><b/></rPr><t xml:space=\"preserve\"> 牛肉面</t></r>"
+                               "<rPh sb=\"0\" eb=\"1\"><t>HUAYUAN</t></rPh></si>"
+                               "<si><t>A_x005F_x0041_</t></si>";
     const QByteArray sheet =
         "<row r=\"1\"><c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"D1\" t=\"s\"><v>1</v></c></row>"
         "<row r=\"3\"><c r=\"B3\"><v>6900123450017</v></c><c r=\"D3\" t=\"s\"><v>2</v></c></row>"
         "<row r=\"4\"><c r=\"B4\" s=\"1\"><v>6.9001234500240E+12</v></c><c r=\"D4\"><v>12.5</v></c></row>"
-        "<row r=\"5\"><c r=\"B5\" t=\"str\"><f>A1</f><v>P_x0031_</v></c><c r=\"D5\" t=\"inlineStr\"><is><t>行内</t></is></c></row>"
+        "<row r=\"5\"><c r=\"B5\" t=\"str\"><f>A1</f><v>P_x0031_</v></c><c r=\"D5\" "
+        "t=\"inlineStr\"><is><t>行内</t></is></c></row>"
         "<row><c t=\"s\"><v>3</v></c><c><v>1</v></c><c r=\"D6\" t=\"b\"><v>1</v></c></row>"
         "<row r=\"7\"><c r=\"A7\"><v>x</v></c></row>";
     const QString path = WriteZip(QStringLiteral("goods.xlsx"), Workbook(sheet, strings));
@@ -283,12 +305,14 @@ TEST_F(ScopeImportFile, BrokenWorkbooksGetAMessageAndNoRows) {
     } cases[] = {
         {"zip header only", Write(QStringLiteral("a.xlsx"), "PK\x03\x04 not really a zip"), broken},
         {"no workbook", WriteZip(QStringLiteral("b.xlsx"), {{"docProps/app.xml", XmlHead + "<x/>"}}), broken},
-        {"no sheets", WriteZip(QStringLiteral("c.xlsx"), {{"xl/workbook.xml", XmlHead + "<workbook><sheets/></workbook>"}}),
+        {"no sheets",
+         WriteZip(QStringLiteral("c.xlsx"), {{"xl/workbook.xml", XmlHead + "<workbook><sheets/></workbook>"}}),
          noSheet},
         {"sheet part missing", WriteZip(QStringLiteral("d.xlsx"), withoutSheetPart), noSheet},
         {"sheet not well formed", WriteZip(QStringLiteral("e.xlsx"), badXml), broken},
         {"only titles", WriteZip(QStringLiteral("f.xlsx"), parts), QStringLiteral("导入的内容只有标题行，没有编码！")},
-        {"empty sheet", WriteZip(QStringLiteral("g.xlsx"), Workbook({}, {})), QStringLiteral("Excel工作簿的第一个工作表是空的！")},
+        {"empty sheet", WriteZip(QStringLiteral("g.xlsx"), Workbook({}, {})),
+         QStringLiteral("Excel工作簿的第一个工作表是空的！")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MessageOf([&] { return ReadScopeImportFile(c.path); }), c.message) << c.name;
@@ -314,7 +338,8 @@ TEST_F(ScopeImportFile, AWorkbookThatInflatesPastTheBoundIsRefused) {
     zipCloseFileInZip(zip);
     zipClose(zip, nullptr);
     ASSERT_LT(QFileInfo(path).size(), ScopeImportMaxBytes);
-    EXPECT_EQ(MessageOf([&] { return ReadScopeImportFile(path); }), QStringLiteral("Excel工作簿的内容超过200 MB，请分批导入！"));
+    EXPECT_EQ(MessageOf([&] { return ReadScopeImportFile(path); }),
+              QStringLiteral("Excel工作簿的内容超过200 MB，请分批导入！"));
 }
 
 }  // namespace

@@ -22,9 +22,7 @@ struct Item {
     const char* code;
     const char* remark;
 
-    QString Key() const {
-        return QLatin1String(htCode) + u'/' + QString::number(type) + u'/' + QLatin1String(code);
-    }
+    QString Key() const { return QLatin1String(htCode) + u'/' + QString::number(type) + u'/' + QLatin1String(code); }
     QString Row() const { return Key() + u'/' + QString::fromUtf8(remark); }
 };
 
@@ -97,7 +95,7 @@ TEST_P(SeveralWindowsTest, EachWindowsEditorWritesWhatItsUserEntersAndNothingEls
     ASSERT_EQ(listedInSecond.value(0), QStringLiteral("HT0001/0/01")) << "the row current in the newer window";
     QStringList expected = StoredRows();
 
-    const Item inFirst {"HT0002", 3, "P002", "甲窗口"};
+    const Item inFirst{"HT0002", 3, "P002", "甲窗口"};
     Add(first, inFirst);
     expected << inFirst.Row();
     EXPECT_EQ(Lines(StoredRows()), Lines(Sorted(expected)));
@@ -105,7 +103,7 @@ TEST_P(SeveralWindowsTest, EachWindowsEditorWritesWhatItsUserEntersAndNothingEls
     EXPECT_EQ(Lines(ListedKeys(second)), Lines(listedInSecond)) << "the other window's list is left alone";
     EXPECT_FALSE(second.qryManaItem->UpdatesPending());
 
-    const Item inSecond {"HT0001", 2, "K01", "乙窗口"};
+    const Item inSecond{"HT0001", 2, "K01", "乙窗口"};
     Add(second, inSecond);
     expected << inSecond.Row();
     EditRemark(first, QStringLiteral("HT0001/1/K01"), QStringLiteral("甲改"));
@@ -113,7 +111,7 @@ TEST_P(SeveralWindowsTest, EachWindowsEditorWritesWhatItsUserEntersAndNothingEls
     Delete(second, QStringLiteral("HT0002/3/P001"));
     RemoveRow(expected, QStringLiteral("HT0002/3/P001"));
     EXPECT_EQ(Lines(StoredRows()), Lines(Sorted(expected)));
-    EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("确定要删除当前的记录吗?")});
+    EXPECT_EQ(Boxes().Texts(), QStringList{QStringLiteral("确定要删除当前的记录吗?")});
     EXPECT_TRUE(ListedKeys(second).contains(inSecond.Key()));
     EXPECT_FALSE(ListedKeys(first).contains(inSecond.Key())) << "each list shows its own changes";
     EXPECT_FALSE(first.qryManaItem->UpdatesPending());
@@ -155,7 +153,7 @@ TEST_P(SeveralWindowsTest, AfterEitherWindowClosesTheOtherWorksOn) {
         Delete(*other, QLatin1String(c.deleted));
         RemoveRow(expected, QLatin1String(c.deleted));
         EXPECT_EQ(Lines(StoredRows()), Lines(Sorted(expected)));
-        EXPECT_EQ(Boxes().Texts(), QStringList {QStringLiteral("确定要删除当前的记录吗?")});
+        EXPECT_EQ(Boxes().Texts(), QStringList{QStringLiteral("确定要删除当前的记录吗?")});
         EXPECT_TRUE(ListedKeys(*other).contains(c.add.Key()));
 
         other->Close();

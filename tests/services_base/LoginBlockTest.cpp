@@ -1,6 +1,6 @@
+#include "services/LoginBlock.h"
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/ScopedPlatformId.h"
-#include "services/LoginBlock.h"
 #include "text/Exception.h"
 #include "win/LoginBlockLayout.h"
 
@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -35,8 +35,8 @@ protected:
     LoginBlockFixture block;
 };
 
-const LoginFields kSample {QStringLiteral("secret"), QStringLiteral("nivoral"), QStringLiteral("0012"),
-                           QStringLiteral("张三"), QStringLiteral("0099"), QStringLiteral("微软拼音")};
+const LoginFields kSample{QStringLiteral("secret"), QStringLiteral("nivoral"), QStringLiteral("0012"),
+                          QStringLiteral("张三"),   QStringLiteral("0099"),    QStringLiteral("微软拼音")};
 
 }  // namespace
 
@@ -55,8 +55,8 @@ TEST_F(LoginBlockTest, ReadsTheHostsFieldsAndLeavesTheStatusWordAlone) {
     const QByteArray before = block.Contents();
     ASSERT_TRUE(OpenLoginBlock());
     EXPECT_FALSE(LoginBlockCreated());
-    EXPECT_EQ(allFields(), (QStringList {kSample.dbPassword, kSample.dbAlias, kSample.operatorCode,
-                                         kSample.operatorName, kSample.rightsUserCode, kSample.inputMethodName}));
+    EXPECT_EQ(allFields(), (QStringList{kSample.dbPassword, kSample.dbAlias, kSample.operatorCode, kSample.operatorName,
+                                        kSample.rightsUserCode, kSample.inputMethodName}));
     EXPECT_EQ(block.Contents(), before);
 }
 
@@ -79,9 +79,9 @@ TEST_F(LoginBlockTest, BlanksAndControlCharactersAreTrimmedOnBothEndsOnly) {
 }
 
 TEST_F(LoginBlockTest, AValueOfFullWidthIsUsedWhole) {
-    const LoginFields full {QStringLiteral("0123456789"), QStringLiteral("abcdefghijklmnopqrstuvwxyz0123"),
-                            QStringLiteral("OP0001"), QStringLiteral("欧阳明月"), QStringLiteral("RU0001"),
-                            QStringLiteral("中文(简体)-微软拼音输入法 3")};
+    const LoginFields full{QStringLiteral("0123456789"), QStringLiteral("abcdefghijklmnopqrstuvwxyz0123"),
+                           QStringLiteral("OP0001"),     QStringLiteral("欧阳明月"),
+                           QStringLiteral("RU0001"),     QStringLiteral("中文(简体)-微软拼音输入法 3")};
     block.Write(full);
     ASSERT_TRUE(OpenLoginBlock());
     EXPECT_EQ(DbPassword(), full.dbPassword);
@@ -112,7 +112,9 @@ TEST_F(LoginBlockTest, AChangeByTheHostShowsInTheNextRead) {
 
 TEST_F(LoginBlockTest, InvalidGbkBytesReadAsReplacementCharacters) {
     block.Write({});
-    block.Patch(LoginBlockLayout::OperatorName.offset, QByteArray("\xFF" "ab\xFF", 4));
+    block.Patch(LoginBlockLayout::OperatorName.offset, QByteArray("\xFF"
+                                                                  "ab\xFF",
+                                                                  4));
     ASSERT_TRUE(OpenLoginBlock());
     EXPECT_EQ(OperatorName(), QStringLiteral("\uFFFDab\uFFFD"));
 }

@@ -1,6 +1,6 @@
+#include "services/MessageBoxes.h"
 #include "testkit/MessageRecorder.h"
 #include "testkit/ModalDriver.h"
-#include "services/MessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

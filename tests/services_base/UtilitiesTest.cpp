@@ -9,23 +9,12 @@ TEST(Utilities, SplitByChar) {
         char16_t side;
         const char16_t* result;
     } cases[] = {
-        {u"0-部门", u'-', u'L', u"0"},
-        {u"0-部门", u'-', u'R', u"部门"},
-        {u"a|b|c", u'|', u'L', u"a"},
-        {u"a|b|c", u'|', u'R', u"b|c"},
-        {u"a|b|c", u'|', u'l', u"a"},
-        {u"a|b|c", u'|', u'r', u"b|c"},
-        {u"|abc", u'|', u'L', u""},
-        {u"|abc", u'|', u'R', u"abc"},
-        {u"abc|", u'|', u'L', u"abc"},
-        {u"abc|", u'|', u'R', u""},
-        {u"abc", u'|', u'L', u"abc"},
-        {u"abc", u'|', u'R', u"abc"},
-        {u"a|b", u'|', u'X', u"a|b"},
-        {u"a|b", u'|', u' ', u"a|b"},
-        {u"", u'|', u'L', u""},
-        {u"", u'|', u'R', u""},
-        {u"", u'|', u'Q', u""},
+        {u"0-部门", u'-', u'L', u"0"},  {u"0-部门", u'-', u'R', u"部门"}, {u"a|b|c", u'|', u'L', u"a"},
+        {u"a|b|c", u'|', u'R', u"b|c"}, {u"a|b|c", u'|', u'l', u"a"},     {u"a|b|c", u'|', u'r', u"b|c"},
+        {u"|abc", u'|', u'L', u""},     {u"|abc", u'|', u'R', u"abc"},    {u"abc|", u'|', u'L', u"abc"},
+        {u"abc|", u'|', u'R', u""},     {u"abc", u'|', u'L', u"abc"},     {u"abc", u'|', u'R', u"abc"},
+        {u"a|b", u'|', u'X', u"a|b"},   {u"a|b", u'|', u' ', u"a|b"},     {u"", u'|', u'L', u""},
+        {u"", u'|', u'R', u""},         {u"", u'|', u'Q', u""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SplitByChar(QString::fromUtf16(c.s), QChar(c.sep), QChar(c.side)), QString::fromUtf16(c.result))

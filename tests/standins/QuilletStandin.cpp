@@ -15,9 +15,9 @@ namespace {
 
 constexpr const char* Lib = "quillet";
 
-[[maybe_unused]] void print(const char* name, TApplication* app, TDBGridEh** grid, TDataSet* dataSet,
-                            const char* title, QStringList* lines, std::int32_t v1, std::int32_t v2,
-                            std::int32_t v3, std::int32_t v4, std::intptr_t flag) {
+[[maybe_unused]] void print(const char* name, TApplication* app, TDBGridEh** grid, TDataSet* dataSet, const char* title,
+                            QStringList* lines, std::int32_t v1, std::int32_t v2, std::int32_t v3, std::int32_t v4,
+                            std::intptr_t flag) {
     call(Lib, name,
          {P::Pointer(app), P::Pointer(grid), P::Pointer(grid ? *grid : nullptr), P::Pointer(dataSet), P::Text(title),
           P::Pointer(lines), lines ? QString::number(lines->size()) : QString::fromLatin1("<null>"),
@@ -39,10 +39,9 @@ NV_STANDIN_EXPORT void DbGridEhPreview(TApplication* app, TDBGridEh** grid, TDat
     print("DbGridEhPreview", app, grid, dataSet, title, lines, v1, v2, v3, v4, flag);
 }
 
-NV_STANDIN_EXPORT void DbGridEhPreviewBySelf(TApplication* app, TDBGridEh** grid, TDataSet* dataSet,
-                                             const char* title, QStringList* lines, std::int32_t v1,
-                                             std::int32_t v2, std::int32_t v3, std::int32_t v4,
-                                             std::intptr_t flag) {
+NV_STANDIN_EXPORT void DbGridEhPreviewBySelf(TApplication* app, TDBGridEh** grid, TDataSet* dataSet, const char* title,
+                                             QStringList* lines, std::int32_t v1, std::int32_t v2, std::int32_t v3,
+                                             std::int32_t v4, std::intptr_t flag) {
     print("DbGridEhPreviewBySelf", app, grid, dataSet, title, lines, v1, v2, v3, v4, flag);
 }
 

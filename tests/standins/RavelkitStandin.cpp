@@ -58,9 +58,8 @@ NV_STANDIN_EXPORT companion::AnswerText xtShowSelectGrid(TApplication* app, cons
                   {P::Pointer(app), P::Text(source), P::Text(fields), P::Text(titles), QString::number(zero)});
 }
 
-NV_STANDIN_EXPORT companion::AnswerText xtShowSelectGridMany(TApplication* app, const char* source,
-                                                             const char* fields, const char* titles,
-                                                             std::intptr_t zero) {
+NV_STANDIN_EXPORT companion::AnswerText xtShowSelectGridMany(TApplication* app, const char* source, const char* fields,
+                                                             const char* titles, std::intptr_t zero) {
     return answer(Lib, "xtShowSelectGridMany",
                   {P::Pointer(app), P::Text(source), P::Text(fields), P::Text(titles), QString::number(zero)});
 }

@@ -45,7 +45,8 @@ inline int entry(const char* library, int reason, const char** errorText) {
         *errorText = "the stand-in was told to refuse the load";
         return 0;
     }
-    StandinScript::Record(QLatin1String(library), reason == 1 ? QString::fromLatin1("attach") : QString::fromLatin1("detach"), {});
+    StandinScript::Record(QLatin1String(library),
+                          reason == 1 ? QString::fromLatin1("attach") : QString::fromLatin1("detach"), {});
     return 1;
 }
 

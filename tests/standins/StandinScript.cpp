@@ -36,9 +36,7 @@ StandinScript::Failure StandinScript::FailureOf(const QString& exportName) {
     return script().failures.value(exportName, Failure::None);
 }
 
-QString StandinScript::FailureMessage(const QString& exportName) {
-    return script().failureMessages.value(exportName);
-}
+QString StandinScript::FailureMessage(const QString& exportName) { return script().failureMessages.value(exportName); }
 
 void StandinScript::SetRefuseLoad(const QString& library, bool refuse) { script().refusals.insert(library, refuse); }
 
@@ -82,6 +80,4 @@ QString StandinScript::Pointer(const void* p) {
     return QStringLiteral("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16);
 }
 
-QString StandinScript::Text(const char* utf8) {
-    return utf8 ? QString::fromUtf8(utf8) : QStringLiteral("<null>");
-}
+QString StandinScript::Text(const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QStringLiteral("<null>"); }

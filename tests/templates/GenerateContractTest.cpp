@@ -130,10 +130,12 @@ protected:
     }
     static QString OdtContent(const QString& file) {
         QProcess run;
-        run.start(QStringLiteral("python3"),
-                  {QStringLiteral("-c"),
-                   QStringLiteral("import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('content.xml').decode())"),
-                   file});
+        run.start(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral(
+                 "import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('content.xml').decode())"),
+             file});
         EXPECT_TRUE(run.waitForFinished(-1));
         return QString::fromUtf8(run.readAllStandardOutput());
     }
@@ -179,7 +181,8 @@ TEST_P(GenerateContractTest, APickedContractIsPreviewedAndLoggedOnce) {
         preview.Close();
     });
     EXPECT_GE(pages, 1);
-    EXPECT_EQ(PickerArgs(), (QStringList{Picker, QStringLiteral("HtCode|HtName"), QStringLiteral("合同编码|合同名称")}));
+    EXPECT_EQ(PickerArgs(),
+              (QStringList{Picker, QStringLiteral("HtCode|HtName"), QStringLiteral("合同编码|合同名称")}));
     EXPECT_EQ(boxes->Texts(), QStringList());
     EXPECT_EQ(LogRows().last(), QStringLiteral("合同范本设置|生成合同 HT0001 A1|P"));
     EXPECT_EQ(LogRows().count(QStringLiteral("合同范本设置|生成合同 HT0001 A1|P")), 1);
@@ -237,15 +240,15 @@ TEST_P(GenerateContractTest, ThePreviewSavesThePdfAndTheOdtWithTheContractsValue
     EXPECT_TRUE(files.Done());
     EXPECT_GT(shown, 2);
     EXPECT_EQ(PdfPages(pdf), shown);
-    Generate(QStringLiteral("1|HT0001"), true, [&](TfrmHtContractPreview& preview) {
-        SaveFromPreview(files, preview, preview.bbtnSaveOdt, odt);
-    });
+    Generate(QStringLiteral("1|HT0001"), true,
+             [&](TfrmHtContractPreview& preview) { SaveFromPreview(files, preview, preview.bbtnSaveOdt, odt); });
     EXPECT_TRUE(files.Done());
     EXPECT_EQ(boxes->Texts(), (QStringList{QStringLiteral("合同已保存到 ") + QDir::toNativeSeparators(pdf),
                                            QStringLiteral("合同已保存到 ") + QDir::toNativeSeparators(odt)}));
     for (const QString& text : {PdfText(pdf), OdtContent(odt)}) {
-        for (const QString& value : {QStringLiteral("HT0001"), QStringLiteral("金源食品有限公司"), QStringLiteral("金源牌"),
-                                     QStringLiteral("牙膏"), QStringLiteral("主推"), QStringLiteral("张三")})
+        for (const QString& value :
+             {QStringLiteral("HT0001"), QStringLiteral("金源食品有限公司"), QStringLiteral("金源牌"),
+              QStringLiteral("牙膏"), QStringLiteral("主推"), QStringLiteral("张三")})
             EXPECT_TRUE(text.contains(value)) << value.toStdString() << " in " << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("{合同号}")));
     }
@@ -272,7 +275,8 @@ TEST_P(GenerateContractTest, ASaveThatFailsIsToldAndThePreviewStaysForAnotherTry
     EXPECT_TRUE(files.Done());
     EXPECT_TRUE(stillUp);
     ASSERT_EQ(boxes->Messages().size(), 1);
-    EXPECT_TRUE(boxes->Last().text.startsWith(QStringLiteral("保存合同文件失败："))) << boxes->Last().text.toStdString();
+    EXPECT_TRUE(boxes->Last().text.startsWith(QStringLiteral("保存合同文件失败：")))
+        << boxes->Last().text.toStdString();
     EXPECT_EQ(boxes->Last().flags, mb::ICONSTOP);
     EXPECT_FALSE(QFile::exists(unwritable));
     EXPECT_TRUE(LogRows().last().endsWith(QStringLiteral("|E")));

@@ -19,7 +19,6 @@
 
 namespace {
 
-
 class HtTextSetTest : public TemplatesTest {
 protected:
     void TearDown() override {
@@ -69,8 +68,8 @@ TEST_P(HtTextSetTest, ModesSetTheCaptionTheCodeEditAndTheFocus) {
     EXPECT_EQ(add.Caption(), QStringLiteral("新增合同范例"));
     EXPECT_TRUE(add.edtTxtCode->isEnabled());
     EXPECT_FALSE(add.edtTxtCode->isReadOnly());
-    for (const QString& text : {add.edtTxtCode->Text(), add.edtTxtName->Text(), add.edtZyName->Text(),
-                                add.memTxtContent->Text()})
+    for (const QString& text :
+         {add.edtTxtCode->Text(), add.edtTxtName->Text(), add.edtZyName->Text(), add.memTxtContent->Text()})
         EXPECT_EQ(text, QString()) << "add mode starts empty";
     EXPECT_EQ(QApplication::focusWidget(), add.edtTxtCode);
     // The user's input method for the texts, trimmed; the code keeps the system's.
@@ -259,9 +258,10 @@ TEST_P(HtTextSetTest, AFailedUpdateKeepsTheEditorOpen) {
         << log[0].toStdString();
     EXPECT_FALSE(Closed());
     EXPECT_EQ(e.edtTxtName->Text(), QStringLiteral("new"));
-    EXPECT_EQ(e.qryHtSetInfor->SQL(),
-              (QStringList{"update tHtText", "set TxtCode=:TxtCode,TxtName=:TxtName,TxtContent=:TxtContent,ZyName=:ZyName",
-                           "where TxtCode=:TxtCode"}));
+    EXPECT_EQ(
+        e.qryHtSetInfor->SQL(),
+        (QStringList{"update tHtText", "set TxtCode=:TxtCode,TxtName=:TxtName,TxtContent=:TxtContent,ZyName=:ZyName",
+                     "where TxtCode=:TxtCode"}));
 }
 
 TEST_P(HtTextSetTest, CancelRunsNoDuplicateTestAndWritesNothing) {
@@ -311,9 +311,9 @@ TEST_P(HtTextSetTest, ThePickerPutsTheRemarkNameForThePickedCode) {
     Click(e.bbtnSel);
     EXPECT_EQ(e.edtZyName->Text(), QStringLiteral("typed")) << "nothing chosen";
     EXPECT_EQ(QApplication::focusWidget(), e.edtZyName);
-    EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGrid")),
-              (QStringList{StandinScript::Pointer(Application()), "vBmRemark", "ZyCode|ZyName", "备注编码|备注名称",
-                           "0"}));
+    EXPECT_EQ(
+        StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGrid")),
+        (QStringList{StandinScript::Pointer(Application()), "vBmRemark", "ZyCode|ZyName", "备注编码|备注名称", "0"}));
 
     StandinScript::SetAnswer(QStringLiteral("xtShowSelectGrid"), QStringLiteral("1|R01"));
     e.edtTxtName->setFocus();

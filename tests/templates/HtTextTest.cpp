@@ -62,9 +62,11 @@ protected:
         return *window;
     }
     void ThreeTemplates() {
-        AddTemplate(QStringLiteral("A1"), QStringLiteral("采购合同"), QStringLiteral("第一条\r\n第二条"), QStringLiteral("常用"));
+        AddTemplate(QStringLiteral("A1"), QStringLiteral("采购合同"), QStringLiteral("第一条\r\n第二条"),
+                    QStringLiteral("常用"));
         AddTemplate(QStringLiteral("A2"), QStringLiteral("租赁合同"), QStringLiteral("租期"), {});
-        AddTemplate(QStringLiteral("B1"), QStringLiteral("代销合同"), QStringLiteral("代销\r\n结算\r\n"), QStringLiteral("少用"));
+        AddTemplate(QStringLiteral("B1"), QStringLiteral("代销合同"), QStringLiteral("代销\r\n结算\r\n"),
+                    QStringLiteral("少用"));
     }
     QString Current() const { return window->qryHtText->FieldByName(QStringLiteral("TxtCode")).AsString(); }
     QString Status() const { return window->pnlRecordcount->Caption(); }
@@ -105,7 +107,7 @@ TEST_P(HtTextTest, RightsDecideAddEditAndDeleteRowsOrNot) {
         const char* user;
         bool add, edit, remove;
     } users[] = {
-        {"ua", true, true, true}, {"ui", true, false, false}, {"uu", false, true, false},
+        {"ua", true, true, true},   {"ui", true, false, false},  {"uu", false, true, false},
         {"ud", false, false, true}, {"un", false, false, false},
     };
     for (bool rows : {false, true}) {
@@ -146,11 +148,11 @@ TEST_P(HtTextTest, TheWindowAsTheHostGetsIt) {
     EXPECT_EQ(window->PageControl1->ActivePage(), window->TabSheet1);
     EXPECT_EQ(window->TabSheet1->Caption(), QStringLiteral("基本信息"));
     EXPECT_EQ(window->TabSheet2->Caption(), QStringLiteral("合同文本"));
-    for (TToolButton* hidden : {window->tbtnSave, window->tbtnCancel, window->tbtnPrint, window->tbtnPreview,
-                                window->tbtnNone4})
+    for (TToolButton* hidden :
+         {window->tbtnSave, window->tbtnCancel, window->tbtnPrint, window->tbtnPreview, window->tbtnNone4})
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
-    for (TToolButton* shown : {window->tbtnClose, window->tbtnAdd, window->tbtnEdit, window->tbtnDelete,
-                               window->tbtnQuery})
+    for (TToolButton* shown :
+         {window->tbtnClose, window->tbtnAdd, window->tbtnEdit, window->tbtnDelete, window->tbtnQuery})
         EXPECT_FALSE(shown->isHidden()) << shown->objectName().toStdString();
     TDBGridEh* grid = window->DBGridEh1;
     ASSERT_EQ(grid->ColumnCount(), 3);
@@ -158,7 +160,8 @@ TEST_P(HtTextTest, TheWindowAsTheHostGetsIt) {
         const char* field;
         QString title;
         int width;
-    } columns[] = {{"TxtCode", QStringLiteral("文本编码"), 68}, {"TxtName", QStringLiteral("文本名称"), 148},
+    } columns[] = {{"TxtCode", QStringLiteral("文本编码"), 68},
+                   {"TxtName", QStringLiteral("文本名称"), 148},
                    {"ZyName", QStringLiteral("备注说明"), -1}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(grid->Columns(i)->FieldName(), QLatin1String(columns[i].field));
@@ -192,9 +195,9 @@ TEST_P(HtTextTest, TheGridEndsInAnEmptyFooterRowInTheFixedColour) {
 TEST_P(HtTextTest, AnEmptyListKeepsTheTextPageShut) {
     TfrmHtText& w = Open();
     EXPECT_EQ(Status(), QStringLiteral("记录数：0"));
-    for (TAction* off : {static_cast<TAction*>(w.actEdit), static_cast<TAction*>(w.actDelete),
-                         static_cast<TAction*>(w.actFirst), static_cast<TAction*>(w.actPrior),
-                         static_cast<TAction*>(w.actNext), static_cast<TAction*>(w.actLast)})
+    for (TAction* off :
+         {static_cast<TAction*>(w.actEdit), static_cast<TAction*>(w.actDelete), static_cast<TAction*>(w.actFirst),
+          static_cast<TAction*>(w.actPrior), static_cast<TAction*>(w.actNext), static_cast<TAction*>(w.actLast)})
         EXPECT_FALSE(off->Enabled()) << off->Name().toStdString();
     ClickTab(1);
     EXPECT_EQ(w.PageControl1->ActivePage(), w.TabSheet1) << "the text page bounces back";
@@ -365,7 +368,8 @@ TEST_P(HtTextTest, DeleteAsksAndLeavesTheCursorOnThePrecedingRow) {
         EXPECT_EQ(Listed(), c.left);
         EXPECT_EQ(Current(), c.cursor);
         EXPECT_EQ(Status(), QStringLiteral("记录数：2"));
-        EXPECT_EQ(LogRows(), (QStringList{Entry, QStringLiteral("删除合同范例|") + c.deleted + QStringLiteral("删除成功|P")}))
+        EXPECT_EQ(LogRows(),
+                  (QStringList{Entry, QStringLiteral("删除合同范例|") + c.deleted + QStringLiteral("删除成功|P")}))
             << "the deleted code, whichever row the cursor ends on";
         w.Free();
     }
@@ -412,7 +416,8 @@ TEST_P(HtTextTest, AQueryConditionHoldsAcrossAddEditAndDeleteUntilTheNextShow) {
     EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowQry")),
               (QStringList{StandinScript::Pointer(Application()), "HtText"}));
     EXPECT_EQ(Listed(), (QStringList{"A1", "A2"}));
-    EXPECT_EQ(w.qryHtText->SQL(), (QStringList{"select * from tHtText ", "where TxtCode like 'A%'", "order by TxtCode "}));
+    EXPECT_EQ(w.qryHtText->SQL(),
+              (QStringList{"select * from tHtText ", "where TxtCode like 'A%'", "order by TxtCode "}));
     EXPECT_EQ(Status(), QStringLiteral("记录数：2"));
     EXPECT_EQ(w.PageControl1->ActivePage(), w.TabSheet1);
     EXPECT_TRUE(w.DBGridEh1->ShowHint());

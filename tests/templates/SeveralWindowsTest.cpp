@@ -93,7 +93,7 @@ TEST_P(SeveralTemplateWindowsTest, EachWindowWorksOnItsOwnListAlsoAfterTheOtherH
     Rename(first, QStringLiteral("A1"), QStringLiteral("甲改"));
     EXPECT_EQ(Current(first), QStringLiteral("A1"));
     Delete(*second, QStringLiteral("B1"));
-    EXPECT_EQ(Templates(), (QStringList {QStringLiteral("A1|甲改|"), QStringLiteral("C1|乙窗口|")}));
+    EXPECT_EQ(Templates(), (QStringList{QStringLiteral("A1|甲改|"), QStringLiteral("C1|乙窗口|")}));
 
     // The older window goes; the latest works on.
     first.Close();
@@ -103,9 +103,9 @@ TEST_P(SeveralTemplateWindowsTest, EachWindowWorksOnItsOwnListAlsoAfterTheOtherH
     Add(*second, QStringLiteral("D1"), QStringLiteral("乙再增"));
     Rename(*second, QStringLiteral("C1"), QStringLiteral("乙改"));
     Delete(*second, QStringLiteral("A1"));
-    EXPECT_EQ(Templates(), (QStringList {QStringLiteral("C1|乙改|"), QStringLiteral("D1|乙再增|")}));
-    EXPECT_EQ(boxes->Texts(), (QStringList {QStringLiteral("新增成功！"), QStringLiteral("修改成功！"),
-                                            QStringLiteral("确定要删除吗？"), QStringLiteral("删除成功！")}));
+    EXPECT_EQ(Templates(), (QStringList{QStringLiteral("C1|乙改|"), QStringLiteral("D1|乙再增|")}));
+    EXPECT_EQ(boxes->Texts(), (QStringList{QStringLiteral("新增成功！"), QStringLiteral("修改成功！"),
+                                           QStringLiteral("确定要删除吗？"), QStringLiteral("删除成功！")}));
     EXPECT_EQ(second->qryHtText->RecordCount(), 2);
     second->Close();
     RunDeferredDeletes();
@@ -134,8 +134,8 @@ TEST_P(SeveralTemplateWindowsTest, AnOpenEditorIsNeverTakenOverByAnotherWindowsA
     });
     first.actAdd->trigger();
     EXPECT_TRUE(driver.Done());
-    EXPECT_EQ(Templates(), (QStringList {QStringLiteral("A2|甲|"), QStringLiteral("B2|乙|")}));
-    EXPECT_EQ(boxes->Texts(), (QStringList {QStringLiteral("新增成功！"), QStringLiteral("新增成功！")}));
+    EXPECT_EQ(Templates(), (QStringList{QStringLiteral("A2|甲|"), QStringLiteral("B2|乙|")}));
+    EXPECT_EQ(boxes->Texts(), (QStringList{QStringLiteral("新增成功！"), QStringLiteral("新增成功！")}));
     EXPECT_EQ(Current(first), QStringLiteral("A2"));
     EXPECT_EQ(Current(second), QStringLiteral("B2"));
     EXPECT_TRUE(frmHtTextSet.isNull());

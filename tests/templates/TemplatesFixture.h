@@ -3,9 +3,9 @@
 // names it, the module's connections with dbMain connected to it, users with the rights of
 // function "Ht01", a message recorder, and the scripted stand-in of the grid-dialog library.
 // A list window a test opens into window is freed at the end of the test.
+#include "testkit/BackendDatabase.h"
 #include "testkit/LoginBlockFixture.h"
 #include "testkit/MessageRecorder.h"
-#include "testkit/BackendDatabase.h"
 
 #include "templates/HtText.h"
 
@@ -24,8 +24,7 @@ protected:
     // "uu" only change, "ud" only delete, "un" nothing.
     void SignInAs(const QString& rightsUser);
     // A row of tHtText, written directly.
-    void AddTemplate(const QString& code, const QString& name, const QString& content = {},
-                     const QString& remark = {});
+    void AddTemplate(const QString& code, const QString& name, const QString& content = {}, const QString& remark = {});
     void AddRemark(const QString& code, const QString& name);
     // "code|name|remark" of every template, in code order.
     QStringList Templates();

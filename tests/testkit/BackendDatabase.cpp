@@ -10,13 +10,9 @@
 
 namespace {
 
-QString UniqueName(const QString& prefix)
-{
-    return prefix + QUuid::createUuid().toString(QUuid::Id128).left(16);
-}
+QString UniqueName(const QString& prefix) { return prefix + QUuid::createUuid().toString(QUuid::Id128).left(16); }
 
-DbAlias PostgresAlias(const QString& database)
-{
+DbAlias PostgresAlias(const QString& database) {
     DbAlias alias;
     alias.Name = database;
     alias.Driver = QStringLiteral("postgresql");
@@ -27,21 +23,16 @@ DbAlias PostgresAlias(const QString& database)
     return alias;
 }
 
-QString PostgresPassword()
-{
-    return qEnvironmentVariable("NIVORAL_TEST_PG_PASSWORD");
-}
+QString PostgresPassword() { return qEnvironmentVariable("NIVORAL_TEST_PG_PASSWORD"); }
 
-void RunOnServer(const QString& statement)
-{
+void RunOnServer(const QString& statement) {
     std::unique_ptr<DbDriver> admin = DbDriver::Create(QStringLiteral("postgresql"));
     admin->Connect(PostgresAlias(QStringLiteral("postgres")), PostgresPassword());
     admin->Execute(statement, {}, {});
 }
 
 // The schema's statements: the text split at each ";" that ends a line, comments dropped.
-QStringList SchemaStatements(const QString& backend)
-{
+QStringList SchemaStatements(const QString& backend) {
     QFile file(QStringLiteral(":/db/%1/schema.sql").arg(backend));
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("The schema resource %1 is missing").arg(file.fileName()));
@@ -65,8 +56,7 @@ QStringList SchemaStatements(const QString& backend)
 }  // namespace
 
 BackendDatabase::BackendDatabase(const QString& backend, bool loadSchema)
-    : backend_(backend), alias_(UniqueName(QStringLiteral("nvtest_")))
-{
+    : backend_(backend), alias_(UniqueName(QStringLiteral("nvtest_"))) {
     if (!dir_.isValid())
         throw Exception(QStringLiteral("No temporary directory for the test database"));
     aliasFile_ = dir_.filePath(QStringLiteral("aliases.ini"));
@@ -105,8 +95,7 @@ BackendDatabase::BackendDatabase(const QString& backend, bool loadSchema)
     }
 }
 
-BackendDatabase::~BackendDatabase()
-{
+BackendDatabase::~BackendDatabase() {
     database_.reset();
     if (!pgDatabase_.isEmpty()) {
         try {
@@ -121,8 +110,7 @@ BackendDatabase::~BackendDatabase()
         qputenv("NIVORAL_ALIASES", previousAliases_);
 }
 
-std::unique_ptr<TDatabase> BackendDatabase::Connect(const QString& databaseName)
-{
+std::unique_ptr<TDatabase> BackendDatabase::Connect(const QString& databaseName) {
     auto database = std::make_unique<TDatabase>();
     database->SetHandleShared(true);
     database->SetAliasName(alias_);
@@ -134,8 +122,7 @@ std::unique_ptr<TDatabase> BackendDatabase::Connect(const QString& databaseName)
     return database;
 }
 
-void BackendDatabase::AddAlias(const QString& name, const QList<QPair<QString, QString>>& entries)
-{
+void BackendDatabase::AddAlias(const QString& name, const QList<QPair<QString, QString>>& entries) {
     QSettings file(aliasFile_, QSettings::IniFormat);
     file.beginGroup(name);
     for (const auto& [key, value] : entries)
@@ -144,8 +131,7 @@ void BackendDatabase::AddAlias(const QString& name, const QList<QPair<QString, Q
     file.sync();
 }
 
-int BackendDatabase::Exec(const QString& tsql)
-{
+int BackendDatabase::Exec(const QString& tsql) {
     TQuery query;
     query.SetDatabaseName(database_->DatabaseName());
     query.SQL().append(tsql);
@@ -153,8 +139,7 @@ int BackendDatabase::Exec(const QString& tsql)
     return query.RowsAffected();
 }
 
-QStringList BackendDatabase::Column(const QString& tsql)
-{
+QStringList BackendDatabase::Column(const QString& tsql) {
     TQuery query;
     query.SetDatabaseName(database_->DatabaseName());
     query.SQL().append(tsql);
@@ -165,8 +150,7 @@ QStringList BackendDatabase::Column(const QString& tsql)
     return values;
 }
 
-void BackendTest::SetUp()
-{
+void BackendTest::SetUp() {
     if (GetParam() == "postgresql" && !Backend::PostgresConfigured()) {
         if (Backend::InCi())
             FAIL() << "CI runs every database test on PostgreSQL, but no server is configured";

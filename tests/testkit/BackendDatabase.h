@@ -1,8 +1,8 @@
 #pragma once
-// A fresh database per test on one backend, reached through the data layer: an SQLite file in a temporary directory, or a
-// PostgreSQL database with a unique name (dropped at the end); an alias file of its own that
-// NIVORAL_ALIASES points at; the suite's schema loaded from the resources; and a connected
-// TDatabase whose DatabaseName and AliasName are the alias.
+// A fresh database per test on one backend, reached through the data layer: an SQLite file in a temporary directory, or
+// a PostgreSQL database with a unique name (dropped at the end); an alias file of its own that NIVORAL_ALIASES points
+// at; the suite's schema loaded from the resources; and a connected TDatabase whose DatabaseName and AliasName are the
+// alias.
 //
 // Use BackendTest as the fixture of a parameterised suite and NV_INSTANTIATE_BACKENDS(Suite).
 #include "Backend.h"

@@ -15,8 +15,8 @@ ModalDriver::ModalDriver() {
 
 ModalDriver::~ModalDriver() {
     for (const Pending& p : steps_)
-        ADD_FAILURE() << "expected modal " << p.className.constData() << " "
-                      << p.objectName.toStdString() << " never showed";
+        ADD_FAILURE() << "expected modal " << p.className.constData() << " " << p.objectName.toStdString()
+                      << " never showed";
 }
 
 ModalDriver& ModalDriver::Expect(const char* className, Step step, const QString& objectName) {
@@ -78,12 +78,11 @@ void ModalDriver::poll() {
             return;
     }
     const Pending& next = steps_.front();
-    const bool match = modal->inherits(next.className.constData()) &&
-                       (next.objectName.isEmpty() || modal->objectName() == next.objectName);
+    const bool match = modal->inherits(next.className.constData())
+                       && (next.objectName.isEmpty() || modal->objectName() == next.objectName);
     if (!match) {
         ADD_FAILURE() << "expected modal " << next.className.constData() << " " << next.objectName.toStdString()
-                      << ", got " << modal->metaObject()->className() << " "
-                      << modal->objectName().toStdString();
+                      << ", got " << modal->metaObject()->className() << " " << modal->objectName().toStdString();
         handled_.append(modal);
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();

@@ -6,7 +6,8 @@
 #include <QPixmap>
 
 int TitleLines(QHeaderView& titles, int section) {
-    const QRect area(titles.sectionViewportPosition(section) + 3, 3, titles.sectionSize(section) - 6, titles.height() - 6);
+    const QRect area(titles.sectionViewportPosition(section) + 3, 3, titles.sectionSize(section) - 6,
+                     titles.height() - 6);
     const QImage image = titles.grab(area).toImage();
     int bands = 0;
     bool inBand = false;

@@ -12,8 +12,7 @@ namespace {
 
 class NvAdminTest : public ToolTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ToolTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -23,21 +22,18 @@ protected:
     // The rows of a select without its header.
     QStringList Rows(const QString& statement) const { return Lines(statement).mid(1); }
     QString Value(const QString& statement) const { return Rows(statement).value(0); }
-    void Exec(const QString& statement) const
-    {
+    void Exec(const QString& statement) const {
         const ToolResult result = Sql({u"--alias"_s, u"demo"_s, statement});
         ASSERT_EQ(result.exitCode, 0) << statement.toStdString() << ": " << result.err.toStdString();
     }
     // A group and two departments to grant.
-    void AddRightsRows() const
-    {
+    void AddRightsRows() const {
         Exec(u"insert into tXtUserGrp (UGrpCode, UGrpName, IsForbid) values ('G01', '采购业务组', '0')"_s);
         Exec(u"insert into tBmDept (DepCode, DepName) values ('01', '食品部')"_s);
         Exec(u"insert into tBmDept (DepCode, DepName) values ('0101', '粮油组')"_s);
     }
     // Rows written in the same second have no order of their own: sorted.
-    QStringList LogPositions() const
-    {
+    QStringList LogPositions() const {
         QStringList positions = Rows(u"select LogPosition from tXtSysLog"_s);
         positions.sort();
         return positions;
@@ -45,8 +41,7 @@ protected:
     static QString Account() { return QString::fromLocal8Bit(getpwuid(geteuid())->pw_name); }
 };
 
-TEST_P(NvAdminTest, CreateMakesTheSuitesTablesWithoutRowsAndLeavesThemAloneWhenThere)
-{
+TEST_P(NvAdminTest, CreateMakesTheSuitesTablesWithoutRowsAndLeavesThemAloneWhenThere) {
     EXPECT_EQ(Value(u"select count(*) from tXtOperator"_s), u"0"_s);
     EXPECT_EQ(Value(u"select count(*) from tHtText"_s), u"0"_s);
     EXPECT_EQ(Value(u"select count(*) from vBmRemark"_s), u"0"_s);
@@ -66,8 +61,7 @@ TEST_P(NvAdminTest, CreateMakesTheSuitesTablesWithoutRowsAndLeavesThemAloneWhenT
 
 // A database made before an index joined the scripts gets it from create, which says so and
 // logs it; once there, create changes nothing again.
-TEST_P(NvAdminTest, CreateAddsTheIndexesAnExistingDatabaseLacks)
-{
+TEST_P(NvAdminTest, CreateAddsTheIndexesAnExistingDatabaseLacks) {
     Exec(u"drop index ixHtManaItemHtCodeManaType"_s);
     const ToolResult created = Admin({u"create"_s});
     ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
@@ -81,19 +75,18 @@ TEST_P(NvAdminTest, CreateAddsTheIndexesAnExistingDatabaseLacks)
     EXPECT_TRUE(again.out.contains(u"nothing changed"_s)) << again.out.toStdString();
 }
 
-TEST_P(NvAdminTest, OperatorsAreAddedWithTheirGrantsAndEveryChangeIsLoggedWithTheSystemAccount)
-{
+TEST_P(NvAdminTest, OperatorsAreAddedWithTheirGrantsAndEveryChangeIsLoggedWithTheSystemAccount) {
     AddRightsRows();
-    const ToolResult added = Admin({u"add"_s, u"0004"_s, u"张三"_s, u"--group"_s, u"G01"_s, u"--department"_s,
-                                    u"01"_s, u"--must-change"_s},
-                                   "Start-pass-1\n");
+    const ToolResult added =
+        Admin({u"add"_s, u"0004"_s, u"张三"_s, u"--group"_s, u"G01"_s, u"--department"_s, u"01"_s, u"--must-change"_s},
+              "Start-pass-1\n");
     ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
     const ToolResult other = Admin({u"add"_s, u"0005"_s, u"李四"_s, u"--rights-user"_s, u"R05"_s}, "Other-pass-2\r\n");
     ASSERT_EQ(other.exitCode, 0) << other.err.toStdString();
 
     const auto list = [&] { return Admin({u"list"_s}).out.split(u'\n', Qt::SkipEmptyParts).mid(1); };
-    EXPECT_EQ(list(), (QStringList{u"0004\t张三\t0004\tmust change password\tG01\t01"_s,
-                                   u"0005\t李四\tR05\tactive\t\t"_s}));
+    EXPECT_EQ(list(),
+              (QStringList{u"0004\t张三\t0004\tmust change password\tG01\t01"_s, u"0005\t李四\tR05\tactive\t\t"_s}));
     EXPECT_EQ(Rows(u"select UserCode, UGrpCode from tXtUserSub"_s), QStringList{u"0004\tG01"_s});
     EXPECT_EQ(Rows(u"select UserCode, DepCode from tXtRightDept"_s), QStringList{u"0004\t01"_s});
 
@@ -114,8 +107,8 @@ TEST_P(NvAdminTest, OperatorsAreAddedWithTheirGrantsAndEveryChangeIsLoggedWithTh
     EXPECT_TRUE(twice.out.contains(u"nothing changed"_s)) << twice.out.toStdString();
     ASSERT_EQ(Admin({u"enable"_s, u"0004"_s}).exitCode, 0);
     ASSERT_EQ(Admin({u"password"_s, u"0005"_s, u"--must-change"_s}, "Reset-pass-4\n").exitCode, 0);
-    EXPECT_EQ(list(), (QStringList{u"0004\t张三\t0004\tactive\tG01\t01"_s,
-                                   u"0005\t李四\tR05\tmust change password\t\t"_s}));
+    EXPECT_EQ(list(),
+              (QStringList{u"0004\t张三\t0004\tactive\tG01\t01"_s, u"0005\t李四\tR05\tmust change password\t\t"_s}));
 
     QStringList expected{u"建立数据表"_s, u"新增操作员"_s, u"新增操作员"_s, u"设置密码"_s,
                          u"停用操作员"_s, u"启用操作员"_s, u"设置密码"_s};
@@ -136,8 +129,7 @@ struct Refusal {
     QString said;
 };
 
-TEST_P(NvAdminTest, RefusedCommandsSayWhyAndChangeNothing)
-{
+TEST_P(NvAdminTest, RefusedCommandsSayWhyAndChangeNothing) {
     AddRightsRows();
     ASSERT_EQ(Admin({u"add"_s, u"0004"_s, u"张三"_s}, "Start-pass-1\n").exitCode, 0);
     const QString operators = Lines(u"select * from tXtOperator"_s).join(u'\n');
@@ -146,19 +138,27 @@ TEST_P(NvAdminTest, RefusedCommandsSayWhyAndChangeNothing)
     const std::vector<Refusal> cases = {
         {"short password", {u"add"_s, u"0005"_s, u"李四"_s}, "short\n", u"at least 8 characters"_s},
         {"no password", {u"add"_s, u"0005"_s, u"李四"_s}, "", u"no password"_s},
-        {"password on the command line", {u"add"_s, u"0005"_s, u"李四"_s, u"Secret-pass"_s}, "Secret-pass\n",
+        {"password on the command line",
+         {u"add"_s, u"0005"_s, u"李四"_s, u"Secret-pass"_s},
+         "Secret-pass\n",
          u"add takes 2 argument(s)"_s},
         {"taken code", {u"add"_s, u"0004"_s, u"李四"_s}, "Start-pass-1\n", u"exists already"_s},
         {"long code", {u"add"_s, u"1234567"_s, u"李四"_s}, "Start-pass-1\n", u"1 to 6 letters or digits"_s},
         {"long name", {u"add"_s, u"0005"_s, u"欧阳李四王"_s}, "Start-pass-1\n", u"1 to 8 bytes"_s},
         {"name outside GBK", {u"add"_s, u"0005"_s, u"李😀"_s}, "Start-pass-1\n", u"GBK"_s},
-        {"unknown group", {u"add"_s, u"0005"_s, u"李四"_s, u"--group"_s, u"G09"_s}, "Start-pass-1\n",
+        {"unknown group",
+         {u"add"_s, u"0005"_s, u"李四"_s, u"--group"_s, u"G09"_s},
+         "Start-pass-1\n",
          u"no user group \"G09\""_s},
-        {"uncovered department", {u"add"_s, u"0005"_s, u"李四"_s, u"--department"_s, u"02"_s}, "Start-pass-1\n",
+        {"uncovered department",
+         {u"add"_s, u"0005"_s, u"李四"_s, u"--department"_s, u"02"_s},
+         "Start-pass-1\n",
          u"no department in tBmDept has a code beginning with \"02\""_s},
         {"unknown operator", {u"password"_s, u"0009"_s}, "Start-pass-1\n", u"no operator 0009"_s},
         {"disable unknown", {u"disable"_s, u"0009"_s}, "", u"no operator 0009"_s},
-        {"grant outside add", {u"password"_s, u"0004"_s, u"--group"_s, u"G01"_s}, "Start-pass-1\n",
+        {"grant outside add",
+         {u"password"_s, u"0004"_s, u"--group"_s, u"G01"_s},
+         "Start-pass-1\n",
          u"--group is for add only"_s},
         {"unknown command", {u"drop"_s}, "", u"unknown command \"drop\""_s},
     };
@@ -172,8 +172,7 @@ TEST_P(NvAdminTest, RefusedCommandsSayWhyAndChangeNothing)
     EXPECT_EQ(Value(u"select count(*) from tXtUserSub"_s), u"0"_s);
 }
 
-TEST_P(NvAdminTest, CheckNamesWhatIsMissingAndCreateAddsWhatItCanWithoutTouchingTheRest)
-{
+TEST_P(NvAdminTest, CheckNamesWhatIsMissingAndCreateAddsWhatItCanWithoutTouchingTheRest) {
     // An older or foreign database: a lookup table missing, a narrow remark, a limited
     // template text, an operator table from before disabled operators, with its operator.
     Exec(u"drop table tBmBrand"_s);
@@ -223,13 +222,13 @@ TEST_P(NvAdminTest, CheckNamesWhatIsMissingAndCreateAddsWhatItCanWithoutTouching
         << "create never changes a column that is there: " << after.out.toStdString();
 }
 
-TEST_P(NvAdminTest, NvDemoRefusesADatabaseWithOperatorsOfItsOwnBeforeCreatingAnything)
-{
+TEST_P(NvAdminTest, NvDemoRefusesADatabaseWithOperatorsOfItsOwnBeforeCreatingAnything) {
     ASSERT_EQ(Admin({u"add"_s, u"0004"_s, u"张三"_s}, "Start-pass-1\n").exitCode, 0);
     Exec(u"drop table tHtManaItem"_s);
     const ToolResult refused = Demo({u"--alias"_s, u"demo"_s, u"--scope-items"_s, u"50"_s});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains(u"0004 张三"_s) && refused.err.contains(u"--reset"_s)) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(u"0004 张三"_s) && refused.err.contains(u"--reset"_s))
+        << refused.err.toStdString();
     EXPECT_NE(Sql({u"--alias"_s, u"demo"_s, u"select count(*) from tHtManaItem"_s}).exitCode, 0)
         << "nothing was created in the refused database";
     EXPECT_EQ(Value(u"select count(*) from tHtText"_s), u"0"_s);
@@ -240,8 +239,7 @@ TEST_P(NvAdminTest, NvDemoRefusesADatabaseWithOperatorsOfItsOwnBeforeCreatingAny
               (QStringList{u"0001"_s, u"0002"_s, u"0003"_s}));
 }
 
-TEST_P(NvAdminTest, NvDemoFillsTheEmptyTablesThatCreateMade)
-{
+TEST_P(NvAdminTest, NvDemoFillsTheEmptyTablesThatCreateMade) {
     const ToolResult filled = Demo({u"--alias"_s, u"demo"_s, u"--scope-items"_s, u"50"_s});
     ASSERT_EQ(filled.exitCode, 0) << filled.err.toStdString();
     EXPECT_EQ(Value(u"select count(*) from tHtManaItem"_s), u"50"_s);

@@ -11,16 +11,14 @@ namespace {
 
 class NvDemoTest : public ToolTest {
 protected:
-    ToolResult Fill(const QString& scopeItems, const QString& templates, bool reset) const
-    {
+    ToolResult Fill(const QString& scopeItems, const QString& templates, bool reset) const {
         QStringList arguments{u"--alias"_s, u"demo"_s, u"--scope-items"_s, scopeItems, u"--templates"_s, templates};
         if (reset)
             arguments.append(u"--reset"_s);
         return Demo(arguments);
     }
     // The first column of a select's rows.
-    QStringList Column(const QString& statement) const
-    {
+    QStringList Column(const QString& statement) const {
         QStringList values;
         const QStringList lines = Lines(statement);
         for (qsizetype i = 1; i < lines.size(); ++i)
@@ -28,11 +26,11 @@ protected:
         return values;
     }
     QString Value(const QString& statement) const { return Column(statement).value(0); }
-    QString Dump() const
-    {
+    QString Dump() const {
         QString dump;
         for (const QString& statement :
-             {u"select * from tHtContract order by HtCode"_s, u"select * from tHtManaItem order by ManaType, HtCode, ManaCode"_s,
+             {u"select * from tHtContract order by HtCode"_s,
+              u"select * from tHtManaItem order by ManaType, HtCode, ManaCode"_s,
               u"select * from tXtPlu order by PluCode"_s, u"select * from tXtRightDept order by UserCode, DepCode"_s,
               u"select TxtCode, TxtName, ZyName, TxtContent from tHtText order by TxtCode"_s,
               u"select OperCode, OperName, RightsUserCode from tXtOperator order by OperCode"_s})
@@ -41,8 +39,7 @@ protected:
     }
 };
 
-TEST_P(NvDemoTest, TwoRunsWithResetGiveTheSameData)
-{
+TEST_P(NvDemoTest, TwoRunsWithResetGiveTheSameData) {
     ToolResult first = Fill(u"3000"_s, u"12"_s, false);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     const QString before = Dump();
@@ -60,16 +57,14 @@ TEST_P(NvDemoTest, TwoRunsWithResetGiveTheSameData)
 // The file holds the operators' password hashes (a server keeps its own files).
 using NvDemoFileTest = NvDemoTest;
 
-TEST_P(NvDemoFileTest, ANewDatabaseFileIsForItsOwnerOnly)
-{
+TEST_P(NvDemoFileTest, ANewDatabaseFileIsForItsOwnerOnly) {
     ASSERT_EQ(Fill(u"10"_s, u"1"_s, false).exitCode, 0);
     struct stat st {};
     ASSERT_EQ(stat(QFile::encodeName(DatabaseFile()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST_P(NvDemoTest, WithoutResetAFilledDatabaseIsLeftAlone)
-{
+TEST_P(NvDemoTest, WithoutResetAFilledDatabaseIsLeftAlone) {
     ASSERT_EQ(Fill(u"100"_s, u"3"_s, false).exitCode, 0);
     const ToolResult second = Fill(u"500"_s, u"3"_s, false);
     EXPECT_EQ(second.exitCode, 1);
@@ -77,8 +72,7 @@ TEST_P(NvDemoTest, WithoutResetAFilledDatabaseIsLeftAlone)
     EXPECT_EQ(Value(u"select count(*) from tHtManaItem"_s), u"100"_s);
 }
 
-TEST_P(NvDemoTest, TheDataCoversTheCodedValuesAndTheRightsCases)
-{
+TEST_P(NvDemoTest, TheDataCoversTheCodedValuesAndTheRightsCases) {
     const ToolResult fill = Fill(u"20000"_s, u"15"_s, false);
     ASSERT_EQ(fill.exitCode, 0) << fill.err.toStdString();
 
@@ -97,17 +91,21 @@ TEST_P(NvDemoTest, TheDataCoversTheCodedValuesAndTheRightsCases)
                      u"(select 1 from tHtSupplier S where S.SupCode=H.SupCode)"_s),
               QStringList{u"HT00000008"_s});
     EXPECT_GE(Value(u"select count(*) from tHtManaItem M where not exists "
-                    u"(select 1 from tHtContract H where H.HtCode=M.HtCode)"_s).toInt(), 1);
+                    u"(select 1 from tHtContract H where H.HtCode=M.HtCode)"_s)
+                  .toInt(),
+              1);
     // Every scope code exists in the table of its type (any other type reads goods items).
-    EXPECT_EQ(Value(u"select count(*) from tHtManaItem M where not exists (select 1 from tBmDept where DepCode=M.ManaCode "
-                    u"and M.ManaType='0') and not exists (select 1 from tBmClass where ClsCode=M.ManaCode and "
-                    u"M.ManaType='1') and not exists (select 1 from tBmBrand where BrandCode=M.ManaCode and "
-                    u"M.ManaType='2') and not exists (select 1 from tXtPlu where PluCode=M.ManaCode and "
-                    u"M.ManaType not in ('0','1','2'))"_s),
-              u"0"_s);
+    EXPECT_EQ(
+        Value(u"select count(*) from tHtManaItem M where not exists (select 1 from tBmDept where DepCode=M.ManaCode "
+              u"and M.ManaType='0') and not exists (select 1 from tBmClass where ClsCode=M.ManaCode and "
+              u"M.ManaType='1') and not exists (select 1 from tBmBrand where BrandCode=M.ManaCode and "
+              u"M.ManaType='2') and not exists (select 1 from tXtPlu where PluCode=M.ManaCode and "
+              u"M.ManaType not in ('0','1','2'))"_s),
+        u"0"_s);
     // Departments form a code hierarchy.
-    EXPECT_EQ(Column(u"select DepCode from tBmDept where DepCode like '01%' and DepCode<>'01' order by DepCode"_s).value(0),
-              u"0101"_s);
+    EXPECT_EQ(
+        Column(u"select DepCode from tBmDept where DepCode like '01%' and DepCode<>'01' order by DepCode"_s).value(0),
+        u"0101"_s);
     const QStringList departments = Column(u"select DepCode from tBmDept order by DepCode"_s);
     for (const QString& code : departments) {
         if (code.size() > 2) {
@@ -119,8 +117,9 @@ TEST_P(NvDemoTest, TheDataCoversTheCodedValuesAndTheRightsCases)
     EXPECT_EQ(Column(u"select UGrpCode from tXtUserGrp where IsForbid<>'0'"_s), QStringList{u"G09"_s});
     EXPECT_FALSE(Column(u"select UGrpCode from tXtRightFunc where FunCode='Ht01'"_s).isEmpty());
     EXPECT_FALSE(Column(u"select FunExCode from tXtRightFuncEx where FunCode='Ht01'"_s).isEmpty());
-    EXPECT_EQ(Lines(u"select UserCode, '['+DepCode+']' from tXtRightDept where DepCode<>ltrim(rtrim(DepCode))"_s).mid(1),
-              QStringList{u"0003\t[ 01 ]"_s});
+    EXPECT_EQ(
+        Lines(u"select UserCode, '['+DepCode+']' from tXtRightDept where DepCode<>ltrim(rtrim(DepCode))"_s).mid(1),
+        QStringList{u"0003\t[ 01 ]"_s});
 
     // Templates: multi-line Chinese text, lines ending in carriage return and line feed.
     // The numbered templates, then one whose placeholders a contract fills in.
@@ -128,7 +127,8 @@ TEST_P(NvDemoTest, TheDataCoversTheCodedValuesAndTheRightsCases)
     EXPECT_EQ(Value(u"select max(TxtCode) from tHtText"_s), u"HT01"_s);
     const ToolResult filled = Sql({u"--alias"_s, u"demo"_s, u"select TxtContent from tHtText where TxtCode='HT01'"_s});
     ASSERT_EQ(filled.exitCode, 0) << filled.err.toStdString();
-    for (const QString& placeholder : {u"{合同号}"_s, u"{供应商名称}"_s, u"{结算方式}"_s, u"{经营范围}"_s, u"{操作员}"_s})
+    for (const QString& placeholder :
+         {u"{合同号}"_s, u"{供应商名称}"_s, u"{结算方式}"_s, u"{经营范围}"_s, u"{操作员}"_s})
         EXPECT_TRUE(filled.out.contains(placeholder)) << placeholder.toStdString();
     const ToolResult text = Sql({u"--alias"_s, u"demo"_s, u"select TxtContent from tHtText where TxtCode='0001'"_s});
     ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
@@ -136,10 +136,10 @@ TEST_P(NvDemoTest, TheDataCoversTheCodedValuesAndTheRightsCases)
     EXPECT_GE(text.out.count(u"\r\n"_s), 8);
 }
 
-TEST_P(NvDemoTest, ThreeOperatorsWithHashedDemoPasswords)
-{
+TEST_P(NvDemoTest, ThreeOperatorsWithHashedDemoPasswords) {
     ASSERT_EQ(Fill(u"50"_s, u"1"_s, false).exitCode, 0);
-    const QStringList rows = Lines(u"select OperCode, OperName, RightsUserCode, PassHash from tXtOperator order by OperCode"_s);
+    const QStringList rows =
+        Lines(u"select OperCode, OperName, RightsUserCode, PassHash from tXtOperator order by OperCode"_s);
     ASSERT_EQ(rows.size(), 4);
     ASSERT_GE(sodium_init(), 0);
     const QStringList names{u"管理员"_s, u"访客"_s, u"王芳"_s};
@@ -159,19 +159,22 @@ TEST_P(NvDemoTest, ThreeOperatorsWithHashedDemoPasswords)
     const auto rights = [&](const QString& user) {
         return Value(u"select sum(convert(smallint,R.IsDelete)) from tXtRightFunc R, tXtUserSub S, tXtUserGrp G "
                      u"where R.UGrpCode=S.UGrpCode and R.UGrpCode=G.UGrpCode and G.IsForbid='0' "
-                     u"and S.UserCode='"_s + user + u"' and R.FunCode='Ht01'"_s);
+                     u"and S.UserCode='"_s
+                     + user + u"' and R.FunCode='Ht01'"_s);
     };
     EXPECT_EQ(rights(u"0001"_s), u"1"_s);
     EXPECT_EQ(rights(u"0002"_s), QString());
     const auto departments = [&](const QString& user) {
         return Column(u"select distinct D.DepCode from tXtRightDept R,tBmDept D "
-                      u"where D.DepCode like ltrim(rtrim(R.DepCode))+\"%\" and R.UserCode='"_s + user + u"' order by D.DepCode"_s);
+                      u"where D.DepCode like ltrim(rtrim(R.DepCode))+\"%\" and R.UserCode='"_s
+                      + user + u"' order by D.DepCode"_s);
     };
     EXPECT_EQ(departments(u"0001"_s).size(), Value(u"select count(*) from tBmDept"_s).toInt());
     EXPECT_TRUE(departments(u"0002"_s).isEmpty());
     const QStringList limited = departments(u"0003"_s);
     EXPECT_EQ(limited.size(), 12);
-    EXPECT_TRUE(std::all_of(limited.begin(), limited.end(), [](const QString& code) { return code.startsWith(u"01"_s); }));
+    EXPECT_TRUE(
+        std::all_of(limited.begin(), limited.end(), [](const QString& code) { return code.startsWith(u"01"_s); }));
 }
 
 NV_TOOL_BACKENDS(NvDemoTest);

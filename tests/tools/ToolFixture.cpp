@@ -9,14 +9,10 @@
 
 namespace {
 
-bool PostgresConfigured()
-{
-    return !qEnvironmentVariableIsEmpty("NIVORAL_TEST_PG_HOST");
-}
+bool PostgresConfigured() { return !qEnvironmentVariableIsEmpty("NIVORAL_TEST_PG_HOST"); }
 
 // Runs one statement on the server's maintenance database; empty on success, else the error.
-QString OnServer(const QString& statement)
-{
+QString OnServer(const QString& statement) {
     const QString name = QStringLiteral("tools-") + QUuid::createUuid().toString(QUuid::Id128);
     QString error;
     {
@@ -41,16 +37,14 @@ QString OnServer(const QString& statement)
 
 }  // namespace
 
-std::vector<std::string> ToolTest::Backends()
-{
+std::vector<std::string> ToolTest::Backends() {
     std::vector<std::string> names{"sqlite"};
     if (PostgresConfigured() || qEnvironmentVariable("CI") == QLatin1String("true"))
         names.push_back("postgresql");
     return names;
 }
 
-void ToolTest::SetUp()
-{
+void ToolTest::SetUp() {
     ASSERT_TRUE(dir_.isValid());
     QFile aliases(dir_.filePath(QStringLiteral("aliases.ini")));
     ASSERT_TRUE(aliases.open(QIODevice::WriteOnly));
@@ -70,20 +64,17 @@ void ToolTest::SetUp()
                       .toUtf8());
 }
 
-void ToolTest::TearDown()
-{
+void ToolTest::TearDown() {
     if (!pgDatabase_.isEmpty())
         OnServer(QStringLiteral("drop database if exists %1 with (force)").arg(pgDatabase_));
 }
 
-QString ToolTest::DatabaseFile() const
-{
+QString ToolTest::DatabaseFile() const {
     return Backend() == QLatin1String("sqlite") ? dir_.filePath(QStringLiteral("demo.db")) : QString();
 }
 
 ToolResult ToolTest::Run(const QString& program, const QStringList& arguments, const QString* password,
-                         const QByteArray& input) const
-{
+                         const QByteArray& input) const {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("NIVORAL_ALIASES"), dir_.filePath(QStringLiteral("aliases.ini")));
@@ -103,8 +94,7 @@ ToolResult ToolTest::Run(const QString& program, const QStringList& arguments, c
     return result;
 }
 
-QStringList ToolTest::Lines(const QString& statement) const
-{
+QStringList ToolTest::Lines(const QString& statement) const {
     const ToolResult result = Sql({QStringLiteral("--alias"), QStringLiteral("demo"), statement});
     EXPECT_EQ(result.exitCode, 0) << statement.toStdString() << ": " << result.err.toStdString();
     QStringList lines = result.out.split(QLatin1Char('\n'));

@@ -35,10 +35,9 @@ protected:
                    const QByteArray& input = {}) const;
     ToolResult Sql(const QStringList& arguments) const { return Run(QStringLiteral("nvsql"), arguments); }
     ToolResult Demo(const QStringList& arguments) const { return Run(QStringLiteral("nvdemo"), arguments); }
-    ToolResult Admin(const QStringList& arguments, const QByteArray& input = {}) const
-    {
-        return Run(QStringLiteral("nvadmin"), QStringList{QStringLiteral("--alias"), QStringLiteral("demo")} + arguments,
-                   nullptr, input);
+    ToolResult Admin(const QStringList& arguments, const QByteArray& input = {}) const {
+        return Run(QStringLiteral("nvadmin"),
+                   QStringList{QStringLiteral("--alias"), QStringLiteral("demo")} + arguments, nullptr, input);
     }
     // The rows nvsql prints for a select, header first; fails the test when nvsql fails.
     QStringList Lines(const QString& statement) const;
@@ -49,6 +48,6 @@ private:
     QString pgDatabase_;
 };
 
-#define NV_TOOL_BACKENDS(Suite)                                                              \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(ToolTest::Backends()), \
+#define NV_TOOL_BACKENDS(Suite)                                                                                        \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(ToolTest::Backends()),                               \
                              [](const auto& info) { return info.param; })

@@ -99,7 +99,7 @@ public:
     TEdit* edit;
     QStringList ran;
 };
-}
+}  // namespace
 
 TEST(ActionTest, ExecuteRunsTheHandlerOnlyWhileEnabled) {
     ActionWindow w;

@@ -34,13 +34,13 @@ void commit(QWidget* w, const QString& text) {
 struct LimitCase {
     const char* name;
     int limit;
-    const char* typed;      // committed piece by piece, split at '/'
+    const char* typed;  // committed piece by piece, split at '/'
     const char* expected;
-    int beeps;              // pieces that did not fit whole
+    int beeps;  // pieces that did not fit whole
 };
 // Names the case where the test is listed, instead of the struct's raw bytes.
 void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
-}
+}  // namespace
 
 class EditLimitTest : public ::testing::TestWithParam<LimitCase> {};
 
@@ -58,17 +58,19 @@ TEST_P(EditLimitTest, KeepsTheWholeCharactersThatFitAndBeepsForTheRest) {
     EXPECT_EQ(beeps, c.beeps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EditLimitTest, ::testing::Values(
-    LimitCase{"TwoChineseCharactersFillFourBytes", 4, "合/同", "合同", 0},
-    LimitCase{"AFifthByteIsRefused", 4, "合/同/A", "合同", 1},
-    LimitCase{"HalfACharacterNeverGetsIn", 4, "abc/合", "abc", 1},
-    LimitCase{"FourLatinLettersFit", 4, "abc/d", "abcd", 0},
-    LimitCase{"TenChineseCharactersFillTwentyBytes", 20, "合同范本合同范本合同/a", "合同范本合同范本合同", 1},
-    LimitCase{"TheTwentyFirstByteIsRefused", 20, "aaaaaaaaaaaaaaaaaaaa/b", "aaaaaaaaaaaaaaaaaaaa", 1},
-    LimitCase{"APhraseKeepsItsFirstCharactersThatFit", 4, "合同范本", "合同", 1},
-    LimitCase{"APhraseAfterTextKeepsWhatFits", 5, "abc/合同", "abc合", 1},
-    LimitCase{"MixedTextStopsBeforeTheCharacterThatDoesNotFit", 6, "ab/c合d同", "abc合d", 1},
-    LimitCase{"NoLimit", 0, "合同范本合同范本合同范本", "合同范本合同范本合同范本", 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditLimitTest,
+    ::testing::Values(LimitCase{"TwoChineseCharactersFillFourBytes", 4, "合/同", "合同", 0},
+                      LimitCase{"AFifthByteIsRefused", 4, "合/同/A", "合同", 1},
+                      LimitCase{"HalfACharacterNeverGetsIn", 4, "abc/合", "abc", 1},
+                      LimitCase{"FourLatinLettersFit", 4, "abc/d", "abcd", 0},
+                      LimitCase{"TenChineseCharactersFillTwentyBytes", 20, "合同范本合同范本合同/a",
+                                "合同范本合同范本合同", 1},
+                      LimitCase{"TheTwentyFirstByteIsRefused", 20, "aaaaaaaaaaaaaaaaaaaa/b", "aaaaaaaaaaaaaaaaaaaa", 1},
+                      LimitCase{"APhraseKeepsItsFirstCharactersThatFit", 4, "合同范本", "合同", 1},
+                      LimitCase{"APhraseAfterTextKeepsWhatFits", 5, "abc/合同", "abc合", 1},
+                      LimitCase{"MixedTextStopsBeforeTheCharacterThatDoesNotFit", 6, "ab/c合d同", "abc合d", 1},
+                      LimitCase{"NoLimit", 0, "合同范本合同范本合同范本", "合同范本合同范本合同范本", 0}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 TEST(EditTest, TypingAndPastingPastTheLimitAreRefused) {
@@ -134,7 +136,8 @@ TEST(MemoTest, StoresTextWithCrLfAndShowsLines) {
 
 TEST(ComboBoxTest, ProgramChangesRunNoChangeHandler) {
     TComboBox cbo(nullptr, QStringLiteral("cboManaType"));
-    cbo.SetItems({QStringLiteral("0-部门"), QStringLiteral("1-品类"), QStringLiteral("2-品牌"), QStringLiteral("3-商品")});
+    cbo.SetItems(
+        {QStringLiteral("0-部门"), QStringLiteral("1-品类"), QStringLiteral("2-品牌"), QStringLiteral("3-商品")});
     int changes = 0;
     cbo.OnChange = [&](QObject*) { ++changes; };
     EXPECT_EQ(cbo.ItemIndex(), -1);

@@ -99,7 +99,7 @@ private:
     TCloseAction action_;
     int* destroyed_;
 };
-}
+}  // namespace
 
 TEST(FormTest, KeepsItsComponentsInCreationOrderWithTheirTags) {
     std::unique_ptr<DerivedWindow> form(TForm::Create<DerivedWindow>(nullptr));
@@ -107,8 +107,8 @@ TEST(FormTest, KeepsItsComponentsInCreationOrderWithTheirTags) {
     for (QObject* c : form->Components())
         names << c->objectName();
     // Qt's own parts of the grid and the combo box are not components.
-    EXPECT_EQ(names, (QStringList{"aclBase", "actClose", "actAdd", "pnlTop", "edtCode", "qryList", "dsList",
-                                  "cboType", "dgrdHead", "ActRefresh"}));
+    EXPECT_EQ(names, (QStringList{"aclBase", "actClose", "actAdd", "pnlTop", "edtCode", "qryList", "dsList", "cboType",
+                                  "dgrdHead", "ActRefresh"}));
     EXPECT_EQ(TForm::TagOf(form->FindComponent(QStringLiteral("actclose"))), 1);
     EXPECT_EQ(TForm::TagOf(form->FindComponent(QStringLiteral("ActRefresh"))), 7);
     EXPECT_EQ(TForm::TagOf(form->FindComponent(QStringLiteral("actAdd"))), 0);
@@ -178,16 +178,20 @@ TEST(FormTest, ShowModalEndsOnEveryCloseWithItsResult) {
     ok->SetModalResult(mrOk);
     {
         ModalDriver driver;
-        driver.Expect("TForm", [&](QWidget* w) {
-            EXPECT_EQ(w, form.get());
-            ok->click();
-        }, QStringLiteral("frmModal"));
+        driver.Expect(
+            "TForm",
+            [&](QWidget* w) {
+                EXPECT_EQ(w, form.get());
+                ok->click();
+            },
+            QStringLiteral("frmModal"));
         EXPECT_EQ(form->ShowModal(), mrOk);
         EXPECT_TRUE(driver.Done());
     }
     {
         ModalDriver driver;
-        driver.Expect("TForm", [&](QWidget*) { form->Close(); }, QStringLiteral("frmModal"));
+        driver.Expect(
+            "TForm", [&](QWidget*) { form->Close(); }, QStringLiteral("frmModal"));
         EXPECT_EQ(form->ShowModal(), mrCancel) << "a close without a result is a cancel";
         EXPECT_FALSE(form->isVisible());
     }
@@ -201,10 +205,13 @@ TEST(FormTest, AModalWindowFreedOnCloseLivesUntilTheCallerIsDone) {
     form->SetName(QStringLiteral("frmHtTextSet"));
     auto* edit = new TEdit(form, QStringLiteral("edtTxtCode"));
     ModalDriver driver;
-    driver.Expect("TForm", [&](QWidget*) {
-        edit->SetText(QStringLiteral("A001"));
-        form->Close();
-    }, QStringLiteral("frmHtTextSet"));
+    driver.Expect(
+        "TForm",
+        [&](QWidget*) {
+            edit->SetText(QStringLiteral("A001"));
+            form->Close();
+        },
+        QStringLiteral("frmHtTextSet"));
     EXPECT_EQ(form->ShowModal(), mrCancel);
     ASSERT_FALSE(form.isNull());
     EXPECT_EQ(edit->Text(), QStringLiteral("A001"));
@@ -325,7 +332,7 @@ protected:
         }
     }
 };
-}
+}  // namespace
 
 TEST(FormTest, KeyPreviewSeesKeysFirstAndEnterMovesToTheNextTabStop) {
     EnterWindow form;

@@ -28,8 +28,8 @@ protected:
         db = std::make_unique<BackendDatabase>(QStringLiteral("sqlite"));
         for (int i = 1; i <= 12; ++i)
             db->Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName,ZyName) values('%1','%2','%3')")
-                         .arg(QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0')),
-                              QStringLiteral("范本%1").arg(i), i % 2 ? QStringLiteral("odd") : QStringLiteral("even")));
+                         .arg(QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("范本%1").arg(i),
+                              i % 2 ? QStringLiteral("odd") : QStringLiteral("even")));
         query = new TQuery(&form);
         query->SetDatabaseName(db->AliasName());
         query->SQL() = QStringList{QStringLiteral("select * from tHtText "), QStringLiteral("order by TxtCode ")};
@@ -47,7 +47,7 @@ protected:
     TDataSource* source = nullptr;
     TDBGridEh* grid = nullptr;
 };
-}
+}  // namespace
 
 TEST_F(GridTest, TheModelHoldsUpThroughOpenEditFilterAndClose) {
     grid->AddColumn(QStringLiteral("TxtCode"))->SetTitle(QStringLiteral("文本编码"));
@@ -205,7 +205,8 @@ TEST_F(GridTest, MultiLineTitlesWrapInTheirColumnAndTheTitleRowGrows) {
 
     grid->SetUseMultiTitle(true);
     EXPECT_GE(titles.height(), oneLine + titles.fontMetrics().lineSpacing());
-    EXPECT_EQ(titles.height(), grid->viewport()->geometry().top() - grid->contentsRect().top()) << "the rows start below it";
+    EXPECT_EQ(titles.height(), grid->viewport()->geometry().top() - grid->contentsRect().top())
+        << "the rows start below it";
     EXPECT_EQ(grid->columnWidth(0), 37) << "the column keeps its width";
     EXPECT_EQ(TitleLines(titles, 0), 2);
     EXPECT_EQ(TitleLines(titles, 1), 1) << "a title that fits stays on one line";

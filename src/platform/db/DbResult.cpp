@@ -5,19 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
-DbResult::DbResult(QVector<DbColumn> columns) : columns_(std::move(columns))
-{
+DbResult::DbResult(QVector<DbColumn> columns) : columns_(std::move(columns)) {
     for (const DbColumn& column : columns_)
         fixedWidth_.push_back(column.FixedWidth);
 }
 
-void DbResult::Reserve(int rows)
-{
-    rows_.reserve(std::size_t(std::max(rows, 0)));
-}
+void DbResult::Reserve(int rows) { rows_.reserve(std::size_t(std::max(rows, 0))); }
 
-void DbResult::StartRow()
-{
+void DbResult::StartRow() {
     wide_ = false;
     maxEnd_ = NarrowNull - 1;
     const std::size_t header = HeaderSize(false);
@@ -36,8 +31,7 @@ void DbResult::StartRow()
     write_ = row_ + header;
 }
 
-void DbResult::Room(std::size_t bytes)
-{
+void DbResult::Room(std::size_t bytes) {
     if (std::size_t(limit_ - write_) >= bytes)
         return;
     // A row never spans two blocks: what is written of it moves along to the new one.
@@ -53,8 +47,7 @@ void DbResult::Room(std::size_t bytes)
     limit_ = start + size;
 }
 
-void DbResult::Widen()
-{
+void DbResult::Widen() {
     const std::size_t narrow = HeaderSize(false), wide = HeaderSize(true);
     Room(wide - narrow);
     std::memmove(row_ + wide, row_ + narrow, std::size_t(write_ - row_) - narrow);
@@ -62,7 +55,8 @@ void DbResult::Widen()
     for (std::size_t column = columns_.size(); column-- > 0;) {
         std::uint16_t end;
         std::memcpy(&end, row_ + column * 2, 2);
-        const std::uint32_t widened = ((end & ~NarrowNull) + std::uint32_t(wide - narrow)) | ((end & NarrowNull) ? WideNull : 0);
+        const std::uint32_t widened =
+            ((end & ~NarrowNull) + std::uint32_t(wide - narrow)) | ((end & NarrowNull) ? WideNull : 0);
         std::memcpy(row_ + column * 4, &widened, 4);
     }
     write_ += wide - narrow;
@@ -70,8 +64,7 @@ void DbResult::Widen()
     maxEnd_ = WideNull - 1;
 }
 
-void DbResult::AddLongCell(int column, const char* utf8, std::size_t length)
-{
+void DbResult::AddLongCell(int column, const char* utf8, std::size_t length) {
     if (!row_)
         StartRow();
     if (!wide_ && std::size_t(write_ - row_) + length > maxEnd_)
@@ -85,23 +78,20 @@ void DbResult::AddLongCell(int column, const char* utf8, std::size_t length)
     SetEnd(column, std::uint32_t(write_ - row_), false);
 }
 
-void DbResult::AddNull(int column)
-{
+void DbResult::AddNull(int column) {
     if (!row_)
         StartRow();
     SetEnd(column, std::uint32_t(write_ - row_), true);
 }
 
-void DbResult::EndRow()
-{
+void DbResult::EndRow() {
     if (!row_)
         StartRow();
     rows_.push_back(reinterpret_cast<std::uintptr_t>(row_) | (wide_ ? WideRow : 0));
     row_ = nullptr;
 }
 
-QString DbResult::Text(int row, int column) const
-{
+QString DbResult::Text(int row, int column) const {
     const std::string_view text = Utf8(row, column);
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
@@ -110,8 +100,7 @@ namespace {
 
 // Decodes well-formed UTF-8 into text's own buffer; false for anything else (invalid bytes,
 // a byte order mark), which QString::fromUtf8 then converts its usual way.
-bool DecodeInPlace(std::string_view utf8, QString& text)
-{
+bool DecodeInPlace(std::string_view utf8, QString& text) {
     const qsizetype size = qsizetype(utf8.size());  // UTF-16 never takes more units than UTF-8 bytes
     if (!text.isDetached() || text.capacity() < size)
         text = QString(size, Qt::Uninitialized);
@@ -162,21 +151,18 @@ bool DecodeInPlace(std::string_view utf8, QString& text)
 
 }  // namespace
 
-void DbResult::Text(int row, int column, QString& text) const
-{
+void DbResult::Text(int row, int column, QString& text) const {
     const std::string_view utf8 = Utf8(row, column);
     if (!DecodeInPlace(utf8, text))
         text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
-bool DbResult::IsNull(int row, int column) const
-{
+bool DbResult::IsNull(int row, int column) const {
     const Row at = RowAt(row);
     return Null(at, End(at, column));
 }
 
-bool DbResult::DecodesExactly(std::string_view utf8)
-{
+bool DbResult::DecodesExactly(std::string_view utf8) {
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* const end = in + utf8.size();
     for (std::uint64_t word; end - in >= 8 && (std::memcpy(&word, in, 8), (word & 0x8080808080808080u) == 0);)

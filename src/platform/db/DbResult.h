@@ -32,8 +32,7 @@ public:
 
     void Reserve(int rows);
     // Cells arrive row by row, column by column; call EndRow after each row's last cell.
-    void AddCell(int column, const char* utf8, std::size_t length)
-    {
+    void AddCell(int column, const char* utf8, std::size_t length) {
         if (fixedWidth_[std::size_t(column)])
             while (length > 0 && utf8[length - 1] == ' ')
                 --length;
@@ -56,8 +55,7 @@ public:
     // and it is large enough: reading a long result field by field allocates little.
     void Text(int row, int column, QString& text) const;
     // The cell's bytes, valid as long as the result; empty for NULL.
-    std::string_view Utf8(int row, int column) const
-    {
+    std::string_view Utf8(int row, int column) const {
         const Row at = RowAt(row);
         const std::uint32_t begin = column == 0 ? at.header : Offset(at, End(at, column - 1));
         return {at.start + begin, std::size_t(Offset(at, End(at, column)) - begin)};
@@ -79,18 +77,13 @@ private:
         bool wide;
         std::uint32_t header;  // size of the ends
     };
-    Row RowAt(int row) const
-    {
+    Row RowAt(int row) const {
         const std::uintptr_t tagged = rows_[std::size_t(row)];
         const bool wide = (tagged & WideRow) != 0;
         return {reinterpret_cast<const char*>(tagged & ~WideRow), wide, HeaderSize(wide)};
     }
-    std::uint32_t HeaderSize(bool wide) const
-    {
-        return std::uint32_t(columns_.size()) * (wide ? 4u : 2u);
-    }
-    static std::uint32_t End(const Row& row, int column)
-    {
+    std::uint32_t HeaderSize(bool wide) const { return std::uint32_t(columns_.size()) * (wide ? 4u : 2u); }
+    static std::uint32_t End(const Row& row, int column) {
         if (row.wide) {
             std::uint32_t end;
             std::memcpy(&end, row.start + std::size_t(column) * 4, 4);
@@ -104,8 +97,7 @@ private:
     static bool Null(const Row& row, std::uint32_t end) { return (end & (row.wide ? WideNull : NarrowNull)) != 0; }
 
     // Sets the end of a cell of the row being added (null: it is NULL).
-    void SetEnd(int column, std::uint32_t end, bool null)
-    {
+    void SetEnd(int column, std::uint32_t end, bool null) {
         if (wide_) {
             end |= null ? WideNull : 0;
             std::memcpy(row_ + std::size_t(column) * 4, &end, 4);
@@ -128,9 +120,9 @@ private:
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::vector<std::uintptr_t> rows_;  // where each finished row starts (even), | WideRow
     std::size_t nextBlock_ = FirstBlock;
-    char* row_ = nullptr;    // the row being added
-    char* write_ = nullptr;  // where its next byte goes
-    char* limit_ = nullptr;  // end of the current block
-    bool wide_ = false;      // the row being added has four-byte ends
+    char* row_ = nullptr;                  // the row being added
+    char* write_ = nullptr;                // where its next byte goes
+    char* limit_ = nullptr;                // end of the current block
+    bool wide_ = false;                    // the row being added has four-byte ends
     std::size_t maxEnd_ = NarrowNull - 1;  // the largest end its ends can hold
 };

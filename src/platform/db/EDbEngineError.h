@@ -8,7 +8,8 @@ enum class DbErrorKind { Other, DuplicateKey, ConstraintViolation, ConnectionLos
 class EDbEngineError : public EDatabaseError {
 public:
     EDbEngineError(const QString& databaseText, DbErrorKind kind, QString nativeCode)
-        : EDatabaseError(QStringLiteral("数据库操作失败：") + databaseText), Kind(kind),
+        : EDatabaseError(QStringLiteral("数据库操作失败：") + databaseText),
+          Kind(kind),
           NativeCode(std::move(nativeCode)) {}
     DbErrorKind Kind;
     QString NativeCode;  // SQLSTATE on PostgreSQL, the extended result code on SQLite

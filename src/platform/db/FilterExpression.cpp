@@ -17,28 +17,26 @@ struct FilterExpression::Node {
     bool prefix = false;
     bool numeric = false;
     std::optional<Utf8Key> key;  // for comparing as text on stored bytes
-    int depth = 1;  // levels of the tree below and including this node
+    int depth = 1;               // levels of the tree below and including this node
 };
 
 namespace {
 
 // Parsing, evaluating and freeing a tree recurse once per level: deeper input is refused
 // before it can overflow the stack.
-constexpr int MaxNesting = 200;        // parentheses and "not" inside each other
-constexpr int MaxTreeDepth = 4000;     // conditions joined by "and" and "or" count too
+constexpr int MaxNesting = 200;     // parentheses and "not" inside each other
+constexpr int MaxTreeDepth = 4000;  // conditions joined by "and" and "or" count too
 
 struct Token {
     enum class Kind { Name, Text, Number, Op, Open, Close, End } kind;
     QString text;
 };
 
-[[noreturn]] void Malformed(const QString& expression, const QString& why)
-{
+[[noreturn]] void Malformed(const QString& expression, const QString& why) {
     throw EDatabaseError(QStringLiteral("过滤条件“%1”有误：%2").arg(expression, why));
 }
 
-std::vector<Token> Tokenize(const QString& s)
-{
+std::vector<Token> Tokenize(const QString& s) {
     std::vector<Token> tokens;
     int i = 0;
     while (i < s.size()) {
@@ -108,8 +106,7 @@ public:
     Parser(const QString& text, const QStringList& names, const QList<bool>& numeric)
         : text_(text), names_(names), numeric_(numeric), tokens_(Tokenize(text)) {}
 
-    std::unique_ptr<FilterExpression::Node> Parse()
-    {
+    std::unique_ptr<FilterExpression::Node> Parse() {
         auto node = ParseOr();
         if (Peek().kind != Token::Kind::End)
             Malformed(text_, QStringLiteral("不应出现“%1”").arg(Peek().text));
@@ -121,12 +118,10 @@ private:
     using Kind = FilterExpression::Node::Kind;
 
     const Token& Peek() const { return tokens_[pos_]; }
-    bool IsKeyword(const char* word) const
-    {
+    bool IsKeyword(const char* word) const {
         return Peek().kind == Token::Kind::Name && Peek().text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
-    NodePtr Join(Kind kind, NodePtr left, NodePtr right) const
-    {
+    NodePtr Join(Kind kind, NodePtr left, NodePtr right) const {
         auto node = std::make_unique<FilterExpression::Node>();
         node->kind = kind;
         node->depth = 1 + std::max(left->depth, right ? right->depth : 0);
@@ -139,8 +134,7 @@ private:
     // Counts one more level of nesting while it lives.
     class Nested {
     public:
-        explicit Nested(Parser& parser) : parser_(parser)
-        {
+        explicit Nested(Parser& parser) : parser_(parser) {
             if (++parser_.nesting_ > MaxNesting)
                 Malformed(parser_.text_, QStringLiteral("嵌套超过 %1 层").arg(MaxNesting));
         }
@@ -152,8 +146,7 @@ private:
         Parser& parser_;
     };
 
-    static FilterExpression::Node::Op Relation(const QString& op)
-    {
+    static FilterExpression::Node::Op Relation(const QString& op) {
         using Op = FilterExpression::Node::Op;
         if (op == QLatin1String("="))
             return Op::Equal;
@@ -168,8 +161,7 @@ private:
         return Op::GreaterOrEqual;
     }
 
-    NodePtr ParseOr()
-    {
+    NodePtr ParseOr() {
         NodePtr node = ParseAnd();
         while (IsKeyword("or")) {
             ++pos_;
@@ -177,8 +169,7 @@ private:
         }
         return node;
     }
-    NodePtr ParseAnd()
-    {
+    NodePtr ParseAnd() {
         NodePtr node = ParseNot();
         while (IsKeyword("and")) {
             ++pos_;
@@ -186,8 +177,7 @@ private:
         }
         return node;
     }
-    NodePtr ParseNot()
-    {
+    NodePtr ParseNot() {
         if (IsKeyword("not")) {
             ++pos_;
             const Nested level(*this);
@@ -195,8 +185,7 @@ private:
         }
         return ParsePrimary();
     }
-    NodePtr ParsePrimary()
-    {
+    NodePtr ParsePrimary() {
         if (Peek().kind == Token::Kind::Open) {
             ++pos_;
             const Nested level(*this);
@@ -223,7 +212,8 @@ private:
         if (Peek().kind != Token::Kind::Text && Peek().kind != Token::Kind::Number)
             Malformed(text_, QStringLiteral("“%1”后面缺少值").arg(node->op));
         node->value = tokens_[pos_++].text;
-        if ((node->op == QLatin1String("=") || node->op == QLatin1String("<>")) && node->value.endsWith(QLatin1Char('*'))) {
+        if ((node->op == QLatin1String("=") || node->op == QLatin1String("<>"))
+            && node->value.endsWith(QLatin1Char('*'))) {
             node->prefix = true;
             node->value.chop(1);
         }
@@ -246,8 +236,7 @@ private:
     int nesting_ = 0;
 };
 
-bool Holds(FilterExpression::Node::Op op, int order)
-{
+bool Holds(FilterExpression::Node::Op op, int order) {
     using Op = FilterExpression::Node::Op;
     switch (op) {
     case Op::Equal:
@@ -267,8 +256,7 @@ bool Holds(FilterExpression::Node::Op op, int order)
 }
 
 // The comparison decided on the stored bytes, or nothing when it takes the text.
-std::optional<bool> OnBytes(const FilterExpression::Node& node, const FilterExpression::Row& row)
-{
+std::optional<bool> OnBytes(const FilterExpression::Node& node, const FilterExpression::Row& row) {
     std::string_view bytes;
     if (!node.key || !row.Utf8(node.field, bytes))
         return std::nullopt;
@@ -290,8 +278,7 @@ std::optional<bool> OnBytes(const FilterExpression::Node& node, const FilterExpr
     return Holds(node.relation, *order);
 }
 
-bool Evaluate(const FilterExpression::Node& node, const FilterExpression::Row& row)
-{
+bool Evaluate(const FilterExpression::Node& node, const FilterExpression::Row& row) {
     using Kind = FilterExpression::Node::Kind;
     switch (node.kind) {
     case Kind::And:
@@ -339,20 +326,14 @@ private:
 }  // namespace
 
 FilterExpression::FilterExpression(const QString& text, const QStringList& fieldNames, const QList<bool>& numericFields)
-    : root_(Parser(text, fieldNames, numericFields).Parse())
-{
-}
+    : root_(Parser(text, fieldNames, numericFields).Parse()) {}
 
 FilterExpression::~FilterExpression() = default;
 FilterExpression::FilterExpression(FilterExpression&&) noexcept = default;
 FilterExpression& FilterExpression::operator=(FilterExpression&&) noexcept = default;
 
-bool FilterExpression::Matches(const std::function<QString(int)>& value, const std::function<bool(int)>& isNull) const
-{
+bool FilterExpression::Matches(const std::function<QString(int)>& value, const std::function<bool(int)>& isNull) const {
     return Evaluate(*root_, TextRow(value, isNull));
 }
 
-bool FilterExpression::Matches(const Row& row) const
-{
-    return Evaluate(*root_, row);
-}
+bool FilterExpression::Matches(const Row& row) const { return Evaluate(*root_, row); }

@@ -7,8 +7,7 @@ namespace {
 constexpr int RowsPerArray = 20000;
 
 // An element of a PostgreSQL array literal.
-void AppendElement(QString& array, const QString& value)
-{
+void AppendElement(QString& array, const QString& value) {
     if (array.size() > 1)
         array += QLatin1Char(',');
     if (value.isNull()) {
@@ -27,8 +26,7 @@ void AppendElement(QString& array, const QString& value)
 }  // namespace
 
 PostgresBulkInsert::PostgresBulkInsert(TDatabase& database, const QString& table, const QStringList& columns)
-    : DbBulkInsert(database, table, columns, RowsPerArray)
-{
+    : DbBulkInsert(database, table, columns, RowsPerArray) {
     QStringList parameters;
     for (int column = 0; column < columns_.size(); ++column) {
         parameters.append(QStringLiteral("$%1::text[]").arg(column + 1));
@@ -39,14 +37,12 @@ PostgresBulkInsert::PostgresBulkInsert(TDatabase& database, const QString& table
     nulls_.fill(false, columns_.size());
 }
 
-void PostgresBulkInsert::Hold(const QStringList& row)
-{
+void PostgresBulkInsert::Hold(const QStringList& row) {
     for (int column = 0; column < columns_.size(); ++column)
         AppendElement(arrays_[column], row[column]);
 }
 
-void PostgresBulkInsert::Write(int)
-{
+void PostgresBulkInsert::Write(int) {
     for (QString& array : arrays_)
         array += QLatin1Char('}');
     database_.Execute(statement_, arrays_, nulls_);

@@ -3,23 +3,22 @@
 #include "db/EDbEngineError.h"
 #include "db/PostgresBulkInsert.h"
 
-#include <libpq-fe.h>
-#include <poll.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <libpq-fe.h>
+#include <poll.h>
 #include <vector>
 
 namespace {
 
 // Type oids of pg_type.
-constexpr Oid BoolOid = 16, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, TextOid = 25, Float4Oid = 700,
-              Float8Oid = 701, BpcharOid = 1042, VarcharOid = 1043, DateOid = 1082, TimeOid = 1083,
-              TimestampOid = 1114, TimestamptzOid = 1184, NumericOid = 1700;
+constexpr Oid BoolOid = 16, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, TextOid = 25, Float4Oid = 700, Float8Oid = 701,
+              BpcharOid = 1042, VarcharOid = 1043, DateOid = 1082, TimeOid = 1083, TimestampOid = 1114,
+              TimestamptzOid = 1184, NumericOid = 1700;
 
-void Describe(const PGresult* result, int index, DbColumn& column)
-{
+void Describe(const PGresult* result, int index, DbColumn& column) {
     const Oid type = PQftype(result, index);
     const int modifier = PQfmod(result, index);
     switch (type) {
@@ -56,8 +55,7 @@ void Describe(const PGresult* result, int index, DbColumn& column)
     }
 }
 
-DbErrorKind Classify(const QString& sqlState)
-{
+DbErrorKind Classify(const QString& sqlState) {
     if (sqlState == QLatin1String("23505"))
         return DbErrorKind::DuplicateKey;
     if (sqlState.startsWith(QLatin1String("23")))
@@ -69,8 +67,7 @@ DbErrorKind Classify(const QString& sqlState)
 
 // Whether the statement is a query (select, after blanks, comments and opening parentheses):
 // only those may go into a cursor.
-bool StartsWithSelect(const QByteArray& sql)
-{
+bool StartsWithSelect(const QByteArray& sql) {
     const char* at = sql.constData();
     const char* const end = at + sql.size();
     while (at < end) {
@@ -99,8 +96,7 @@ constexpr qint64 BatchBytes = qint64(4) << 20;
 
 // The length of a char(n) value without the blanks the server pads it with, eight bytes at a
 // time: most of the suite's char columns hold codes far shorter than their width.
-std::size_t WithoutPadding(const char* text, std::size_t length)
-{
+std::size_t WithoutPadding(const char* text, std::size_t length) {
     constexpr std::uint64_t Blanks = 0x2020202020202020u;
     for (std::uint64_t word; length >= 8 && (std::memcpy(&word, text + length - 8, 8), word == Blanks);)
         length -= 8;
@@ -112,16 +108,14 @@ std::size_t WithoutPadding(const char* text, std::size_t length)
 // Whether a result is what the cursor reads faster than row by row: more rows than its first
 // batch, and short ones (measured: the list of long template texts went about 8% slower
 // through the cursor, the scope list's short rows cost a third less client time).
-bool ManyShortRows(int rows, qint64 bytes)
-{
+bool ManyShortRows(int rows, qint64 bytes) {
     constexpr qint64 LongRow = 1024;
     return rows >= FirstBatch && bytes < LongRow * rows;
 }
 
 // Rows of the next batch, from what the rows of this one took (sampled; libpq keeps each
 // value with its length and a terminating byte).
-int NextBatch(const PGresult* batch)
-{
+int NextBatch(const PGresult* batch) {
     const int rows = PQntuples(batch), columns = PQnfields(batch);
     const int step = std::max(1, rows / 64);
     qint64 bytes = 0, sampled = 0;
@@ -134,25 +128,20 @@ int NextBatch(const PGresult* batch)
 
 }  // namespace
 
-void PostgresDriver::ResultDeleter::operator()(pg_result* result) const
-{
-    PQclear(result);
-}
+void PostgresDriver::ResultDeleter::operator()(pg_result* result) const { PQclear(result); }
 
-PostgresDriver::~PostgresDriver()
-{
-    Disconnect();
-}
+PostgresDriver::~PostgresDriver() { Disconnect(); }
 
-void PostgresDriver::Connect(const DbAlias& alias, const QString& password)
-{
+void PostgresDriver::Connect(const DbAlias& alias, const QString& password) {
     Disconnect();
     const QByteArray host = alias.Host.toUtf8(), port = QByteArray::number(alias.Port > 0 ? alias.Port : 5432),
                      database = alias.Database.toUtf8(), user = alias.User.toUtf8(), secret = password.toUtf8();
-    const char* keys[] = {"host", "port", "dbname", "user", "password", "client_encoding", "connect_timeout",
-                          "application_name", nullptr};
-    const char* values[] = {host.constData(), port.constData(), database.constData(), user.constData(),
-                            secret.constData(), "UTF8", "10", "nivoral", nullptr};
+    const char* keys[] = {
+        "host", "port", "dbname", "user", "password", "client_encoding", "connect_timeout", "application_name",
+        nullptr};
+    const char* values[] = {
+        host.constData(), port.constData(), database.constData(), user.constData(), secret.constData(), "UTF8", "10",
+        "nivoral",        nullptr};
     PGconn* conn = PQconnectdbParams(keys, values, 0);
     if (PQstatus(conn) != CONNECTION_OK) {
         QString cause = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
@@ -164,7 +153,8 @@ void PostgresDriver::Connect(const DbAlias& alias, const QString& password)
     conn_ = conn;
     // The server's notices (and its farewell when it drops us) are no user's business here;
     // failures reach the caller as exceptions.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
     // The suite's statements are short: compiling them costs more than it saves. Its tables
     // are small and kept in memory, where reading an index is about as cheap as reading the
     // table in order; at the default the planner scans a lookup table for every row of a list
@@ -174,16 +164,14 @@ void PostgresDriver::Connect(const DbAlias& alias, const QString& password)
                                   "SET random_page_cost TO 1.1; SET jit TO off"));
 }
 
-void PostgresDriver::Disconnect()
-{
+void PostgresDriver::Disconnect() {
     if (conn_) {
         PQfinish(conn_);
         conn_ = nullptr;
     }
 }
 
-bool PostgresDriver::ConnectionLost()
-{
+bool PostgresDriver::ConnectionLost() {
     if (!conn_)
         return false;
     // A dropped connection shows as a readable socket (the server's farewell, then end of
@@ -203,8 +191,7 @@ bool PostgresDriver::ConnectionLost()
     return PQstatus(conn_) != CONNECTION_OK;
 }
 
-PostgresDriver::Parameters::Parameters(const QStringList& values, const QVector<bool>& nulls)
-{
+PostgresDriver::Parameters::Parameters(const QStringList& values, const QVector<bool>& nulls) {
     buffers.reserve(std::size_t(values.size()));
     pointers.reserve(std::size_t(values.size()));
     for (int i = 0; i < values.size(); ++i) {
@@ -213,8 +200,7 @@ PostgresDriver::Parameters::Parameters(const QStringList& values, const QVector<
     }
 }
 
-void PostgresDriver::Raise(const pg_result* result)
-{
+void PostgresDriver::Raise(const pg_result* result) {
     const QString sqlState = result ? QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
     QString message = result ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed() : QString();
     if (message.isEmpty())
@@ -223,8 +209,7 @@ void PostgresDriver::Raise(const pg_result* result)
     throw EDbEngineError(message, kind, sqlState);
 }
 
-PostgresDriver::Result PostgresDriver::Run(const QString& sql, const QStringList& values, const QVector<bool>& nulls)
-{
+PostgresDriver::Result PostgresDriver::Run(const QString& sql, const QStringList& values, const QVector<bool>& nulls) {
     const QByteArray text = sql.toUtf8();
     const Parameters parameters(values, nulls);
     Result result(PQexecParams(conn_, text.constData(), int(values.size()), nullptr, parameters.pointers.data(),
@@ -235,8 +220,7 @@ PostgresDriver::Result PostgresDriver::Run(const QString& sql, const QStringList
     Raise(result.get());
 }
 
-const QSet<int>& PostgresDriver::PrimaryKeyColumns(unsigned tableOid)
-{
+const QSet<int>& PostgresDriver::PrimaryKeyColumns(unsigned tableOid) {
     auto found = primaryKeys_.find(tableOid);
     if (found != primaryKeys_.end())
         return *found;
@@ -252,8 +236,7 @@ const QSet<int>& PostgresDriver::PrimaryKeyColumns(unsigned tableOid)
 }
 
 PostgresDriver::Cursor::Cursor(PostgresDriver& driver, const QByteArray& sql, const Parameters& parameters)
-    : driver_(driver), conn_(driver.conn_)
-{
+    : driver_(driver), conn_(driver.conn_) {
     if (!PQenterPipelineMode(conn_)) {
         finished_ = true;
         return;
@@ -271,20 +254,17 @@ PostgresDriver::Cursor::Cursor(PostgresDriver& driver, const QByteArray& sql, co
         Close();
 }
 
-PostgresDriver::Cursor::~Cursor()
-{
+PostgresDriver::Cursor::~Cursor() {
     if (!finished_)
         Close();
 }
 
-void PostgresDriver::Cursor::Send(const char* command, int count, const char* const* values)
-{
+void PostgresDriver::Cursor::Send(const char* command, int count, const char* const* values) {
     if (PQsendQueryParams(conn_, command, count, nullptr, values, nullptr, nullptr, 0) && PQpipelineSync(conn_))
         ++pending_;
 }
 
-PostgresDriver::Result PostgresDriver::Cursor::Receive()
-{
+PostgresDriver::Result PostgresDriver::Cursor::Receive() {
     if (pending_ == 0)
         return nullptr;
     --pending_;
@@ -306,15 +286,13 @@ PostgresDriver::Result PostgresDriver::Cursor::Receive()
     return first;
 }
 
-void PostgresDriver::Cursor::AskForBatch(int rows)
-{
+void PostgresDriver::Cursor::AskForBatch(int rows) {
     const QByteArray fetch = "fetch forward " + QByteArray::number(rows) + " from nivoral_rows";
     Send(fetch.constData());
     asked_.push_back(rows);
 }
 
-PostgresDriver::Result PostgresDriver::Cursor::Next()
-{
+PostgresDriver::Result PostgresDriver::Cursor::Next() {
     if (exhausted_)
         return nullptr;
     Result batch = Receive();
@@ -329,8 +307,7 @@ PostgresDriver::Result PostgresDriver::Cursor::Next()
     return batch;
 }
 
-void PostgresDriver::Cursor::Finish()
-{
+void PostgresDriver::Cursor::Finish() {
     // What was asked for beyond the last row comes back empty.
     while (pending_ > 0)
         Receive();
@@ -342,8 +319,7 @@ void PostgresDriver::Cursor::Finish()
         driver_.Raise(committed.get());
 }
 
-void PostgresDriver::Cursor::Close()
-{
+void PostgresDriver::Cursor::Close() {
     while (pending_ > 0)
         Receive();
     if (PQstatus(conn_) == CONNECTION_OK) {
@@ -355,8 +331,7 @@ void PostgresDriver::Cursor::Close()
 }
 
 qint64 PostgresDriver::Append(const pg_result* result, std::unique_ptr<DbResult>& rows,
-                              std::vector<std::pair<unsigned, int>>& sources)
-{
+                              std::vector<std::pair<unsigned, int>>& sources) {
     const int columnCount = PQnfields(result);
     if (!rows) {
         QVector<DbColumn> columns(columnCount);
@@ -387,8 +362,7 @@ qint64 PostgresDriver::Append(const pg_result* result, std::unique_ptr<DbResult>
     return bytes;
 }
 
-void PostgresDriver::MarkPrimaryKeys(DbResult& rows, const std::vector<std::pair<unsigned, int>>& sources)
-{
+void PostgresDriver::MarkPrimaryKeys(DbResult& rows, const std::vector<std::pair<unsigned, int>>& sources) {
     for (int i = 0; i < int(sources.size()); ++i) {
         const auto& [table, attribute] = sources[std::size_t(i)];
         if (table != InvalidOid)
@@ -397,8 +371,7 @@ void PostgresDriver::MarkPrimaryKeys(DbResult& rows, const std::vector<std::pair
 }
 
 std::unique_ptr<DbResult> PostgresDriver::Select(const QString& sql, const QStringList& values,
-                                                 const QVector<bool>& nulls)
-{
+                                                 const QVector<bool>& nulls) {
     const QByteArray text = sql.toUtf8();
     const Parameters parameters(values, nulls);
     // Inside the caller's transaction a failed declaration would end it, so the cursor is kept
@@ -429,20 +402,18 @@ std::unique_ptr<DbResult> PostgresDriver::Select(const QString& sql, const QStri
     return rows;
 }
 
-void PostgresDriver::RunAsWritten(const QByteArray& sql)
-{
+void PostgresDriver::RunAsWritten(const QByteArray& sql) {
     if (asWritten_.size() >= AsWrittenKept)
         asWritten_.clear();
     asWritten_.insert(sql);
 }
 
 std::unique_ptr<DbResult> PostgresDriver::SelectRowByRow(const QByteArray& sql, const Parameters& parameters,
-                                                         qint64& bytes)
-{
+                                                         qint64& bytes) {
     // libpq hands over each row as it arrives and it is copied and freed at once, so a long
     // result is never held twice.
-    if (!PQsendQueryParams(conn_, sql.constData(), int(parameters.pointers.size()), nullptr,
-                           parameters.pointers.data(), nullptr, nullptr, 0))
+    if (!PQsendQueryParams(conn_, sql.constData(), int(parameters.pointers.size()), nullptr, parameters.pointers.data(),
+                           nullptr, nullptr, 0))
         Raise(nullptr);
     PQsetSingleRowMode(conn_);
     std::unique_ptr<DbResult> rows;
@@ -465,20 +436,18 @@ std::unique_ptr<DbResult> PostgresDriver::SelectRowByRow(const QByteArray& sql, 
     return rows;
 }
 
-int PostgresDriver::Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls)
-{
+int PostgresDriver::Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) {
     Result result = Run(sql, values, nulls);
     return QByteArray(PQcmdTuples(result.get())).toInt();
 }
 
-bool PostgresDriver::HasIndex(const QString& name)
-{
-    const auto rows = Select(QStringLiteral("select 1 from pg_index where indexrelid = to_regclass($1)"), {name}, {false});
+bool PostgresDriver::HasIndex(const QString& name) {
+    const auto rows =
+        Select(QStringLiteral("select 1 from pg_index where indexrelid = to_regclass($1)"), {name}, {false});
     return rows->RowCount() > 0;
 }
 
 std::unique_ptr<DbBulkInsert> PostgresDriver::CreateBulkInsert(TDatabase& database, const QString& table,
-                                                                const QStringList& columns) const
-{
+                                                               const QStringList& columns) const {
     return std::make_unique<PostgresBulkInsert>(database, table, columns);
 }

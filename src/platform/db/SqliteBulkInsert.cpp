@@ -12,8 +12,7 @@ constexpr int MaxValuesPerStatement = 8000;
 }  // namespace
 
 SqliteBulkInsert::SqliteBulkInsert(TDatabase& database, const QString& table, const QStringList& columns)
-    : DbBulkInsert(database, table, columns, std::max(1, MaxValuesPerStatement / int(columns.size())))
-{
+    : DbBulkInsert(database, table, columns, std::max(1, MaxValuesPerStatement / int(columns.size()))) {
     fullStatement_ = RowStatement(rowsPerStatement_);
     values_.reserve(rowsPerStatement_ * columns_.size());
     nulls_.reserve(rowsPerStatement_ * columns_.size());
@@ -21,8 +20,7 @@ SqliteBulkInsert::SqliteBulkInsert(TDatabase& database, const QString& table, co
 
 // SQLite numbers its anonymous "?" in order, as the values arrive ("$n" would be taken as
 // names, each looked up among those before it).
-QString SqliteBulkInsert::RowStatement(int rows) const
-{
+QString SqliteBulkInsert::RowStatement(int rows) const {
     QString row = QStringLiteral("(?");
     for (int column = 1; column < columns_.size(); ++column)
         row += QStringLiteral(",?");
@@ -34,16 +32,14 @@ QString SqliteBulkInsert::RowStatement(int rows) const
         .arg(table_, columns_.join(QLatin1Char(',')), rowsText.join(QLatin1Char(',')));
 }
 
-void SqliteBulkInsert::Hold(const QStringList& row)
-{
+void SqliteBulkInsert::Hold(const QStringList& row) {
     for (const QString& value : row) {
         values_.append(value);
         nulls_.append(value.isNull());
     }
 }
 
-void SqliteBulkInsert::Write(int rows)
-{
+void SqliteBulkInsert::Write(int rows) {
     database_.Execute(rows == rowsPerStatement_ ? fullStatement_ : RowStatement(rows), values_, nulls_);
     values_.clear();
     nulls_.clear();

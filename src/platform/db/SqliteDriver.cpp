@@ -23,21 +23,18 @@ struct StatementDeleter {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-DbErrorKind Classify(int extendedCode)
-{
+DbErrorKind Classify(int extendedCode) {
     switch (extendedCode) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:
         return DbErrorKind::DuplicateKey;
     default:
-        return (extendedCode & 0xff) == SQLITE_CONSTRAINT ? DbErrorKind::ConstraintViolation
-                                                          : DbErrorKind::Other;
+        return (extendedCode & 0xff) == SQLITE_CONSTRAINT ? DbErrorKind::ConstraintViolation : DbErrorKind::Other;
     }
 }
 
 // The declared type gives the field's kind, width and whether it pads.
-void Describe(const char* declared, DbColumn& column)
-{
+void Describe(const char* declared, DbColumn& column) {
     if (!declared)
         return;
     static const QRegularExpression pattern(QStringLiteral(R"(^\s*(\w+(?:\s+\w+)*)\s*(?:\(\s*(\d+))?)"));
@@ -60,13 +57,9 @@ void Describe(const char* declared, DbColumn& column)
 
 }  // namespace
 
-SqliteDriver::~SqliteDriver()
-{
-    Disconnect();
-}
+SqliteDriver::~SqliteDriver() { Disconnect(); }
 
-void SqliteDriver::Connect(const DbAlias& alias, const QString&)
-{
+void SqliteDriver::Connect(const DbAlias& alias, const QString&) {
     Disconnect();
     if (alias.Database.isEmpty())
         throw EDatabaseError(QStringLiteral("别名没有指定数据库文件"));
@@ -74,8 +67,8 @@ void SqliteDriver::Connect(const DbAlias& alias, const QString&)
         throw EDatabaseError(QStringLiteral("数据库文件 %1 不存在").arg(alias.Database));
     sqlite3* db = nullptr;
     // A connection serves the thread that opened it, so SQLite need not lock around each call.
-    const int code = sqlite3_open_v2(alias.Database.toUtf8().constData(), &db,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int code =
+        sqlite3_open_v2(alias.Database.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const QString cause = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
         sqlite3_close(db);
@@ -86,14 +79,12 @@ void SqliteDriver::Connect(const DbAlias& alias, const QString&)
     sqlite3_busy_handler(db_, &SqliteDriver::WaitForLock, this);
 }
 
-void SqliteDriver::BeforeStatement()
-{
+void SqliteDriver::BeforeStatement() {
     if (!noWaitUntil_.isForever() && noWaitUntil_.hasExpired())
         noWaitUntil_ = QDeadlineTimer(QDeadlineTimer::Forever);
 }
 
-int SqliteDriver::WaitForLock(void* driver, int attempts)
-{
+int SqliteDriver::WaitForLock(void* driver, int attempts) {
     auto& self = *static_cast<SqliteDriver*>(driver);
     if (!self.noWaitUntil_.isForever())
         return 0;
@@ -113,8 +104,7 @@ int SqliteDriver::WaitForLock(void* driver, int attempts)
 class SqliteDriver::WaitEnd final {
 public:
     explicit WaitEnd(SqliteDriver& driver) : driver_(driver) {}
-    ~WaitEnd()
-    {
+    ~WaitEnd() {
         if (!driver_.waiting_)
             return;
         driver_.waiting_ = false;
@@ -128,16 +118,14 @@ private:
     SqliteDriver& driver_;
 };
 
-void SqliteDriver::Disconnect()
-{
+void SqliteDriver::Disconnect() {
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
 }
 
-void SqliteDriver::Raise(int code)
-{
+void SqliteDriver::Raise(int code) {
     const int extended = db_ ? sqlite3_extended_errcode(db_) : code;
     const int primary = extended & 0xff;
     if (db_ && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)) {
@@ -152,8 +140,7 @@ void SqliteDriver::Raise(int code)
 
 namespace {
 
-Statement Prepare(sqlite3* db, const QString& sql, const QStringList& values, const QVector<bool>& nulls, int& code)
-{
+Statement Prepare(sqlite3* db, const QString& sql, const QStringList& values, const QVector<bool>& nulls, int& code) {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
     code = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, nullptr);
@@ -176,8 +163,7 @@ Statement Prepare(sqlite3* db, const QString& sql, const QStringList& values, co
 }  // namespace
 
 std::unique_ptr<DbResult> SqliteDriver::Select(const QString& sql, const QStringList& values,
-                                               const QVector<bool>& nulls)
-{
+                                               const QVector<bool>& nulls) {
     BeforeStatement();
     const WaitEnd waitEnd(*this);
     int code = SQLITE_OK;
@@ -197,8 +183,9 @@ std::unique_ptr<DbResult> SqliteDriver::Select(const QString& sql, const QString
         const char* origin = sqlite3_column_origin_name(raw, i);
         int primaryKey = 0;
         if (table && origin
-            && sqlite3_table_column_metadata(db_, sqlite3_column_database_name(raw, i), table, origin, nullptr,
-                                             nullptr, nullptr, &primaryKey, nullptr) == SQLITE_OK)
+            && sqlite3_table_column_metadata(db_, sqlite3_column_database_name(raw, i), table, origin, nullptr, nullptr,
+                                             nullptr, &primaryKey, nullptr)
+                   == SQLITE_OK)
             column.PrimaryKey = primaryKey != 0;
     }
     auto result = std::make_unique<DbResult>(std::move(columns));
@@ -219,8 +206,7 @@ std::unique_ptr<DbResult> SqliteDriver::Select(const QString& sql, const QString
     return result;
 }
 
-int SqliteDriver::Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls)
-{
+int SqliteDriver::Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) {
     BeforeStatement();
     const WaitEnd waitEnd(*this);
     int code = SQLITE_OK;
@@ -237,15 +223,14 @@ int SqliteDriver::Execute(const QString& sql, const QStringList& values, const Q
     return sqlite3_changes(db_);
 }
 
-bool SqliteDriver::HasIndex(const QString& name)
-{
-    const auto rows = Select(
-        QStringLiteral("select 1 from sqlite_master where type = 'index' and name = ?1 collate nocase"), {name}, {false});
+bool SqliteDriver::HasIndex(const QString& name) {
+    const auto rows =
+        Select(QStringLiteral("select 1 from sqlite_master where type = 'index' and name = ?1 collate nocase"), {name},
+               {false});
     return rows->RowCount() > 0;
 }
 
 std::unique_ptr<DbBulkInsert> SqliteDriver::CreateBulkInsert(TDatabase& database, const QString& table,
-                                                       const QStringList& columns) const
-{
+                                                             const QStringList& columns) const {
     return std::make_unique<SqliteBulkInsert>(database, table, columns);
 }

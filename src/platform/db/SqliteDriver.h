@@ -35,7 +35,7 @@ private:
     [[noreturn]] void Raise(int code);
 
     sqlite3* db_ = nullptr;
-    QDeadlineTimer noWaitUntil_ {QDeadlineTimer::Forever};
+    QDeadlineTimer noWaitUntil_{QDeadlineTimer::Forever};
     QDeadlineTimer waitUntil_;
     bool waiting_ = false;
 };

@@ -2,8 +2,8 @@
 
 #include "db/DbResult.h"
 #include "db/FilterExpression.h"
-#include "db/Utf8Key.h"
 #include "db/TUpdateSQL.h"
+#include "db/Utf8Key.h"
 #include "text/Exception.h"
 
 #include <QHash>
@@ -27,16 +27,12 @@ struct PendingUpdate {
     Values old;
 };
 
-bool IsNumeric(TFieldType type)
-{
-    return type == TFieldType::ftInteger || type == TFieldType::ftFloat;
-}
+bool IsNumeric(TFieldType type) { return type == TFieldType::ftInteger || type == TFieldType::ftFloat; }
 
 // A hash of a field name that case does not change, so names that compare equal ignoring case
 // have the same key: FieldByName runs for every row in calculated-field handlers, and the key
 // spares it a case-insensitive comparison with every field.
-std::size_t FoldedKey(QStringView name)
-{
+std::size_t FoldedKey(QStringView name) {
     std::size_t key = 14695981039346656037ull;
     for (qsizetype i = 0; i < name.size(); ++i) {
         char32_t code = name[i].unicode();
@@ -55,8 +51,7 @@ std::size_t FoldedKey(QStringView name)
 
 // A hash of a field name as it is spelled: handlers name their fields as they were defined,
 // so nearly every lookup is found by this alone.
-std::size_t ExactKey(QStringView name)
-{
+std::size_t ExactKey(QStringView name) {
     std::size_t key = 14695981039346656037ull;
     for (const QChar c : name)
         key = (key ^ c.unicode()) * 1099511628211ull;
@@ -133,8 +128,7 @@ struct TDataSet::Private {
     int RecordAt(int row) const { return Rows()[std::size_t(row)]; }
     int Count() const { return int(Rows().size()); }
 
-    QString Text(int record, int data) const
-    {
+    QString Text(int record, int data) const {
         if (auto found = changed.constFind(record); found != changed.constEnd())
             return found->text[data];
         QString& text = recent[std::size_t(data)];
@@ -146,14 +140,12 @@ struct TDataSet::Private {
     }
     // The record's values differ from the result's stored ones.
     bool Changed(int record) const { return !changed.isEmpty() && changed.contains(record); }
-    bool Null(int record, int data) const
-    {
+    bool Null(int record, int data) const {
         if (auto found = changed.constFind(record); found != changed.constEnd())
             return found->null[data];
         return result->IsNull(record, column[std::size_t(data)]);
     }
-    Values Read(int record) const
-    {
+    Values Read(int record) const {
         Values values;
         values.text.reserve(dataCount);
         values.null.reserve(dataCount);
@@ -163,8 +155,7 @@ struct TDataSet::Private {
         }
         return values;
     }
-    Values Original(int record) const
-    {
+    Values Original(int record) const {
         if (auto found = originals.constFind(record); found != originals.constEnd())
             return *found;
         if (record < result->RowCount())
@@ -184,8 +175,7 @@ struct TDataSet::Private {
     }
 
     // Runs OnCalcFields for the buffer (source) or a record into values, which it clears first.
-    void Calculate(const Values* source, int record, QStringList& values) const
-    {
+    void Calculate(const Values* source, int record, QStringList& values) const {
         values.resize(calcCount);
         for (QString& value : values)
             value.clear();
@@ -197,7 +187,9 @@ struct TDataSet::Private {
         self->calcRecord = record;
         self->calcValues = &values;
         self->calculating = true;
-        const auto restore = [&] { std::tie(self->calcSource, self->calcRecord, self->calcValues, self->calculating) = outer; };
+        const auto restore = [&] {
+            std::tie(self->calcSource, self->calcRecord, self->calcValues, self->calculating) = outer;
+        };
         try {
             q.OnCalcFields(&q);
         } catch (...) {
@@ -206,8 +198,7 @@ struct TDataSet::Private {
         }
         restore();
     }
-    const QString& CalcText(int record, int calc) const
-    {
+    const QString& CalcText(int record, int calc) const {
         CalcSlot& slot = calcCache[std::size_t(record) % CalcSlots];
         if (slot.record != record) {
             // Taken out while calculating: OnCalcFields may ask for another record of this slot.
@@ -219,8 +210,7 @@ struct TDataSet::Private {
         }
         return slot.values[calc];
     }
-    void ForgetCalculated(int record)
-    {
+    void ForgetCalculated(int record) {
         CalcSlot& slot = calcCache[std::size_t(record) % CalcSlots];
         if (slot.record == record)
             slot.record = -1;
@@ -228,8 +218,7 @@ struct TDataSet::Private {
 
     bool Editing() const { return state == TDataSetState::dsEdit || state == TDataSetState::dsInsert; }
 
-    void SetState(TDataSetState next)
-    {
+    void SetState(TDataSetState next) {
         if (state == next)
             return;
         state = next;
@@ -238,8 +227,7 @@ struct TDataSet::Private {
 
     void RecalcBuffer() { Calculate(&buffer, -1, bufferCalc); }
 
-    void RequireActive() const
-    {
+    void RequireActive() const {
         if (state == TDataSetState::dsInactive)
             throw EDatabaseError(QStringLiteral("数据集已关闭，不能进行此操作"));
     }
@@ -254,15 +242,16 @@ struct TDataSet::Private {
     static constexpr std::size_t NameMemos = 32;
     mutable std::array<NameMemo, NameMemos> nameMemo{};
 
-    static bool SameName(const QString& a, const QString& b)
-    {
-        return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0;
+    static bool SameName(const QString& a, const QString& b) {
+        return a.size() == b.size()
+               && std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0;
     }
 
-    int FieldIndexOf(const QString& name) const
-    {
-        NameMemo& memo = nameMemo[(reinterpret_cast<std::uintptr_t>(name.constData()) * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(NameMemos))];
-        if (memo.name == name.constData() && memo.field >= 0 && SameName(fields[std::size_t(memo.field)]->FieldName(), name))
+    int FieldIndexOf(const QString& name) const {
+        NameMemo& memo = nameMemo[(reinterpret_cast<std::uintptr_t>(name.constData()) * 0x9E3779B97F4A7C15ull)
+                                  >> (64 - std::countr_zero(NameMemos))];
+        if (memo.name == name.constData() && memo.field >= 0
+            && SameName(fields[std::size_t(memo.field)]->FieldName(), name))
             return memo.field;
         if (!exactSlots.empty()) {
             const std::size_t mask = exactSlots.size() - 1;
@@ -275,18 +264,16 @@ struct TDataSet::Private {
         return FoldedIndexOf(name);
     }
 
-    int FoldedIndexOf(const QString& name) const
-    {
+    int FoldedIndexOf(const QString& name) const {
         const std::size_t key = FoldedKey(name);
         for (std::size_t i = 0; i < fields.size(); ++i)
-            if (fieldKeys[i] == key && (fields[i]->FieldName() == name
-                                        || fields[i]->FieldName().compare(name, Qt::CaseInsensitive) == 0))
+            if (fieldKeys[i] == key
+                && (fields[i]->FieldName() == name || fields[i]->FieldName().compare(name, Qt::CaseInsensitive) == 0))
                 return int(i);
         return -1;
     }
 
-    TField& AppendField(std::unique_ptr<TField> field)
-    {
+    TField& AppendField(std::unique_ptr<TField> field) {
         fieldKeys.push_back(FoldedKey(field->FieldName()));
         fields.push_back(std::move(field));
         fields.back()->index_ = int(fields.size()) - 1;
@@ -300,8 +287,7 @@ struct TDataSet::Private {
         return *fields.back();
     }
 
-    void AddExactSlot(std::size_t field)
-    {
+    void AddExactSlot(std::size_t field) {
         const QString& name = fields[field]->FieldName();
         if (FoldedIndexOf(name) != int(field))
             return;
@@ -312,16 +298,14 @@ struct TDataSet::Private {
         exactSlots[slot] = int(field);
     }
 
-    void ClearFieldList()
-    {
+    void ClearFieldList() {
         nameMemo = {};
         fields.clear();
         fieldKeys.clear();
         exactSlots.clear();
     }
 
-    void RebuildVisible()
-    {
+    void RebuildVisible() {
         visible.clear();
         if (!Filtering())
             return;
@@ -330,21 +314,18 @@ struct TDataSet::Private {
         class RecordRow final : public FilterExpression::Row {
         public:
             RecordRow(const Private& data, int record) : d_(data), record_(record) {}
-            bool Utf8(int field, std::string_view& bytes) const override
-            {
+            bool Utf8(int field, std::string_view& bytes) const override {
                 const int data = d_.dataIndex[std::size_t(field)];
                 if (data < 0 || d_.Changed(record_))
                     return false;
                 bytes = d_.result->Utf8(record_, d_.column[std::size_t(data)]);
                 return true;
             }
-            QString Text(int field) const override
-            {
+            QString Text(int field) const override {
                 const int data = d_.dataIndex[std::size_t(field)];
                 return data >= 0 ? d_.Text(record_, data) : d_.CalcText(record_, d_.calcIndex[std::size_t(field)]);
             }
-            bool IsNull(int field) const override
-            {
+            bool IsNull(int field) const override {
                 const int data = d_.dataIndex[std::size_t(field)];
                 return data >= 0 ? d_.Null(record_, data) : false;
             }
@@ -359,8 +340,7 @@ struct TDataSet::Private {
     }
 
     // Returns whether the cursor moved (and the move was told).
-    bool MoveTo(int row, bool bofFlag, bool eofFlag)
-    {
+    bool MoveTo(int row, bool bofFlag, bool eofFlag) {
         const int before = current;
         current = Count() == 0 ? -1 : std::clamp(row, 0, Count() - 1);
         bof = bofFlag || Count() == 0;
@@ -376,15 +356,13 @@ struct TDataSet::Private {
     }
 
     // Moves post a pending edit first, as the user expects of a grid.
-    void CheckBrowse()
-    {
+    void CheckBrowse() {
         RequireActive();
         if (Editing())
             q.Post();
     }
 
-    void ResetRows(bool keepPosition)
-    {
+    void ResetRows(bool keepPosition) {
         emit q.aboutToReset();
         const int record = current >= 0 && current < Count() ? RecordAt(current) : -1;
         RebuildVisible();
@@ -399,16 +377,14 @@ struct TDataSet::Private {
         MoveTo(row, row == 0, Count() == 0);
     }
 
-    int PendingOf(int record) const
-    {
+    int PendingOf(int record) const {
         for (std::size_t i = 0; i < pending.size(); ++i)
             if (pending[i].record == record)
                 return int(i);
         return -1;
     }
 
-    void ApplyOne(const PendingUpdate& update)
-    {
+    void ApplyOne(const PendingUpdate& update) {
         if (!updateObject)
             throw EDatabaseError(QStringLiteral("数据集没有更新对象，不能写入修改"));
         const Values now = update.kind == TUpdateKind::ukDelete ? update.old : Read(update.record);
@@ -420,8 +396,7 @@ struct TDataSet::Private {
                                                                              : TUpdateStatus::usDeleted);
     }
 
-    void Clear()
-    {
+    void Clear() {
         result.reset();
         changed.clear();
         originals.clear();
@@ -440,8 +415,7 @@ struct TDataSet::Private {
     }
 };
 
-QString TDataSet::FieldText(const TField& field, bool old) const
-{
+QString TDataSet::FieldText(const TField& field, bool old) const {
     const std::size_t f = std::size_t(field.Index());
     const int data = d->dataIndex.empty() ? -1 : d->dataIndex[f];
     if (!Active())
@@ -464,8 +438,7 @@ QString TDataSet::FieldText(const TField& field, bool old) const
     return data >= 0 ? d->Text(record, data) : d->CalcText(record, d->calcIndex[f]);
 }
 
-bool TDataSet::FieldNull(const TField& field) const
-{
+bool TDataSet::FieldNull(const TField& field) const {
     const std::size_t f = std::size_t(field.Index());
     if (!Active() || d->dataIndex[f] < 0)
         return FieldText(field, false).isEmpty();
@@ -477,8 +450,7 @@ bool TDataSet::FieldNull(const TField& field) const
     return d->current < 0 || d->Null(d->RecordAt(d->current), data);
 }
 
-void TDataSet::SetFieldValue(TField& field, const QString& value, bool null)
-{
+void TDataSet::SetFieldValue(TField& field, const QString& value, bool null) {
     const std::size_t f = std::size_t(field.Index());
     if (!Active())
         throw EDatabaseError(QStringLiteral("数据集已关闭，不能给字段“%1”赋值").arg(field.FieldName()));
@@ -509,18 +481,11 @@ TDataSet::TDataSet(QObject* owner) : QObject(owner), d(std::make_unique<Private>
 
 TDataSet::~TDataSet() = default;
 
-const QString& TDataSet::DatabaseName() const
-{
-    return d->databaseName;
-}
+const QString& TDataSet::DatabaseName() const { return d->databaseName; }
 
-void TDataSet::SetDatabaseName(const QString& databaseName)
-{
-    d->databaseName = databaseName;
-}
+void TDataSet::SetDatabaseName(const QString& databaseName) { d->databaseName = databaseName; }
 
-void TDataSet::Open()
-{
+void TDataSet::Open() {
     if (Active())
         return;
     std::unique_ptr<DbResult> result = OpenCursor();
@@ -587,8 +552,7 @@ void TDataSet::Open()
         AfterScroll(this);
 }
 
-void TDataSet::Close()
-{
+void TDataSet::Close() {
     if (!Active())
         return;
     emit aboutToReset();
@@ -599,49 +563,33 @@ void TDataSet::Close()
     emit currentRowChanged(-1);
 }
 
-bool TDataSet::Active() const
-{
-    return d->state != TDataSetState::dsInactive;
-}
+bool TDataSet::Active() const { return d->state != TDataSetState::dsInactive; }
 
-void TDataSet::SetActive(bool active)
-{
-    active ? Open() : Close();
-}
+void TDataSet::SetActive(bool active) { active ? Open() : Close(); }
 
-TDataSetState TDataSet::State() const
-{
-    return d->state;
-}
+TDataSetState TDataSet::State() const { return d->state; }
 
-int TDataSet::FieldCount() const
-{
-    return int(d->fields.size());
-}
+int TDataSet::FieldCount() const { return int(d->fields.size()); }
 
-TField& TDataSet::Fields(int index) const
-{
+TField& TDataSet::Fields(int index) const {
     if (index < 0 || index >= FieldCount())
         throw EDatabaseError(QStringLiteral("字段序号 %1 超出范围").arg(index));
     return *d->fields[std::size_t(index)];
 }
 
-TField* TDataSet::FindField(const QString& fieldName) const
-{
+TField* TDataSet::FindField(const QString& fieldName) const {
     const int index = d->FieldIndexOf(fieldName);
     return index < 0 ? nullptr : d->fields[std::size_t(index)].get();
 }
 
-TField& TDataSet::FieldByName(const QString& fieldName) const
-{
+TField& TDataSet::FieldByName(const QString& fieldName) const {
     if (TField* field = FindField(fieldName))
         return *field;
     throw EDatabaseError(QStringLiteral("数据集 %1 中没有字段“%2”").arg(objectName(), fieldName));
 }
 
 TField& TDataSet::AddField(const QString& fieldName, TFieldKind kind, int size, const QString& displayLabel,
-                           TFieldType type)
-{
+                           TFieldType type) {
     if (Active())
         throw EDatabaseError(QStringLiteral("数据集已打开，不能增加字段“%1”").arg(fieldName));
     if (FindField(fieldName))
@@ -652,58 +600,36 @@ TField& TDataSet::AddField(const QString& fieldName, TFieldKind kind, int size, 
     return field;
 }
 
-void TDataSet::ClearFields()
-{
+void TDataSet::ClearFields() {
     if (Active())
         throw EDatabaseError(QStringLiteral("数据集已打开，不能删除字段"));
     d->ClearFieldList();
     d->definedFields = false;
 }
 
-int TDataSet::RecordCount() const
-{
-    return Active() ? d->Count() : 0;
-}
+int TDataSet::RecordCount() const { return Active() ? d->Count() : 0; }
 
-bool TDataSet::IsEmpty() const
-{
-    return RecordCount() == 0;
-}
+bool TDataSet::IsEmpty() const { return RecordCount() == 0; }
 
-bool TDataSet::Bof() const
-{
-    return d->bof;
-}
+bool TDataSet::Bof() const { return d->bof; }
 
-bool TDataSet::Eof() const
-{
-    return d->eof;
-}
+bool TDataSet::Eof() const { return d->eof; }
 
-void TDataSet::First()
-{
+void TDataSet::First() {
     d->CheckBrowse();
     d->MoveTo(0, true, false);
 }
 
-void TDataSet::Last()
-{
+void TDataSet::Last() {
     d->CheckBrowse();
     d->MoveTo(d->Count() - 1, false, true);
 }
 
-void TDataSet::Next()
-{
-    MoveBy(1);
-}
+void TDataSet::Next() { MoveBy(1); }
 
-void TDataSet::Prior()
-{
-    MoveBy(-1);
-}
+void TDataSet::Prior() { MoveBy(-1); }
 
-int TDataSet::MoveBy(int distance)
-{
+int TDataSet::MoveBy(int distance) {
     d->CheckBrowse();
     const int from = d->current;
     const int target = from + distance;
@@ -711,31 +637,20 @@ int TDataSet::MoveBy(int distance)
     return d->current - from;
 }
 
-int TDataSet::RecNo() const
-{
-    return d->current + 1;
-}
+int TDataSet::RecNo() const { return d->current + 1; }
 
-void TDataSet::SetRecNo(int recNo)
-{
-    SetCurrentRow(recNo - 1);
-}
+void TDataSet::SetRecNo(int recNo) { SetCurrentRow(recNo - 1); }
 
-int TDataSet::CurrentRow() const
-{
-    return d->current;
-}
+int TDataSet::CurrentRow() const { return d->current; }
 
-void TDataSet::SetCurrentRow(int row)
-{
+void TDataSet::SetCurrentRow(int row) {
     d->CheckBrowse();
     if (row == d->current)
         return;
     d->MoveTo(row, false, false);
 }
 
-QString TDataSet::DisplayText(int row, int fieldIndex) const
-{
+QString TDataSet::DisplayText(int row, int fieldIndex) const {
     if (!Active() || row < 0 || row >= d->Count() || fieldIndex < 0 || fieldIndex >= FieldCount())
         return {};
     const std::size_t f = std::size_t(fieldIndex);
@@ -745,8 +660,7 @@ QString TDataSet::DisplayText(int row, int fieldIndex) const
     return d->dataIndex[f] >= 0 ? d->Text(record, d->dataIndex[f]) : d->CalcText(record, d->calcIndex[f]);
 }
 
-bool TDataSet::DisplayUtf8(int row, int fieldIndex, std::string_view& bytes) const
-{
+bool TDataSet::DisplayUtf8(int row, int fieldIndex, std::string_view& bytes) const {
     if (!Active() || row < 0 || row >= d->Count() || fieldIndex < 0 || fieldIndex >= FieldCount())
         return false;
     const int data = d->dataIndex[std::size_t(fieldIndex)];
@@ -760,8 +674,7 @@ bool TDataSet::DisplayUtf8(int row, int fieldIndex, std::string_view& bytes) con
     return true;
 }
 
-bool TDataSet::IsNullAt(int row, int fieldIndex) const
-{
+bool TDataSet::IsNullAt(int row, int fieldIndex) const {
     if (!Active() || row < 0 || row >= d->Count() || fieldIndex < 0 || fieldIndex >= FieldCount())
         return true;
     const std::size_t f = std::size_t(fieldIndex);
@@ -772,13 +685,11 @@ bool TDataSet::IsNullAt(int row, int fieldIndex) const
     return d->Null(d->RecordAt(row), d->dataIndex[f]);
 }
 
-bool TDataSet::Locate(const QString& keyFields, const QString& keyValue, TLocateOptions options)
-{
+bool TDataSet::Locate(const QString& keyFields, const QString& keyValue, TLocateOptions options) {
     return Locate(keyFields, QStringList{keyValue}, options);
 }
 
-bool TDataSet::Locate(const QString& keyFields, const QStringList& keyValues, TLocateOptions options)
-{
+bool TDataSet::Locate(const QString& keyFields, const QStringList& keyValues, TLocateOptions options) {
     d->CheckBrowse();
     const QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (names.isEmpty() || names.size() != keyValues.size())
@@ -792,8 +703,7 @@ bool TDataSet::Locate(const QString& keyFields, const QStringList& keyValues, TL
             bool ok = false;
             keyValues[i].toDouble(&ok);
             if (!ok)
-                throw EDatabaseError(QStringLiteral("字段“%2”的值“%1”无效")
-                                         .arg(keyValues[i], field.FieldName()));
+                throw EDatabaseError(QStringLiteral("字段“%2”的值“%1”无效").arg(keyValues[i], field.FieldName()));
         }
         fields.push_back(field.Index());
     }
@@ -818,7 +728,8 @@ bool TDataSet::Locate(const QString& keyFields, const QStringList& keyValues, TL
         bool match = true;
         for (std::size_t i = 0; i < fields.size() && match; ++i) {
             if (numeric[i]) {
-                match = !IsNullAt(row, fields[i]) && DisplayText(row, fields[i]).toDouble() == keyValues[int(i)].toDouble();
+                match =
+                    !IsNullAt(row, fields[i]) && DisplayText(row, fields[i]).toDouble() == keyValues[int(i)].toDouble();
             } else if (const std::optional<bool> decided = onBytes(record, i)) {
                 match = *decided;
             } else {
@@ -837,8 +748,7 @@ bool TDataSet::Locate(const QString& keyFields, const QStringList& keyValues, TL
 namespace {
 
 // The key of a row: the primary-key fields when the result names them, else every data field.
-std::vector<int> KeyDataFields(const DbResult& result, const std::vector<int>& column)
-{
+std::vector<int> KeyDataFields(const DbResult& result, const std::vector<int>& column) {
     std::vector<int> key;
     for (std::size_t i = 0; i < column.size(); ++i)
         if (result.Columns()[column[i]].PrimaryKey)
@@ -851,8 +761,7 @@ std::vector<int> KeyDataFields(const DbResult& result, const std::vector<int>& c
 
 }  // namespace
 
-TBookmark TDataSet::GetBookmark() const
-{
+TBookmark TDataSet::GetBookmark() const {
     TBookmark bookmark;
     if (!Active() || d->current < 0)
         return bookmark;
@@ -865,8 +774,7 @@ TBookmark TDataSet::GetBookmark() const
     return bookmark;
 }
 
-bool TDataSet::BookmarkValid(const TBookmark& bookmark) const
-{
+bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
     if (bookmark.IsNull() || !Active())
         return false;
     const std::vector<int> key = KeyDataFields(*d->result, d->column);
@@ -887,8 +795,7 @@ bool TDataSet::BookmarkValid(const TBookmark& bookmark) const
     return false;
 }
 
-void TDataSet::GotoBookmark(const TBookmark& bookmark)
-{
+void TDataSet::GotoBookmark(const TBookmark& bookmark) {
     d->CheckBrowse();
     if (bookmark.IsNull())
         throw EDatabaseError(QStringLiteral("找不到记录"));
@@ -913,18 +820,11 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark)
     d->MoveTo(found, false, false);
 }
 
-void TDataSet::FreeBookmark(TBookmark& bookmark)
-{
-    bookmark = TBookmark();
-}
+void TDataSet::FreeBookmark(TBookmark& bookmark) { bookmark = TBookmark(); }
 
-const QString& TDataSet::Filter() const
-{
-    return d->filterText;
-}
+const QString& TDataSet::Filter() const { return d->filterText; }
 
-void TDataSet::SetFilter(const QString& expression)
-{
+void TDataSet::SetFilter(const QString& expression) {
     std::optional<FilterExpression> parsed;
     if (!expression.trimmed().isEmpty()) {
         QStringList names;
@@ -943,13 +843,9 @@ void TDataSet::SetFilter(const QString& expression)
     }
 }
 
-bool TDataSet::Filtered() const
-{
-    return d->filtered;
-}
+bool TDataSet::Filtered() const { return d->filtered; }
 
-void TDataSet::SetFiltered(bool filtered)
-{
+void TDataSet::SetFiltered(bool filtered) {
     if (filtered == d->filtered)
         return;
     if (Active())
@@ -959,8 +855,7 @@ void TDataSet::SetFiltered(bool filtered)
         d->ResetRows(true);
 }
 
-void TDataSet::Append()
-{
+void TDataSet::Append() {
     d->CheckBrowse();
     const int record = d->nextRecord++;
     Values empty;
@@ -985,8 +880,7 @@ void TDataSet::Append()
         emit dataChanged(nullptr);
 }
 
-void TDataSet::Edit()
-{
+void TDataSet::Edit() {
     d->RequireActive();
     if (d->Editing())
         return;
@@ -1000,8 +894,7 @@ void TDataSet::Edit()
     emit dataChanged(nullptr);
 }
 
-void TDataSet::Post()
-{
+void TDataSet::Post() {
     d->RequireActive();
     if (!d->Editing())
         return;
@@ -1029,8 +922,7 @@ void TDataSet::Post()
     emit dataChanged(nullptr);
 }
 
-void TDataSet::Cancel()
-{
+void TDataSet::Cancel() {
     if (!d->Editing())
         return;
     const int record = d->editRecord;
@@ -1057,8 +949,7 @@ void TDataSet::Cancel()
     emit dataChanged(nullptr);
 }
 
-void TDataSet::Delete()
-{
+void TDataSet::Delete() {
     d->RequireActive();
     if (d->state == TDataSetState::dsInsert) {
         Cancel();
@@ -1093,13 +984,9 @@ void TDataSet::Delete()
         emit dataChanged(nullptr);
 }
 
-bool TDataSet::CachedUpdates() const
-{
-    return d->cached;
-}
+bool TDataSet::CachedUpdates() const { return d->cached; }
 
-void TDataSet::SetCachedUpdates(bool cached)
-{
+void TDataSet::SetCachedUpdates(bool cached) {
     if (cached == d->cached)
         return;
     if (!cached)
@@ -1107,23 +994,13 @@ void TDataSet::SetCachedUpdates(bool cached)
     d->cached = cached;
 }
 
-TUpdateSQL* TDataSet::UpdateObject() const
-{
-    return d->updateObject;
-}
+TUpdateSQL* TDataSet::UpdateObject() const { return d->updateObject; }
 
-void TDataSet::SetUpdateObject(TUpdateSQL* updateObject)
-{
-    d->updateObject = updateObject;
-}
+void TDataSet::SetUpdateObject(TUpdateSQL* updateObject) { d->updateObject = updateObject; }
 
-bool TDataSet::UpdatesPending() const
-{
-    return !d->pending.empty() || (d->cached && d->Editing());
-}
+bool TDataSet::UpdatesPending() const { return !d->pending.empty() || (d->cached && d->Editing()); }
 
-TUpdateStatus TDataSet::UpdateStatus() const
-{
+TUpdateStatus TDataSet::UpdateStatus() const {
     if (!Active() || d->current < 0)
         return TUpdateStatus::usUnmodified;
     const int record = d->RecordAt(d->current);
@@ -1136,8 +1013,7 @@ TUpdateStatus TDataSet::UpdateStatus() const
     return d->applied.value(record, TUpdateStatus::usUnmodified);
 }
 
-void TDataSet::ApplyUpdates()
-{
+void TDataSet::ApplyUpdates() {
     d->RequireActive();
     if (!d->cached)
         throw EDatabaseError(QStringLiteral("数据集没有启用缓存更新"));
@@ -1151,13 +1027,9 @@ void TDataSet::ApplyUpdates()
     }
 }
 
-void TDataSet::CommitUpdates()
-{
-    d->applied.clear();
-}
+void TDataSet::CommitUpdates() { d->applied.clear(); }
 
-void TDataSet::CancelUpdates()
-{
+void TDataSet::CancelUpdates() {
     if (!Active())
         return;
     if (d->Editing())

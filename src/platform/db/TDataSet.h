@@ -36,8 +36,8 @@ public:
     TField& Fields(int index) const;
     TField& FieldByName(const QString& fieldName) const;  // raises when there is none
     TField* FindField(const QString& fieldName) const;    // nullptr when there is none
-    TField& AddField(const QString& fieldName, TFieldKind kind, int size,
-                     const QString& displayLabel = {}, TFieldType type = TFieldType::ftString);
+    TField& AddField(const QString& fieldName, TFieldKind kind, int size, const QString& displayLabel = {},
+                     TFieldType type = TFieldType::ftString);
     void ClearFields();  // only while closed
 
     // Rows and cursor. Rows are the visible ones (after the filter). RecNo is 1-based as
@@ -102,14 +102,14 @@ public:
     void SetUpdateObject(TUpdateSQL* updateObject);  // not owned
     bool UpdatesPending() const;
     TUpdateStatus UpdateStatus() const;  // of the current row
-    void ApplyUpdates();   // posts a pending edit first
-    void CommitUpdates();  // forgets the applied changes: their rows count as unmodified
-    void CancelUpdates();  // undoes every change not yet applied
+    void ApplyUpdates();                 // posts a pending edit first
+    void CommitUpdates();                // forgets the applied changes: their rows count as unmodified
+    void CancelUpdates();                // undoes every change not yet applied
 
     // Events, run on the UI thread inside the call that caused them.
     std::function<void(TDataSet*)> OnCalcFields;  // set the calculated fields of the active row
     std::function<void(TDataSet*)> AfterOpen;
-    std::function<void(TDataSet*)> AfterScroll;   // after every move to another row and after open
+    std::function<void(TDataSet*)> AfterScroll;  // after every move to another row and after open
 
 signals:
     // For models: the row set or the fields change wholesale (open, close, filter, cancel updates).

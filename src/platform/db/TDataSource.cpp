@@ -2,8 +2,7 @@
 
 TDataSource::TDataSource(QObject* owner) : QObject(owner) {}
 
-void TDataSource::SetDataSet(TDataSet* dataSet)
-{
+void TDataSource::SetDataSet(TDataSet* dataSet) {
     if (dataSet == dataSet_)
         return;
     disconnect(dataConnection_);
@@ -16,7 +15,4 @@ void TDataSource::SetDataSet(TDataSet* dataSet)
     emit DataChange(nullptr);
 }
 
-TDataSetState TDataSource::State() const
-{
-    return dataSet_ ? dataSet_->State() : TDataSetState::dsInactive;
-}
+TDataSetState TDataSource::State() const { return dataSet_ ? dataSet_->State() : TDataSetState::dsInactive; }

@@ -8,55 +8,42 @@
 
 namespace {
 
-QList<TDatabase*>& Registry()
-{
+QList<TDatabase*>& Registry() {
     static QList<TDatabase*> databases;
     return databases;
 }
 
 // PostgreSQL cannot hold a NUL in text and would take a value only up to it; SQLite would
 // keep it. So that both backends store and find the same, a NUL reaches neither.
-void RefuseNul(const QString& sql, const QStringList& values)
-{
+void RefuseNul(const QString& sql, const QStringList& values) {
     const QChar nul(u'\0');
-    if (sql.contains(nul) || std::any_of(values.begin(), values.end(), [&](const QString& v) { return v.contains(nul); }))
+    if (sql.contains(nul)
+        || std::any_of(values.begin(), values.end(), [&](const QString& v) { return v.contains(nul); }))
         throw EDatabaseError(QStringLiteral("输入的内容含有空字符（代码为 0 的字符），数据库不能接受这样的内容。"));
 }
 
 }  // namespace
 
-TDatabase::TDatabase(QObject* owner) : QObject(owner)
-{
-    Registry().append(this);
-}
+TDatabase::TDatabase(QObject* owner) : QObject(owner) { Registry().append(this); }
 
-TDatabase::~TDatabase()
-{
-    Registry().removeOne(this);
-}
+TDatabase::~TDatabase() { Registry().removeOne(this); }
 
-TDatabase* TDatabase::Find(const QString& databaseName)
-{
+TDatabase* TDatabase::Find(const QString& databaseName) {
     for (TDatabase* database : Registry())
         if (!databaseName.isEmpty() && database->databaseName_.compare(databaseName, Qt::CaseInsensitive) == 0)
             return database;
     return nullptr;
 }
 
-void TDatabase::SetAliasName(const QString& aliasName)
-{
+void TDatabase::SetAliasName(const QString& aliasName) {
     if (aliasName != aliasName_)
         SetConnected(false);
     aliasName_ = aliasName;
 }
 
-void TDatabase::SetDatabaseName(const QString& databaseName)
-{
-    databaseName_ = databaseName;
-}
+void TDatabase::SetDatabaseName(const QString& databaseName) { databaseName_ = databaseName; }
 
-QString TDatabase::ParamValue(const QString& name) const
-{
+QString TDatabase::ParamValue(const QString& name) const {
     const QString prefix = name + QLatin1Char('=');
     for (const QString& line : params_)
         if (line.startsWith(prefix, Qt::CaseInsensitive))
@@ -64,8 +51,7 @@ QString TDatabase::ParamValue(const QString& name) const
     return {};
 }
 
-void TDatabase::SetParamValue(const QString& name, const QString& value)
-{
+void TDatabase::SetParamValue(const QString& name, const QString& value) {
     const QString prefix = name + QLatin1Char('=');
     for (QString& line : params_)
         if (line.startsWith(prefix, Qt::CaseInsensitive)) {
@@ -75,13 +61,9 @@ void TDatabase::SetParamValue(const QString& name, const QString& value)
     params_.append(prefix + value);
 }
 
-bool TDatabase::Connected() const
-{
-    return driver_ && driver_->IsConnected();
-}
+bool TDatabase::Connected() const { return driver_ && driver_->IsConnected(); }
 
-void TDatabase::SetConnected(bool connected)
-{
+void TDatabase::SetConnected(bool connected) {
     if (connected == Connected())
         return;
     if (connected)
@@ -90,13 +72,9 @@ void TDatabase::SetConnected(bool connected)
         driver_.reset();
 }
 
-QString TDatabase::DriverName() const
-{
-    return driver_ ? driver_->Name() : QString();
-}
+QString TDatabase::DriverName() const { return driver_ ? driver_->Name() : QString(); }
 
-void TDatabase::RaiseConnectFailure(const QString& cause) const
-{
+void TDatabase::RaiseConnectFailure(const QString& cause) const {
     QString text = cause;
     const QString password = ParamValue(QStringLiteral("Password"));
     if (!password.isEmpty())
@@ -104,8 +82,7 @@ void TDatabase::RaiseConnectFailure(const QString& cause) const
     throw EDatabaseError(QStringLiteral("无法连接数据库“%1”：%2").arg(aliasName_, text));
 }
 
-void TDatabase::Connect()
-{
+void TDatabase::Connect() {
     const QString alias = aliasName_.isEmpty() ? databaseName_ : aliasName_;
     const DbAlias entry = DbAlias::Lookup(alias);
     std::unique_ptr<DbDriver> driver = DbDriver::Create(entry.Driver);
@@ -118,15 +95,13 @@ void TDatabase::Connect()
     driver_ = std::move(driver);
 }
 
-void TDatabase::SetLockWaitHandler(DbDriver::LockWaitHandler handler)
-{
+void TDatabase::SetLockWaitHandler(DbDriver::LockWaitHandler handler) {
     lockWait_ = std::move(handler);
     if (driver_)
         driver_->SetLockWaitHandler(lockWait_);
 }
 
-DbDriver& TDatabase::Driver()
-{
+DbDriver& TDatabase::Driver() {
     if (!Connected())
         Connect();
     else if (driver_->ConnectionLost()) {
@@ -136,8 +111,7 @@ DbDriver& TDatabase::Driver()
     return *driver_;
 }
 
-std::unique_ptr<DbResult> TDatabase::Select(const QString& sql, const QStringList& values, const QVector<bool>& nulls)
-{
+std::unique_ptr<DbResult> TDatabase::Select(const QString& sql, const QStringList& values, const QVector<bool>& nulls) {
     RefuseNul(sql, values);
     try {
         return Driver().Select(sql, values, nulls);
@@ -149,8 +123,7 @@ std::unique_ptr<DbResult> TDatabase::Select(const QString& sql, const QStringLis
     return Driver().Select(sql, values, nulls);
 }
 
-int TDatabase::Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls)
-{
+int TDatabase::Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) {
     RefuseNul(sql, values);
     try {
         return Driver().Execute(sql, values, nulls);

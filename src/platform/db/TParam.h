@@ -8,9 +8,20 @@ class TParam final {
 public:
     explicit TParam(QString name) : name_(std::move(name)) {}
     const QString& Name() const { return name_; }
-    void SetAsString(const QString& value) { value_ = value; null_ = false; type_ = TParamType::ptString; }
-    void SetAsMemo(const QString& value) { value_ = value; null_ = false; type_ = TParamType::ptMemo; }
-    void Clear() { value_.clear(); null_ = true; }
+    void SetAsString(const QString& value) {
+        value_ = value;
+        null_ = false;
+        type_ = TParamType::ptString;
+    }
+    void SetAsMemo(const QString& value) {
+        value_ = value;
+        null_ = false;
+        type_ = TParamType::ptMemo;
+    }
+    void Clear() {
+        value_.clear();
+        null_ = true;
+    }
     const QString& AsString() const { return value_; }
     bool IsNull() const { return null_; }
     TParamType DataType() const { return type_; }

@@ -8,8 +8,7 @@
 
 namespace {
 
-TDatabase& DatabaseOf(const TDataSet& dataSet)
-{
+TDatabase& DatabaseOf(const TDataSet& dataSet) {
     TDatabase* database = TDatabase::Find(dataSet.DatabaseName());
     if (!database)
         throw EDatabaseError(QStringLiteral("找不到数据库“%1”").arg(dataSet.DatabaseName()));
@@ -17,8 +16,7 @@ TDatabase& DatabaseOf(const TDataSet& dataSet)
 }
 
 // One statement per run: a backend would run what follows a ";" unseen, or drop it, or refuse it.
-TranslatedStatement Translated(const QStringList& sql, TDatabase& database)
-{
+TranslatedStatement Translated(const QStringList& sql, TDatabase& database) {
     TranslatedStatement statement = TranslateStatement(sql.join(QLatin1Char('\n')), database.Driver().Target());
     if (statement.severalStatements)
         throw EDatabaseError(QStringLiteral("SQL 语句只能有一条，分号之后不能再有语句"));
@@ -31,8 +29,7 @@ TQuery::TQuery(QObject* owner) : TDataSet(owner) {}
 
 TQuery::~TQuery() = default;
 
-TParam& TQuery::ParamByName(const QString& name)
-{
+TParam& TQuery::ParamByName(const QString& name) {
     const QString key = name.toLower();
     auto found = params_.find(key);
     if (found == params_.end())
@@ -40,8 +37,7 @@ TParam& TQuery::ParamByName(const QString& name)
     return found->second;
 }
 
-QStringList TQuery::BoundValues(const QStringList& parameterNames, QVector<bool>& nulls) const
-{
+QStringList TQuery::BoundValues(const QStringList& parameterNames, QVector<bool>& nulls) const {
     QStringList values;
     nulls.clear();
     for (const QString& name : parameterNames) {
@@ -53,8 +49,7 @@ QStringList TQuery::BoundValues(const QStringList& parameterNames, QVector<bool>
     return values;
 }
 
-std::unique_ptr<DbResult> TQuery::OpenCursor()
-{
+std::unique_ptr<DbResult> TQuery::OpenCursor() {
     TDatabase& database = DatabaseOf(*this);
     const TranslatedStatement statement = Translated(sql_, database);
     if (!statement.isSelect)
@@ -64,8 +59,7 @@ std::unique_ptr<DbResult> TQuery::OpenCursor()
     return database.Select(statement.text, values, nulls);
 }
 
-void TQuery::ExecSQL()
-{
+void TQuery::ExecSQL() {
     TDatabase& database = DatabaseOf(*this);
     const TranslatedStatement statement = Translated(sql_, database);
     QVector<bool> nulls;

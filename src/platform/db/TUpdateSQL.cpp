@@ -9,9 +9,9 @@
 TUpdateSQL::TUpdateSQL(QObject* owner) : QObject(owner) {}
 
 void TUpdateSQL::Apply(TUpdateKind kind, const TDataSet& dataSet, const QStringList& oldValues,
-                       const QVector<bool>& oldNulls, const QStringList& newValues, const QVector<bool>& newNulls) const
-{
-    const QStringList& lines = kind == TUpdateKind::ukInsert ? InsertSQL
+                       const QVector<bool>& oldNulls, const QStringList& newValues,
+                       const QVector<bool>& newNulls) const {
+    const QStringList& lines = kind == TUpdateKind::ukInsert   ? InsertSQL
                                : kind == TUpdateKind::ukModify ? ModifySQL
                                                                : DeleteSQL;
     if (lines.isEmpty())
@@ -19,7 +19,8 @@ void TUpdateSQL::Apply(TUpdateKind kind, const TDataSet& dataSet, const QStringL
     TDatabase* database = TDatabase::Find(dataSet.DatabaseName());
     if (!database)
         throw EDatabaseError(QStringLiteral("找不到数据库“%1”").arg(dataSet.DatabaseName()));
-    const TranslatedStatement statement = TranslateStatement(lines.join(QLatin1Char('\n')), database->Driver().Target());
+    const TranslatedStatement statement =
+        TranslateStatement(lines.join(QLatin1Char('\n')), database->Driver().Target());
 
     const auto dataPosition = [&](const QString& name) {
         int position = 0;

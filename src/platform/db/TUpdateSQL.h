@@ -20,7 +20,6 @@ public:
     // Writes one change of dataSet's row (old and new values by field index) on the
     // dataset's database. Raises EDatabaseError on failure, and when a modify or delete
     // affects no row.
-    void Apply(TUpdateKind kind, const TDataSet& dataSet, const QStringList& oldValues,
-               const QVector<bool>& oldNulls, const QStringList& newValues,
-               const QVector<bool>& newNulls) const;
+    void Apply(TUpdateKind kind, const TDataSet& dataSet, const QStringList& oldValues, const QVector<bool>& oldNulls,
+               const QStringList& newValues, const QVector<bool>& newNulls) const;
 };

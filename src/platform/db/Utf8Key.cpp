@@ -9,8 +9,7 @@ enum class Form { Malformed, Ascii, Bmp, Supplementary };
 
 // Takes the bytes as the result decodes them: well-formed UTF-8 without a byte order mark
 // decodes to exactly its code points, anything else goes its own way and counts as malformed.
-Form Classify(std::string_view utf8)
-{
+Form Classify(std::string_view utf8) {
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* const end = in + utf8.size();
     for (std::uint64_t word; end - in >= 8 && (std::memcpy(&word, in, 8), (word & 0x8080808080808080u) == 0);)
@@ -24,9 +23,8 @@ Form Classify(std::string_view utf8)
         } else if (lead >= 0xC2 && lead < 0xE0 && end - in >= 2 && tail(1)) {
             in += 2;
             form = form == Form::Ascii ? Form::Bmp : form;
-        } else if (lead >= 0xE0 && lead < 0xF0 && end - in >= 3 && tail(1) && tail(2)
-                   && !(lead == 0xE0 && in[1] < 0xA0) && !(lead == 0xED && in[1] >= 0xA0)
-                   && !(lead == 0xEF && in[1] == 0xBB && in[2] == 0xBF)) {
+        } else if (lead >= 0xE0 && lead < 0xF0 && end - in >= 3 && tail(1) && tail(2) && !(lead == 0xE0 && in[1] < 0xA0)
+                   && !(lead == 0xED && in[1] >= 0xA0) && !(lead == 0xEF && in[1] == 0xBB && in[2] == 0xBF)) {
             in += 3;
             form = form == Form::Ascii ? Form::Bmp : form;
         } else if (lead >= 0xF0 && lead < 0xF5 && end - in >= 4 && tail(1) && tail(2) && tail(3)
@@ -42,8 +40,7 @@ Form Classify(std::string_view utf8)
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -54,8 +51,7 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b)
 
 }  // namespace
 
-Utf8Key::Utf8Key(const QString& value) : bytes_(value.toUtf8())
-{
+Utf8Key::Utf8Key(const QString& value) : bytes_(value.toUtf8()) {
     const Form form = Classify(Bytes());
     usable_ = form != Form::Malformed && QString::fromUtf8(bytes_) == value;
     ascii_ = form == Form::Ascii;
@@ -63,8 +59,7 @@ Utf8Key::Utf8Key(const QString& value) : bytes_(value.toUtf8())
     replacementFree_ = !value.contains(QChar(QChar::ReplacementCharacter));
 }
 
-std::optional<bool> Utf8Key::Equals(std::string_view cell) const
-{
+std::optional<bool> Utf8Key::Equals(std::string_view cell) const {
     if (!usable_)
         return std::nullopt;
     if (cell == Bytes())
@@ -78,16 +73,14 @@ std::optional<bool> Utf8Key::Equals(std::string_view cell) const
     return false;
 }
 
-std::optional<bool> Utf8Key::StartsWith(std::string_view cell) const
-{
+std::optional<bool> Utf8Key::StartsWith(std::string_view cell) const {
     // An empty prefix is left to text: there a null and an empty value answer differently.
     if (!usable_ || bytes_.isEmpty() || Classify(cell) == Form::Malformed)
         return std::nullopt;
     return cell.starts_with(Bytes());
 }
 
-std::optional<int> Utf8Key::Compare(std::string_view cell) const
-{
+std::optional<int> Utf8Key::Compare(std::string_view cell) const {
     // UTF-8 sorts by code point, QString by UTF-16 unit: the two agree within the BMP.
     if (!usable_ || !bmp_)
         return std::nullopt;
@@ -98,17 +91,16 @@ std::optional<int> Utf8Key::Compare(std::string_view cell) const
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-std::optional<bool> Utf8Key::EqualsIgnoringCase(std::string_view cell) const
-{
+std::optional<bool> Utf8Key::EqualsIgnoringCase(std::string_view cell) const {
     // Some letters beyond ASCII fold onto ASCII ones (the Kelvin sign onto k): those cells go to text.
     if (!usable_ || !ascii_ || Classify(cell) != Form::Ascii)
         return std::nullopt;
     return SameIgnoringAsciiCase(cell, Bytes());
 }
 
-std::optional<bool> Utf8Key::StartsWithIgnoringCase(std::string_view cell) const
-{
+std::optional<bool> Utf8Key::StartsWithIgnoringCase(std::string_view cell) const {
     if (!usable_ || !ascii_ || bytes_.isEmpty() || Classify(cell) != Form::Ascii)
         return std::nullopt;
-    return cell.size() >= std::size_t(bytes_.size()) && SameIgnoringAsciiCase(cell.substr(0, std::size_t(bytes_.size())), Bytes());
+    return cell.size() >= std::size_t(bytes_.size())
+           && SameIgnoringAsciiCase(cell.substr(0, std::size_t(bytes_.size())), Bytes());
 }

@@ -30,6 +30,6 @@ private:
     QByteArray bytes_;
     bool usable_ = false;  // the value is what its bytes decode to, with no byte order mark
     bool ascii_ = false;
-    bool bmp_ = false;     // no character outside the BMP
+    bool bmp_ = false;              // no character outside the BMP
     bool replacementFree_ = false;  // no U+FFFD, which is what malformed bytes decode to
 };

@@ -1,7 +1,6 @@
 #include "text/Exception.h"
 
-Exception::Exception(const QString& message)
-    : Message(message.constData(), message.size()), utf8_(Message.toUtf8()) {}
+Exception::Exception(const QString& message) : Message(message.constData(), message.size()), utf8_(Message.toUtf8()) {}
 
 Exception::~Exception() = default;
 

@@ -13,4 +13,4 @@ QByteArray encode(const QString& text);
 int byteLength(const QString& text);
 // The longest prefix of text that fits in maxBytes GBK bytes, never splitting a character.
 QString truncateToBytes(const QString& text, int maxBytes);
-}
+}  // namespace Gbk

@@ -6,4 +6,4 @@ namespace SystemError {
 // The reason for errno value errnum: the common ones (disk full, no permission, read-only,
 // missing, a link or not a plain file) in Chinese, any other in the system's own words.
 QString Reason(int errnum);
-}
+}  // namespace SystemError

@@ -19,7 +19,7 @@ QPixmap indicatorArrow() {
     painter.drawPolygon(QPolygonF() << QPointF(1, 0.5) << QPointF(7.5, 4.5) << QPointF(1, 8.5));
     return p;
 }
-}
+}  // namespace
 
 DataSetModel::DataSetModel(TDBGridEh* grid) : QAbstractTableModel(grid), grid_(grid) {}
 

@@ -5,39 +5,31 @@
 #include <QScrollBar>
 #include <QTableView>
 
-GridFooter::GridFooter(QTableView& grid) : QWidget(&grid), grid_(grid), font_(grid.font())
-{
+GridFooter::GridFooter(QTableView& grid) : QWidget(&grid), grid_(grid), font_(grid.font()) {
     QHeaderView* titles = grid.horizontalHeader();
     connect(titles, &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
     connect(titles, &QHeaderView::sectionMoved, this, qOverload<>(&QWidget::update));
     connect(grid.horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
-void GridFooter::SetRows(int rows)
-{
+void GridFooter::SetRows(int rows) {
     rows_ = std::max(0, rows);
     update();
 }
 
-void GridFooter::SetColor(const QColor& color)
-{
+void GridFooter::SetColor(const QColor& color) {
     color_ = color;
     update();
 }
 
-void GridFooter::SetRowFont(const QFont& font)
-{
+void GridFooter::SetRowFont(const QFont& font) {
     font_ = font;
     update();
 }
 
-int GridFooter::RowsHeight() const
-{
-    return rows_ * (QFontMetrics(font_).height() + 6);
-}
+int GridFooter::RowsHeight() const { return rows_ * (QFontMetrics(font_).height() + 6); }
 
-void GridFooter::paintEvent(QPaintEvent*)
-{
+void GridFooter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), color_);
     painter.setPen(color_.darker(125));

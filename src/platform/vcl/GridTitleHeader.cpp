@@ -5,8 +5,7 @@
 
 GridTitleHeader::GridTitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
 
-void GridTitleHeader::SetWrapping(bool on)
-{
+void GridTitleHeader::SetWrapping(bool on) {
     wrapping_ = on;
     // Wrapped lines fit their column; shortening them as well would cut them again.
     setTextElideMode(on ? Qt::ElideNone : Qt::ElideRight);
@@ -15,8 +14,7 @@ void GridTitleHeader::SetWrapping(bool on)
     updateGeometry();
 }
 
-QString GridTitleHeader::wrappedTitle(const QStyleOptionHeader& option, int logicalIndex) const
-{
+QString GridTitleHeader::wrappedTitle(const QStyleOptionHeader& option, int logicalIndex) const {
     QStyleOptionHeader section = option;
     section.rect = QRect(0, 0, sectionSize(logicalIndex), std::max(1, option.rect.height()));
     const int width = style()->subElementRect(QStyle::SE_HeaderLabel, &section, this).width();
@@ -41,15 +39,13 @@ QString GridTitleHeader::wrappedTitle(const QStyleOptionHeader& option, int logi
     return lines.join(QLatin1Char('\n'));
 }
 
-void GridTitleHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const
-{
+void GridTitleHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const {
     QHeaderView::initStyleOptionForIndex(option, logicalIndex);
     if (wrapping_)
         option->text = wrappedTitle(*option, logicalIndex);
 }
 
-QSize GridTitleHeader::sectionSizeFromContents(int logicalIndex) const
-{
+QSize GridTitleHeader::sectionSizeFromContents(int logicalIndex) const {
     const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
     if (!wrapping_ || !model())
         return size;
@@ -62,8 +58,7 @@ QSize GridTitleHeader::sectionSizeFromContents(int logicalIndex) const
     return {size.width(), wrapped.height()};
 }
 
-QSize GridTitleHeader::sizeHint() const
-{
+QSize GridTitleHeader::sizeHint() const {
     QSize size = QHeaderView::sizeHint();
     if (!wrapping_)
         return size;

@@ -92,7 +92,8 @@ void draw(QPainter& p, int index) {
         p.setBrush(kYellow);
         p.drawRect(QRectF(1.5, 4.5, 12, 9));
         p.setBrush(kYellow.lighter(120));
-        p.drawPolygon(QPolygonF() << QPointF(3.5, 7.5) << QPointF(15.5, 7.5) << QPointF(13.5, 13.5) << QPointF(1.5, 13.5));
+        p.drawPolygon(QPolygonF() << QPointF(3.5, 7.5) << QPointF(15.5, 7.5) << QPointF(13.5, 13.5)
+                                  << QPointF(1.5, 13.5));
         break;
     case StandardImages::Convert:
         p.setPen(QPen(kBlue, 2));
@@ -239,8 +240,8 @@ void draw(QPainter& p, int index) {
     case StandardImages::Filter:
         p.setPen(QPen(kBlue.darker(130), 1));
         p.setBrush(QColor(90, 160, 230));
-        p.drawPolygon(QPolygonF() << QPointF(1.5, 2.5) << QPointF(14.5, 2.5) << QPointF(9.5, 8.5)
-                                  << QPointF(9.5, 14.5) << QPointF(6.5, 12.5) << QPointF(6.5, 8.5));
+        p.drawPolygon(QPolygonF() << QPointF(1.5, 2.5) << QPointF(14.5, 2.5) << QPointF(9.5, 8.5) << QPointF(9.5, 14.5)
+                                  << QPointF(6.5, 12.5) << QPointF(6.5, 8.5));
         break;
     case StandardImages::Locate:
         p.setPen(QPen(kRed, 1.5));
@@ -281,7 +282,7 @@ void draw(QPainter& p, int index) {
         break;
     }
 }
-}
+}  // namespace
 
 QPixmap StandardImages::Draw(int index) {
     if (index < 0 || index >= Count)

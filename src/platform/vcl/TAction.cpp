@@ -1,7 +1,7 @@
 #include "vcl/TAction.h"
 
-#include "vcl/TActionList.h"
 #include "vcl/HandlerGuard.h"
+#include "vcl/TActionList.h"
 #include "vcl/TImageList.h"
 #include "win/Application.h"
 #include "win/OperationScope.h"

@@ -5,9 +5,7 @@
 
 #include <QWidget>
 
-TActionList::TActionList(QWidget* owner, const QString& name) : QObject(owner), owner_(owner) {
-    setObjectName(name);
-}
+TActionList::TActionList(QWidget* owner, const QString& name) : QObject(owner), owner_(owner) { setObjectName(name); }
 
 TAction* TActionList::FindAction(const QString& name) const {
     for (TAction* a : actions_)

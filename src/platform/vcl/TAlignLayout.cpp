@@ -17,16 +17,14 @@ QSize extent(const QLayoutItem* item) {
     }
     return hint;
 }
-}
+}  // namespace
 
 TAlignLayout::TAlignLayout(QWidget* container) : QLayout(container) {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(0);
 }
 
-TAlignLayout::~TAlignLayout() {
-    qDeleteAll(items_);
-}
+TAlignLayout::~TAlignLayout() { qDeleteAll(items_); }
 
 void TAlignLayout::SetAlign(QWidget* control, TAlign align) {
     control->setProperty(kAlignProperty, int(align));
@@ -45,9 +43,7 @@ void TAlignLayout::SetAlign(QWidget* control, TAlign align) {
     layout->invalidate();
 }
 
-TAlign TAlignLayout::AlignOf(const QWidget* control) {
-    return TAlign(control->property(kAlignProperty).toInt());
-}
+TAlign TAlignLayout::AlignOf(const QWidget* control) { return TAlign(control->property(kAlignProperty).toInt()); }
 
 void TAlignLayout::addItem(QLayoutItem* item) { items_.append(item); }
 

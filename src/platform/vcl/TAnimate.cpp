@@ -18,9 +18,7 @@ void TAnimate::SetCommonAVI(TCommonAVI clip) {
     update();
 }
 
-int TAnimate::FrameCount() const {
-    return clip_ == TCommonAVI::aviFindComputer ? FindComputerClip::FrameCount : 0;
-}
+int TAnimate::FrameCount() const { return clip_ == TCommonAVI::aviFindComputer ? FindComputerClip::FrameCount : 0; }
 
 void TAnimate::SetActive(bool active) {
     if (active == Active())

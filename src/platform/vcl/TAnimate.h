@@ -41,7 +41,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-
     TCommonAVI clip_ = TCommonAVI::aviNone;
     int startFrame_ = 0;
     int stopFrame_ = 0;

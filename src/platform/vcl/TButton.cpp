@@ -1,7 +1,7 @@
 #include "vcl/TButton.h"
 
-#include "vcl/TForm.h"
 #include "vcl/HandlerGuard.h"
+#include "vcl/TForm.h"
 
 #include <QPointer>
 #include <QShortcut>

@@ -48,9 +48,7 @@ int TColumnEh::bounded(int width) const {
     return width;
 }
 
-int TColumnEh::Width() const {
-    return bounded(width_ > 0 ? width_ : grid_.DefaultColumnWidth(*this));
-}
+int TColumnEh::Width() const { return bounded(width_ > 0 ? width_ : grid_.DefaultColumnWidth(*this)); }
 
 void TColumnEh::SetWidth(int width) {
     width_ = std::max(0, width);

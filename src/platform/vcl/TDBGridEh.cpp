@@ -2,10 +2,10 @@
 
 #include "db/TField.h"
 #include "text/Exception.h"
-#include "vcl/HandlerGuard.h"
 #include "vcl/DataSetModel.h"
 #include "vcl/GridFooter.h"
 #include "vcl/GridTitleHeader.h"
+#include "vcl/HandlerGuard.h"
 #include "win/Application.h"
 #include "win/OperationScope.h"
 
@@ -113,9 +113,7 @@ void TDBGridEh::ClearColumns() {
     columnStructureChanged();
 }
 
-bool TDBGridEh::DefaultColumns() const {
-    return !columns_.empty() && columns_.front()->automatic_;
-}
+bool TDBGridEh::DefaultColumns() const { return !columns_.empty() && columns_.front()->automatic_; }
 
 void TDBGridEh::makeDefaultColumns() {
     if (!columns_.empty() && !DefaultColumns())
@@ -283,7 +281,7 @@ void TDBGridEh::showSortMarks() {
         return;
     }
     header->setSortIndicator(section, marked->SortMarker() == TSortMarker::smDescending ? Qt::DescendingOrder
-                                                                                         : Qt::AscendingOrder);
+                                                                                        : Qt::AscendingOrder);
     header->setSortIndicatorShown(true);
 }
 
@@ -298,7 +296,7 @@ void TDBGridEh::titleClicked(int logicalIndex) {
         return;
     }
     column->SetSortMarker(column->SortMarker() == TSortMarker::smAscending ? TSortMarker::smDescending
-                                                                            : TSortMarker::smAscending);
+                                                                           : TSortMarker::smAscending);
     if (OnSortMarkingChanged)
         HandlerGuard::Run([this] {
             const OperationScope operation(window());

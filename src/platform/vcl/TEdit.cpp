@@ -21,7 +21,7 @@ public:
 private:
     TEdit* edit_;
 };
-}
+}  // namespace
 
 TEdit::TEdit(QWidget* parent, const QString& name) : QLineEdit(parent) {
     setObjectName(name);

@@ -45,7 +45,7 @@ public:
 
     TNotifyEvent OnChange;  // the text changed, by the user or the program
     TNotifyEvent OnEnter;
-    TNotifyEvent OnExit;    // the focus moved to another control
+    TNotifyEvent OnExit;  // the focus moved to another control
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

@@ -36,7 +36,7 @@ bool isComponent(const QObject* object) {
         return true;
     return object->metaObject()->className()[0] == 'T';
 }
-}
+}  // namespace
 
 TForm::TForm(QObject* owner) : QWidget(ownerWidget(owner), Qt::Window) {
     installEventFilter(this);
@@ -77,9 +77,7 @@ QObject* TForm::FindComponent(const QString& name) const {
     return nullptr;
 }
 
-int TForm::TagOf(const QObject* component) {
-    return component ? component->property("Tag").toInt() : 0;
-}
+int TForm::TagOf(const QObject* component) { return component ? component->property("Tag").toInt() : 0; }
 
 TForm* TForm::FormOf(const QObject* object) {
     for (QObject* o = object ? object->parent() : nullptr; o; o = o->parent()) {
@@ -141,8 +139,8 @@ void TForm::applyWindowFlags() {
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
         break;
     case TFormBorderStyle::bsSingle:
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-            | Qt::WindowMinimizeButtonHint;
+        flags |=
+            Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
         break;
     case TFormBorderStyle::bsNone:
         flags |= Qt::FramelessWindowHint;
@@ -161,9 +159,15 @@ void TForm::SetWindowState(TWindowState state) {
         return;
     QWidget* frame = subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : this;
     switch (state) {
-    case TWindowState::wsNormal: frame->showNormal(); break;
-    case TWindowState::wsMinimized: frame->showMinimized(); break;
-    case TWindowState::wsMaximized: frame->showMaximized(); break;
+    case TWindowState::wsNormal:
+        frame->showNormal();
+        break;
+    case TWindowState::wsMinimized:
+        frame->showMinimized();
+        break;
+    case TWindowState::wsMaximized:
+        frame->showMaximized();
+        break;
     }
 }
 
@@ -200,9 +204,15 @@ void TForm::Show() {
         placing_ = true;
         show();
         switch (windowState_) {
-        case TWindowState::wsMaximized: subWindow_->showMaximized(); break;
-        case TWindowState::wsMinimized: subWindow_->showMinimized(); break;
-        case TWindowState::wsNormal: subWindow_->showNormal(); break;
+        case TWindowState::wsMaximized:
+            subWindow_->showMaximized();
+            break;
+        case TWindowState::wsMinimized:
+            subWindow_->showMinimized();
+            break;
+        case TWindowState::wsNormal:
+            subWindow_->showNormal();
+            break;
         }
         placing_ = false;
         if (isVisible())
@@ -211,9 +221,15 @@ void TForm::Show() {
     }
     placeOnScreen();
     switch (windowState_) {
-    case TWindowState::wsMaximized: showMaximized(); break;
-    case TWindowState::wsMinimized: showMinimized(); break;
-    case TWindowState::wsNormal: show(); break;
+    case TWindowState::wsMaximized:
+        showMaximized();
+        break;
+    case TWindowState::wsMinimized:
+        showMinimized();
+        break;
+    case TWindowState::wsNormal:
+        show();
+        break;
     }
     raise();
 }
@@ -280,8 +296,8 @@ void TForm::SelectNext(QWidget* current, bool forward) {
         w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == start)
             return;
-        if (w != this && FormOf(w) == this && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
-            && w->isVisible() && w->isEnabled()) {
+        if (w != this && FormOf(w) == this && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisible()
+            && w->isEnabled()) {
             // A move by the keyboard, as Tab is: the control shows its focus frame.
             w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
             w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -351,8 +367,7 @@ void TForm::showEvent(QShowEvent* event) {
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    TCloseAction action =
-        !modalLoop_ && subWindow_ ? TCloseAction::caMinimize : TCloseAction::caHide;
+    TCloseAction action = !modalLoop_ && subWindow_ ? TCloseAction::caMinimize : TCloseAction::caHide;
     HandlerGuard::Run([this, &action] { FormClose(action); });
     switch (action) {
     case TCloseAction::caNone:

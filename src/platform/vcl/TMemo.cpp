@@ -12,9 +12,7 @@ TMemo::TMemo(QWidget* parent, const QString& name) : QPlainTextEdit(parent) {
     });
 }
 
-QString TMemo::Text() const {
-    return toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-}
+QString TMemo::Text() const { return toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")); }
 
 void TMemo::SetText(const QString& text) {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r"));

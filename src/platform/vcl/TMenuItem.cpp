@@ -1,7 +1,7 @@
 #include "vcl/TMenuItem.h"
 
-#include "vcl/TAction.h"
 #include "vcl/HandlerGuard.h"
+#include "vcl/TAction.h"
 #include "vcl/TPopupMenu.h"
 
 #include <QMenu>
@@ -54,9 +54,7 @@ void TMenuItem::SetAction(TAction* action) {
     sync();
 }
 
-void TMenuItem::SetSeparator() {
-    setSeparator(true);
-}
+void TMenuItem::SetSeparator() { setSeparator(true); }
 
 QString TMenuItem::Caption() const {
     if (!ownCaption_.isNull() || !action_)

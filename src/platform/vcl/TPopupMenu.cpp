@@ -6,9 +6,7 @@
 
 #include <functional>
 
-TPopupMenu::TPopupMenu(QWidget* owner, const QString& name) : QMenu(owner) {
-    setObjectName(name);
-}
+TPopupMenu::TPopupMenu(QWidget* owner, const QString& name) : QMenu(owner) { setObjectName(name); }
 
 QList<TMenuItem*> TPopupMenu::Items() const {
     QList<TMenuItem*> items;
@@ -41,9 +39,8 @@ void TPopupMenu::AttachTo(QWidget* control) {
         return;
     controls_.append(control);
     control->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(control, &QWidget::customContextMenuRequested, this, [this, control](const QPoint& pos) {
-        popup(control->mapToGlobal(pos));
-    });
+    connect(control, &QWidget::customContextMenuRequested, this,
+            [this, control](const QPoint& pos) { popup(control->mapToGlobal(pos)); });
     rebuildShortcuts();
 }
 

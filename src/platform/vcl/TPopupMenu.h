@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QShortcut>
 
-
 class TPopupMenu : public QMenu {
     Q_OBJECT
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)

@@ -1,7 +1,7 @@
 #include "vcl/TToolButton.h"
 
-#include "vcl/TAction.h"
 #include "vcl/HandlerGuard.h"
+#include "vcl/TAction.h"
 #include "vcl/TImageList.h"
 #include "vcl/TToolBar.h"
 

@@ -16,8 +16,7 @@ class TToolButton : public QToolButton {
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
 public:
     // Appended to the bar's buttons (the bar may be null).
-    explicit TToolButton(TToolBar* bar, const QString& name = {},
-                         TToolButtonStyle style = TToolButtonStyle::tbsButton);
+    explicit TToolButton(TToolBar* bar, const QString& name = {}, TToolButtonStyle style = TToolButtonStyle::tbsButton);
 
     TToolButtonStyle Style() const { return style_; }
     TAction* Action() const { return action_; }

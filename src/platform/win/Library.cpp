@@ -25,9 +25,7 @@ QString loaderError() {
     return e ? QString::fromLocal8Bit(e) : QString();
 }
 
-QString programDirectory() {
-    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-}
+QString programDirectory() { return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath(); }
 
 // dlsym on a handle also searches the library's dependencies; an export counts only
 // when it lives in the library itself, as GetProcAddress on Windows.
@@ -37,7 +35,7 @@ void* ownSymbol(void* handle, const char* name) {
     if (!sym)
         return nullptr;
     link_map* map = nullptr;
-    Dl_info info {};
+    Dl_info info{};
     if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !dladdr(sym, &info) || !map)
         return nullptr;
     return QByteArray(info.dli_fname) == QByteArray(map->l_name) ? sym : nullptr;
@@ -83,8 +81,7 @@ HMODULE LoadLibrary(const QString& fileName) {
             const char* why = nullptr;
             if (entry(DLL_PROCESS_ATTACH, &why) == 0) {
                 // The text is the library's, valid until its next call: keep a copy.
-                lastError() = why && *why ? QString::fromUtf8(why)
-                                          : QStringLiteral("库 %1 拒绝装入").arg(fileName);
+                lastError() = why && *why ? QString::fromUtf8(why) : QStringLiteral("库 %1 拒绝装入").arg(fileName);
                 references().remove(handle);
                 dlclose(handle);
                 return nullptr;

@@ -10,7 +10,7 @@ namespace LoginBlockLayout {
 
 namespace {
 bool blank(QChar c) { return c.unicode() <= 32; }
-}
+}  // namespace
 
 QString ReadField(const char* block, Field field) {
     const QString text = Gbk::decode(QByteArray(block + field.offset, field.width));

@@ -15,12 +15,12 @@ struct Field {
     int width;
 };
 
-inline constexpr Field DbPassword {63, 10};
-inline constexpr Field DbAlias {73, 30};
-inline constexpr Field OperatorCode {296, 6};
-inline constexpr Field OperatorName {302, 8};
-inline constexpr Field RightsUserCode {310, 6};
-inline constexpr Field InputMethodName {316, 30};
+inline constexpr Field DbPassword{63, 10};
+inline constexpr Field DbAlias{73, 30};
+inline constexpr Field OperatorCode{296, 6};
+inline constexpr Field OperatorName{302, 8};
+inline constexpr Field RightsUserCode{310, 6};
+inline constexpr Field InputMethodName{316, 30};
 // 32-bit little-endian integer.
 inline constexpr int StatusWordOffset = 348;
 

@@ -34,9 +34,7 @@ bool mayCreate() {
     return id == VER_PLATFORM_WIN32_WINDOWS || id == VER_PLATFORM_WIN32_NT;
 }
 
-QByteArray fallbackDirectory() {
-    return "/tmp/nivoral-" + QByteArray::number(static_cast<qulonglong>(getuid()));
-}
+QByteArray fallbackDirectory() { return "/tmp/nivoral-" + QByteArray::number(static_cast<qulonglong>(getuid())); }
 
 // An open-file-description lock over the whole file: it goes with the descriptor, not the process.
 bool setLock(int fd, short type, bool wait) {

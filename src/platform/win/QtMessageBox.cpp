@@ -13,35 +13,54 @@ namespace QtMessageBox {
 
 QMessageBox::Icon IconFor(int flags) {
     switch (flags & mb::ICONMASK) {
-    case mb::ICONSTOP: return QMessageBox::Critical;
-    case mb::ICONQUESTION: return QMessageBox::Question;
-    case mb::ICONEXCLAMATION: return QMessageBox::Warning;
-    case mb::ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case mb::ICONSTOP:
+        return QMessageBox::Critical;
+    case mb::ICONQUESTION:
+        return QMessageBox::Question;
+    case mb::ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case mb::ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
 QMessageBox::StandardButtons ButtonsFor(int flags) {
     switch (flags & mb::TYPEMASK) {
-    case mb::OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
-    case mb::ABORTRETRYIGNORE: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-    case mb::YESNOCANCEL: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case mb::YESNO: return QMessageBox::Yes | QMessageBox::No;
-    case mb::RETRYCANCEL: return QMessageBox::Retry | QMessageBox::Cancel;
-    default: return QMessageBox::Ok;
+    case mb::OKCANCEL:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case mb::ABORTRETRYIGNORE:
+        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case mb::YESNOCANCEL:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case mb::YESNO:
+        return QMessageBox::Yes | QMessageBox::No;
+    case mb::RETRYCANCEL:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    default:
+        return QMessageBox::Ok;
     }
 }
 
 int ResultFor(QMessageBox::StandardButton button) {
     switch (button) {
-    case QMessageBox::Ok: return mb::IDOK;
-    case QMessageBox::Cancel: return mb::IDCANCEL;
-    case QMessageBox::Abort: return mb::IDABORT;
-    case QMessageBox::Retry: return mb::IDRETRY;
-    case QMessageBox::Ignore: return mb::IDIGNORE;
-    case QMessageBox::Yes: return mb::IDYES;
-    case QMessageBox::No: return mb::IDNO;
-    default: return 0;
+    case QMessageBox::Ok:
+        return mb::IDOK;
+    case QMessageBox::Cancel:
+        return mb::IDCANCEL;
+    case QMessageBox::Abort:
+        return mb::IDABORT;
+    case QMessageBox::Retry:
+        return mb::IDRETRY;
+    case QMessageBox::Ignore:
+        return mb::IDIGNORE;
+    case QMessageBox::Yes:
+        return mb::IDYES;
+    case QMessageBox::No:
+        return mb::IDNO;
+    default:
+        return 0;
     }
 }
 
@@ -59,9 +78,9 @@ void MakeRoomForCaption(QMessageBox& box) {
     const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
     const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 4 * bar;
     const QMargins margins = grid->contentsMargins();
-    grid->addItem(new QSpacerItem(width - margins.left() - margins.right(), 0, QSizePolicy::Minimum,
-                                  QSizePolicy::Minimum),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+    grid->addItem(
+        new QSpacerItem(width - margins.left() - margins.right(), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+        grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 }  // namespace

@@ -17,4 +17,4 @@ int ResultFor(QMessageBox::StandardButton button);
 // it, see TApplication::DialogOwner) and waits for the answer; 0 when no
 // QApplication exists to show it. The box is wide enough for its caption in a title bar.
 int Show(const QString& text, const QString& caption, int flags);
-}
+}  // namespace QtMessageBox

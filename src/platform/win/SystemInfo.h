@@ -7,4 +7,4 @@ namespace SystemInfo {
 QString ComputerName();
 // The process's current directory, without a trailing "/" unless it is the root.
 QString CurrentDirectory();
-}
+}  // namespace SystemInfo

@@ -19,12 +19,11 @@ class TDataSet;
 namespace {
 
 void Run(TApplication* app, TDBGridEh** grid, TDataSet* rows, const char* title, QStringList* lines, int32_t v1,
-         int32_t v2, int32_t v3, int32_t v4, intptr_t flag, PrintMode mode)
-{
+         int32_t v2, int32_t v3, int32_t v4, intptr_t flag, PrintMode mode) {
     ApplicationSwitch::Enter(app);
     try {
-        const PrintSettings settings = PrintSettings::FromArguments(
-            title ? QString::fromUtf8(title) : QString(), lines, v1, v2, v3, v4, (flag & 0xFF) != 0);
+        const PrintSettings settings = PrintSettings::FromArguments(title ? QString::fromUtf8(title) : QString(), lines,
+                                                                    v1, v2, v3, v4, (flag & 0xFF) != 0);
         RunGridPrint(app, grid ? *grid : nullptr, rows, settings, mode);
     } catch (const Exception& e) {
         ShowLibraryMessage(app, e.Message, 16);
@@ -36,25 +35,20 @@ void Run(TApplication* app, TDBGridEh** grid, TDataSet* rows, const char* title,
 }  // namespace
 
 QUILLET_EXPORT void DbGridEhPreview(TApplication* app, TDBGridEh** grid, TDataSet* rows, const char* title,
-                                    QStringList* lines, int32_t v1, int32_t v2, int32_t v3, int32_t v4, intptr_t flag)
-{
+                                    QStringList* lines, int32_t v1, int32_t v2, int32_t v3, int32_t v4, intptr_t flag) {
     Run(app, grid, rows, title, lines, v1, v2, v3, v4, flag, PrintMode::Preview);
 }
 
 QUILLET_EXPORT void DbGridEhPreviewBySelf(TApplication* app, TDBGridEh** grid, TDataSet* rows, const char* title,
                                           QStringList* lines, int32_t v1, int32_t v2, int32_t v3, int32_t v4,
-                                          intptr_t flag)
-{
+                                          intptr_t flag) {
     Run(app, grid, rows, title, lines, v1, v2, v3, v4, flag, PrintMode::Preview);
 }
 
 QUILLET_EXPORT void DbGridEhPrnBySelf(TApplication* app, TDBGridEh** grid, TDataSet* rows, const char* title,
-                                      QStringList* lines, int32_t v1, int32_t v2, int32_t v3, int32_t v4, intptr_t flag)
-{
+                                      QStringList* lines, int32_t v1, int32_t v2, int32_t v3, int32_t v4,
+                                      intptr_t flag) {
     Run(app, grid, rows, title, lines, v1, v2, v3, v4, flag, PrintMode::Print);
 }
 
-QUILLET_EXPORT void SetOldApplication()
-{
-    ApplicationSwitch::Restore();
-}
+QUILLET_EXPORT void SetOldApplication() { ApplicationSwitch::Restore(); }

@@ -21,8 +21,7 @@
 
 namespace {
 
-QString Problem(TDBGridEh* grid, TDataSet* rows)
-{
+QString Problem(TDBGridEh* grid, TDataSet* rows) {
     if (!grid)
         return QStringLiteral("没有指定要打印的表格。");
     if (!rows)
@@ -32,26 +31,21 @@ QString Problem(TDBGridEh* grid, TDataSet* rows)
     return {};
 }
 
-QWidget* Parent(TApplication* app)
-{
-    return app ? app->DialogOwner() : QApplication::activeWindow();
-}
+QWidget* Parent(TApplication* app) { return app ? app->DialogOwner() : QApplication::activeWindow(); }
 
 // The progress of a long print, page by page, with a button that stops it. It shows only
 // when the print takes longer than a moment.
 class PageProgress final {
 public:
     explicit PageProgress(QWidget* parent)
-        : dialog_(QStringLiteral("正在打印..."), QStringLiteral("取消"), 0, 1, parent)
-    {
+        : dialog_(QStringLiteral("正在打印..."), QStringLiteral("取消"), 0, 1, parent) {
         dialog_.setObjectName(QStringLiteral("PrintProgress"));
         dialog_.setWindowModality(Qt::WindowModal);
         dialog_.setMinimumDuration(800);
         dialog_.setAutoClose(false);
         dialog_.setAutoReset(false);
     }
-    std::function<bool(int, int)> Step()
-    {
+    std::function<bool(int, int)> Step() {
         return [this](int done, int pages) {
             dialog_.setMaximum(pages);
             dialog_.setValue(done);
@@ -66,8 +60,7 @@ private:
 };
 
 // Without an installed printer the print dialog offers a PDF file in the documents folder.
-void OfferPdfWithoutPrinter(QPrinter& printer, const QString& title)
-{
+void OfferPdfWithoutPrinter(QPrinter& printer, const QString& title) {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         return;
     // A documents folder that was never made could not take the file.
@@ -75,13 +68,13 @@ void OfferPdfWithoutPrinter(QPrinter& printer, const QString& title)
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QDir(folder).filePath((title.isEmpty() ? QStringLiteral("表格") : title) + QLatin1String(".pdf")));
+    printer.setOutputFileName(
+        QDir(folder).filePath((title.isEmpty() ? QStringLiteral("表格") : title) + QLatin1String(".pdf")));
 }
 
 }  // namespace
 
-void RunGridPrint(TApplication* app, TDBGridEh* grid, TDataSet* rows, const PrintSettings& settings, PrintMode mode)
-{
+void RunGridPrint(TApplication* app, TDBGridEh* grid, TDataSet* rows, const PrintSettings& settings, PrintMode mode) {
     if (grid && !rows)
         rows = grid->DataSet();
     if (const QString problem = Problem(grid, rows); !problem.isEmpty()) {
@@ -97,16 +90,18 @@ void RunGridPrint(TApplication* app, TDBGridEh* grid, TDataSet* rows, const Prin
     if (mode == PrintMode::Preview) {
         QPrintPreviewDialog preview(&printer, Parent(app));
         preview.setObjectName(QStringLiteral("PrintPreview"));
-        preview.setWindowTitle(QStringLiteral("打印预览") + (settings.Title.isEmpty() ? QString() : QStringLiteral(" - ") + settings.Title));
+        preview.setWindowTitle(QStringLiteral("打印预览")
+                               + (settings.Title.isEmpty() ? QString() : QStringLiteral(" - ") + settings.Title));
         // At its own small size a whole page is too small to read.
         if (const QScreen* screen = preview.screen()) {
             const QSize room = screen->availableGeometry().size();
             preview.resize(preview.sizeHint().expandedTo(room * 0.8).boundedTo(room));
         }
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&layout, &preview](QPrinter* target) {
-            PageProgress progress(&preview);
-            layout.Print(*target, progress.Step());
-        });
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                         [&layout, &preview](QPrinter* target) {
+                             PageProgress progress(&preview);
+                             layout.Print(*target, progress.Step());
+                         });
         preview.exec();
         return;
     }
@@ -126,9 +121,11 @@ void RunGridPrint(TApplication* app, TDBGridEh* grid, TDataSet* rows, const Prin
         return;
     }
     if (!printed) {
-        ShowLibraryMessage(app, QStringLiteral("打印没有完成：打印机或文件“%1”无法使用。").arg(printer.outputFileName()), 16);
+        ShowLibraryMessage(
+            app, QStringLiteral("打印没有完成：打印机或文件“%1”无法使用。").arg(printer.outputFileName()), 16);
         return;
     }
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        ShowLibraryMessage(app, QStringLiteral("已打印到“%1”。").arg(QDir::toNativeSeparators(printer.outputFileName())), 64);
+        ShowLibraryMessage(
+            app, QStringLiteral("已打印到“%1”。").arg(QDir::toNativeSeparators(printer.outputFileName())), 64);
 }

@@ -24,8 +24,7 @@ constexpr double kMinTablePoints = 7;
 // Blank space left and right of a cell's text, in ems.
 constexpr double kPadEm = 0.25;
 
-QFont TableFont(double points, bool bold = false)
-{
+QFont TableFont(double points, bool bold = false) {
     QFont font = QGuiApplication::font();
     font.setPointSizeF(points);
     font.setBold(bold);
@@ -35,8 +34,7 @@ QFont TableFont(double points, bool bold = false)
 }
 
 // Line breaks become the layout's own; a tab is a blank.
-QString Cleaned(QString text)
-{
+QString Cleaned(QString text) {
     text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     for (QChar& c : text) {
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
@@ -48,8 +46,7 @@ QString Cleaned(QString text)
 }
 
 // The width of the widest piece of text that may not be broken across lines.
-double WidestWord(const QString& text, const QFontMetricsF& metrics)
-{
+double WidestWord(const QString& text, const QFontMetricsF& metrics) {
     double widest = 0;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     qsizetype start = 0;
@@ -60,20 +57,18 @@ double WidestWord(const QString& text, const QFontMetricsF& metrics)
     return widest;
 }
 
-QTextOption Wrapping(Qt::Alignment alignment)
-{
+QTextOption Wrapping(Qt::Alignment alignment) {
     QTextOption option(alignment);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     return option;
 }
 
-bool FitsOnOneLine(const QString& text, const QFontMetricsF& metrics, double width)
-{
+bool FitsOnOneLine(const QString& text, const QFontMetricsF& metrics, double width) {
     return !text.contains(QChar::LineSeparator) && metrics.horizontalAdvance(text) <= width;
 }
 
-int LineCount(const QString& text, const QFont& font, const QFontMetricsF& metrics, double width, QPaintDevice* device)
-{
+int LineCount(const QString& text, const QFont& font, const QFontMetricsF& metrics, double width,
+              QPaintDevice* device) {
     if (FitsOnOneLine(text, metrics, width))
         return 1;
     QTextLayout layout(text, font, device);
@@ -90,8 +85,7 @@ int LineCount(const QString& text, const QFont& font, const QFontMetricsF& metri
 
 // Text wrapped into box, the block centred upright, at most maxLines lines: a text that
 // needs more ends its last line in an ellipsis, so the cut shows.
-void DrawWrapped(QPainter& painter, const QRectF& box, const QString& text, Qt::Alignment alignment, int maxLines)
-{
+void DrawWrapped(QPainter& painter, const QRectF& box, const QString& text, Qt::Alignment alignment, int maxLines) {
     const QFontMetricsF metrics(painter.font(), painter.device());
     if (FitsOnOneLine(text, metrics, box.width())) {
         painter.drawText(box, alignment | Qt::AlignVCenter, text);
@@ -125,7 +119,7 @@ void DrawWrapped(QPainter& painter, const QRectF& box, const QString& text, Qt::
 
 struct GridPrinter::Metrics {
     QPaintDevice* device = nullptr;
-    QRectF page;              // painter coordinates of the printable area
+    QRectF page;  // painter coordinates of the printable area
     QFont cellFont, titleFont;
     QList<double> widths;     // per column
     double pad = 0;           // left and right of a cell's text
@@ -134,14 +128,13 @@ struct GridPrinter::Metrics {
     double headerHeight = 0;  // title and text lines
     double titlesHeight = 0;  // column titles
     double footerHeight = 0;
-    int maxLines = 1;         // the most lines a row shows
-    QList<int> pageStarts;    // the first row of each page
+    int maxLines = 1;       // the most lines a row shows
+    QList<int> pageStarts;  // the first row of each page
 };
 
 GridPrinter::GridPrinter(const RowSource& rows, PrintSettings settings) : rows_(rows), settings_(std::move(settings)) {}
 
-const QList<double>& GridPrinter::WordWidths(QPaintDevice& device) const
-{
+const QList<double>& GridPrinter::WordWidths(QPaintDevice& device) const {
     if (words_)
         return *words_;
     const QFontMetricsF cell(TableFont(kTablePoints), &device);
@@ -164,8 +157,7 @@ const QList<double>& GridPrinter::WordWidths(QPaintDevice& device) const
     return *words_;
 }
 
-QList<double> GridPrinter::NaturalWidths(QPaintDevice& device) const
-{
+QList<double> GridPrinter::NaturalWidths(QPaintDevice& device) const {
     const QList<double>& words = WordWidths(device);
     QList<double> widths;
     for (int c = 0; c < rows_.ColumnCount(); ++c) {
@@ -175,8 +167,7 @@ QList<double> GridPrinter::NaturalWidths(QPaintDevice& device) const
     return widths;
 }
 
-void GridPrinter::Prepare(QPrinter& printer) const
-{
+void GridPrinter::Prepare(QPrinter& printer) const {
     printer.setPageMargins(settings_.MarginsMm, QPageLayout::Millimeter);
     printer.setDocName(settings_.Title.isEmpty() ? QStringLiteral("表格") : settings_.Title);
     const QList<double> natural = NaturalWidths(printer);
@@ -184,11 +175,10 @@ void GridPrinter::Prepare(QPrinter& printer) const
     portrait.setOrientation(QPageLayout::Portrait);
     const double needed = std::accumulate(natural.begin(), natural.end(), 0.0);
     printer.setPageOrientation(needed <= portrait.paintRect(QPageLayout::Point).width() ? QPageLayout::Portrait
-                                                                                       : QPageLayout::Landscape);
+                                                                                        : QPageLayout::Landscape);
 }
 
-GridPrinter::Metrics GridPrinter::Measure(QPainter& painter, QPrinter& printer) const
-{
+GridPrinter::Metrics GridPrinter::Measure(QPainter& painter, QPrinter& printer) const {
     Metrics m;
     m.device = painter.device();
     m.page = QRectF(QPointF(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
@@ -220,8 +210,8 @@ GridPrinter::Metrics GridPrinter::Measure(QPainter& painter, QPrinter& printer) 
             leastSum += least[c];
         }
         for (int c = 0; c < widths.size() && excess > 0; ++c) {
-            widths[c] = slack >= excess ? widths[c] - (widths[c] - least[c]) * excess / slack
-                                        : least[c] * room / leastSum;
+            widths[c] =
+                slack >= excess ? widths[c] - (widths[c] - least[c]) * excess / slack : least[c] * room / leastSum;
         }
     }
     for (double& w : widths)
@@ -266,17 +256,16 @@ GridPrinter::Metrics GridPrinter::Measure(QPainter& painter, QPrinter& printer) 
     return m;
 }
 
-double GridPrinter::RowHeight(const Metrics& m, int row) const
-{
+double GridPrinter::RowHeight(const Metrics& m, int row) const {
     const QFontMetricsF metrics(m.cellFont, m.device);
     int lines = 1;
     for (int c = 0; c < m.widths.size(); ++c)
-        lines = std::max(lines, LineCount(Cleaned(rows_.Text(row, c)), m.cellFont, metrics, m.widths[c] - 2 * m.pad, m.device));
+        lines = std::max(
+            lines, LineCount(Cleaned(rows_.Text(row, c)), m.cellFont, metrics, m.widths[c] - 2 * m.pad, m.device));
     return std::min(lines, m.maxLines) * m.lineHeight + 2 * m.rowPad;
 }
 
-bool GridPrinter::Print(QPrinter& printer, const std::function<bool(int done, int pages)>& progress) const
-{
+bool GridPrinter::Print(QPrinter& printer, const std::function<bool(int done, int pages)>& progress) const {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -337,7 +326,8 @@ bool GridPrinter::Print(QPrinter& printer, const std::function<bool(int done, in
         painter.setFont(pageFont);
         const QRectF foot(0, m.page.height() - m.footerHeight, m.page.width(), m.footerHeight);
         painter.drawText(foot, Qt::AlignLeft | Qt::AlignBottom, date);
-        painter.drawText(foot, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("第 %1 页 / 共 %2 页").arg(p + 1).arg(pages));
+        painter.drawText(foot, Qt::AlignRight | Qt::AlignBottom,
+                         QStringLiteral("第 %1 页 / 共 %2 页").arg(p + 1).arg(pages));
         if (printer.printerState() == QPrinter::Aborted)
             return false;
     }

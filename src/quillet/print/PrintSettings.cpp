@@ -1,15 +1,11 @@
 #include "print/PrintSettings.h"
 
 namespace {
-double Margin(int mm)
-{
-    return qBound(0, mm, 50);
-}
+double Margin(int mm) { return qBound(0, mm, 50); }
 }  // namespace
 
 PrintSettings PrintSettings::FromArguments(const QString& title, const QStringList* lines, int v1, int v2, int v3,
-                                           int v4, bool fitToWidth)
-{
+                                           int v4, bool fitToWidth) {
     PrintSettings settings;
     settings.Title = title;
     if (lines) {

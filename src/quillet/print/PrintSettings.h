@@ -14,7 +14,7 @@
 struct PrintSettings {
     QString Title;
     QStringList Lines;
-    QMarginsF MarginsMm {5, 5, 5, 5};
+    QMarginsF MarginsMm{5, 5, 5, 5};
     bool FitToWidth = true;
 
     static PrintSettings FromArguments(const QString& title, const QStringList* lines, int v1, int v2, int v3, int v4,

@@ -3,16 +3,14 @@
 #include <QByteArray>
 
 namespace {
-QByteArray& Buffer()
-{
+QByteArray& Buffer() {
     static QByteArray buffer;
     return buffer;
 }
 const char* pointer = nullptr;
 }  // namespace
 
-const char* const* AnswerText::Set(const QString& answer)
-{
+const char* const* AnswerText::Set(const QString& answer) {
     Buffer() = answer.toUtf8();
     pointer = Buffer().constData();
     return &pointer;

@@ -6,4 +6,4 @@
 namespace AnswerText {
 // The address of the library's pointer to the answer's UTF-8 text.
 const char* const* Set(const QString& answer);
-}
+}  // namespace AnswerText

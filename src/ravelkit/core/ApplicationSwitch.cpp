@@ -7,8 +7,7 @@ bool switched = false;
 TApplication* previous = nullptr;
 }  // namespace
 
-void ApplicationSwitch::Enter(TApplication* app)
-{
+void ApplicationSwitch::Enter(TApplication* app) {
     if (!app || app == Application())
         return;
     if (!switched) {
@@ -18,8 +17,7 @@ void ApplicationSwitch::Enter(TApplication* app)
     SetApplication(app);
 }
 
-void ApplicationSwitch::Restore()
-{
+void ApplicationSwitch::Restore() {
     if (!switched)
         return;
     SetApplication(previous);

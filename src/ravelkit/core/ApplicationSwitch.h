@@ -7,4 +7,4 @@ class TApplication;
 namespace ApplicationSwitch {
 void Enter(TApplication* app);  // nullptr leaves the current one
 void Restore();                 // nothing to do when no export changed anything
-}
+}  // namespace ApplicationSwitch

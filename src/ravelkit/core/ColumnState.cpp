@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-ColumnLayout MergeColumnLayout(const ColumnLayout& stored, const ColumnLayout& current, int minimumWidth)
-{
+ColumnLayout MergeColumnLayout(const ColumnLayout& stored, const ColumnLayout& current, int minimumWidth) {
     auto findIn = [](const ColumnLayout& layout, const QString& field) {
-        return std::find_if(layout.begin(), layout.end(), [&](const ColumnState& c) {
-            return c.FieldName.compare(field, Qt::CaseInsensitive) == 0;
-        });
+        return std::find_if(layout.begin(), layout.end(),
+                            [&](const ColumnState& c) { return c.FieldName.compare(field, Qt::CaseInsensitive) == 0; });
     };
     ColumnLayout merged;
     for (const ColumnState& saved : stored) {

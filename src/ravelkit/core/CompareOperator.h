@@ -3,7 +3,18 @@
 #include <QList>
 #include <QString>
 
-enum class CompareOperator { Equal, NotEqual, Contains, StartsWith, Greater, Less, GreaterOrEqual, LessOrEqual, IsEmpty, NotEmpty };
+enum class CompareOperator {
+    Equal,
+    NotEqual,
+    Contains,
+    StartsWith,
+    Greater,
+    Less,
+    GreaterOrEqual,
+    LessOrEqual,
+    IsEmpty,
+    NotEmpty
+};
 
 // The word the user reads: "等于", "包含", ...
 QString CompareOperatorCaption(CompareOperator op);

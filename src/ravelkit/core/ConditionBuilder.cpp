@@ -3,15 +3,13 @@
 #include "core/JoinedTerms.h"
 #include "text/Exception.h"
 
-QString ConditionBuilder::Quote(const QString& text)
-{
+QString ConditionBuilder::Quote(const QString& text) {
     QString quoted = text;
     quoted.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-QString ConditionBuilder::EscapeLike(const QString& text)
-{
+QString ConditionBuilder::EscapeLike(const QString& text) {
     QString escaped;
     escaped.reserve(text.size());
     for (const QChar c : text) {
@@ -22,8 +20,7 @@ QString ConditionBuilder::EscapeLike(const QString& text)
     return escaped;
 }
 
-const QueryField& ConditionBuilder::FieldOf(const ConditionLine& line) const
-{
+const QueryField& ConditionBuilder::FieldOf(const ConditionLine& line) const {
     if (line.Field < 0 || line.Field >= fields_.size())
         throw Exception(QStringLiteral("查询条件中的字段不存在。"));
     return fields_[line.Field];
@@ -32,8 +29,7 @@ const QueryField& ConditionBuilder::FieldOf(const ConditionLine& line) const
 namespace {
 
 // column in ('a','b'); a list of no codes matches no row.
-QString InCodes(const QString& column, const QStringList& codes)
-{
+QString InCodes(const QString& column, const QStringList& codes) {
     if (codes.isEmpty())
         return QStringLiteral("1 = 0");
     QStringList quoted;
@@ -43,8 +39,7 @@ QString InCodes(const QString& column, const QStringList& codes)
 }
 
 // column = value, <>, >, <, >=, <=: the operators that compare a value as it is.
-QString Relation(const QString& column, CompareOperator op, const QString& value)
-{
+QString Relation(const QString& column, CompareOperator op, const QString& value) {
     const char* sign = op == CompareOperator::Equal            ? " = "
                        : op == CompareOperator::NotEqual       ? " <> "
                        : op == CompareOperator::Greater        ? " > "
@@ -60,15 +55,15 @@ QString Relation(const QString& column, CompareOperator op, const QString& value
 // is taken too, as lines remembered from before the captions hold codes); "contains" and
 // "starts with" select the codes whose caption (or code) matches, and "empty" means what
 // the list shows empty: no code, or one without a caption.
-QString ConditionBuilder::CodedComparison(const QueryField& field, const ConditionLine& line) const
-{
+QString ConditionBuilder::CodedComparison(const QueryField& field, const ConditionLine& line) const {
     const QString& column = field.Column;
     QStringList all, matching;
     for (const QueryChoice& choice : field.Choices) {
         all.append(choice.Code);
         const bool starts = line.Operator == CompareOperator::StartsWith;
         auto matches = [&](const QString& text) {
-            return starts ? text.startsWith(line.Value, Qt::CaseInsensitive) : text.contains(line.Value, Qt::CaseInsensitive);
+            return starts ? text.startsWith(line.Value, Qt::CaseInsensitive)
+                          : text.contains(line.Value, Qt::CaseInsensitive);
         };
         if (matches(choice.Caption) || matches(choice.Code))
             matching.append(choice.Code);
@@ -80,17 +75,20 @@ QString ConditionBuilder::CodedComparison(const QueryField& field, const Conditi
     case CompareOperator::Greater:
     case CompareOperator::Less:
     case CompareOperator::GreaterOrEqual:
-    case CompareOperator::LessOrEqual: return Relation(column, line.Operator, value);
+    case CompareOperator::LessOrEqual:
+        return Relation(column, line.Operator, value);
     case CompareOperator::Contains:
-    case CompareOperator::StartsWith: return InCodes(column, matching);
-    case CompareOperator::IsEmpty: return QStringLiteral("%1 is null or not (%2)").arg(column, InCodes(column, all));
-    case CompareOperator::NotEmpty: return InCodes(column, all);
+    case CompareOperator::StartsWith:
+        return InCodes(column, matching);
+    case CompareOperator::IsEmpty:
+        return QStringLiteral("%1 is null or not (%2)").arg(column, InCodes(column, all));
+    case CompareOperator::NotEmpty:
+        return InCodes(column, all);
     }
     return {};
 }
 
-QString ConditionBuilder::Comparison(const ConditionLine& line) const
-{
+QString ConditionBuilder::Comparison(const ConditionLine& line) const {
     const QueryField& field = FieldOf(line);
     const QString& column = field.Column;
     const bool number = field.Type == QueryFieldType::Number;
@@ -121,16 +119,16 @@ QString ConditionBuilder::Comparison(const ConditionLine& line) const
     case CompareOperator::Greater:
     case CompareOperator::Less:
     case CompareOperator::GreaterOrEqual:
-    case CompareOperator::LessOrEqual: return Relation(column, line.Operator, value);
+    case CompareOperator::LessOrEqual:
+        return Relation(column, line.Operator, value);
     case CompareOperator::Contains:
-        return likeColumn + QLatin1String(" like ") + Quote(QLatin1Char('%') + EscapeLike(line.Value) + QLatin1Char('%'))
-            + QLatin1String(" escape '\\'");
+        return likeColumn + QLatin1String(" like ")
+               + Quote(QLatin1Char('%') + EscapeLike(line.Value) + QLatin1Char('%')) + QLatin1String(" escape '\\'");
     case CompareOperator::StartsWith:
         return likeColumn + QLatin1String(" like ") + Quote(EscapeLike(line.Value) + QLatin1Char('%'))
-            + QLatin1String(" escape '\\'");
+               + QLatin1String(" escape '\\'");
     case CompareOperator::IsEmpty:
-        return number ? column + QLatin1String(" is null")
-                      : QStringLiteral("%1 is null or %1 = ''").arg(column);
+        return number ? column + QLatin1String(" is null") : QStringLiteral("%1 is null or %1 = ''").arg(column);
     case CompareOperator::NotEmpty:
         return number ? column + QLatin1String(" is not null")
                       : QStringLiteral("%1 is not null and %1 <> ''").arg(column);
@@ -138,16 +136,14 @@ QString ConditionBuilder::Comparison(const ConditionLine& line) const
     return {};
 }
 
-QString ConditionBuilder::Sql(const QList<ConditionLine>& lines) const
-{
+QString ConditionBuilder::Sql(const QList<ConditionLine>& lines) const {
     QList<JoinedTerm> terms;
     for (const ConditionLine& line : lines)
         terms.append({line.Join, QLatin1Char('(') + Comparison(line) + QLatin1Char(')')});
     return JoinTerms(terms);
 }
 
-QString ConditionBuilder::Hint(const QList<ConditionLine>& lines) const
-{
+QString ConditionBuilder::Hint(const QList<ConditionLine>& lines) const {
     QString hint;
     for (int i = 0; i < lines.size(); ++i) {
         const ConditionLine& line = lines[i];

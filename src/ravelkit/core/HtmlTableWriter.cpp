@@ -8,28 +8,22 @@
 namespace {
 
 // The cells keep their white space (pre-wrap), so a value goes in as it is, only escaped.
-QString Escaped(const QString& text)
-{
-    return text.toHtmlEscaped();
-}
+QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
 
 }  // namespace
 
-void HtmlTableWriter::Check()
-{
+void HtmlTableWriter::Check() {
     if (out_->status() != QTextStream::Ok)
         Fail();
 }
 
-void HtmlTableWriter::Fail()
-{
+void HtmlTableWriter::Fail() {
     // Called right after the failing step, while errno still tells why.
     throw EInOutError(errno ? SystemError::Reason(errno) : file_.errorString());
 }
 
 void HtmlTableWriter::Begin(const QString& path, const QString& title, const QStringList& columnTitles,
-                            const QList<int>& columnWidths)
-{
+                            const QList<int>& columnWidths) {
     file_.setFileName(path);
     errno = 0;
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -37,7 +31,8 @@ void HtmlTableWriter::Begin(const QString& path, const QString& title, const QSt
     out_ = std::make_unique<QTextStream>(&file_);
     out_->setEncoding(QStringConverter::Utf8);
     *out_ << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>" << Escaped(title)
-          << "</title>\n<style>table{border-collapse:collapse}th,td{border:1px solid #888;padding:2px 4px;white-space:pre-wrap}"
+          << "</title>\n<style>table{border-collapse:collapse}th,td{border:1px solid #888;padding:2px "
+             "4px;white-space:pre-wrap}"
              "th{background:#f2f9fd}</style>\n</head>\n<body>\n<h1>"
           << Escaped(title) << "</h1>\n<table>\n<thead>\n<tr>";
     for (int i = 0; i < columnTitles.size(); ++i) {
@@ -50,8 +45,7 @@ void HtmlTableWriter::Begin(const QString& path, const QString& title, const QSt
     Check();
 }
 
-void HtmlTableWriter::Row(const QStringList& values)
-{
+void HtmlTableWriter::Row(const QStringList& values) {
     *out_ << "<tr>";
     for (const QString& value : values)
         *out_ << "<td>" << Escaped(value) << "</td>";
@@ -59,8 +53,7 @@ void HtmlTableWriter::Row(const QStringList& values)
     Check();
 }
 
-void HtmlTableWriter::Finish()
-{
+void HtmlTableWriter::Finish() {
     *out_ << "</tbody>\n</table>\n</body>\n</html>\n";
     out_->flush();
     Check();

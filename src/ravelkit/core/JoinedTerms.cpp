@@ -1,7 +1,6 @@
 #include "core/JoinedTerms.h"
 
-QString JoinTerms(const QList<JoinedTerm>& terms)
-{
+QString JoinTerms(const QList<JoinedTerm>& terms) {
     QString joined;
     for (int i = 0; i < terms.size(); ++i) {
         if (i == 0) {

@@ -7,32 +7,27 @@
 
 namespace {
 
-QString Segment(QString text)
-{
+QString Segment(QString text) {
     // A slash would open a settings group of its own.
     text.replace(QLatin1Char('/'), QLatin1Char('_'));
     text.replace(QLatin1Char('\\'), QLatin1Char('_'));
     return text.isEmpty() ? QStringLiteral("_") : text;
 }
 
-
 }  // namespace
 
-QString LayoutStore::UserName()
-{
+QString LayoutStore::UserName() {
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name)
         return QString::fromLocal8Bit(entry->pw_name);
     return qEnvironmentVariable("USER", QStringLiteral("user"));
 }
 
-QString LayoutStore::Group(const QString& key, Kind kind)
-{
+QString LayoutStore::Group(const QString& key, Kind kind) {
     return Segment(UserName()) + QLatin1Char('/') + Segment(key) + QLatin1Char('/')
-        + (kind == Kind::Default ? QLatin1String("default") : QLatin1String("current"));
+           + (kind == Kind::Default ? QLatin1String("default") : QLatin1String("current"));
 }
 
-void LayoutStore::Save(const QString& key, Kind kind, const ColumnLayout& layout)
-{
+void LayoutStore::Save(const QString& key, Kind kind, const ColumnLayout& layout) {
     QSettings settings(QStringLiteral("Nivoral"), QStringLiteral("ravelkit"));
     settings.remove(Group(key, kind));
     settings.beginGroup(Group(key, kind));
@@ -48,11 +43,11 @@ void LayoutStore::Save(const QString& key, Kind kind, const ColumnLayout& layout
     settings.sync();
 }
 
-std::optional<ColumnLayout> LayoutStore::Load(const QString& key, Kind kind)
-{
+std::optional<ColumnLayout> LayoutStore::Load(const QString& key, Kind kind) {
     QSettings settings(QStringLiteral("Nivoral"), QStringLiteral("ravelkit"));
     settings.beginGroup(Group(key, kind));
-    if (!settings.childGroups().contains(QStringLiteral("columns")) && !settings.contains(QStringLiteral("columns/size"))) {
+    if (!settings.childGroups().contains(QStringLiteral("columns"))
+        && !settings.contains(QStringLiteral("columns/size"))) {
         settings.endGroup();
         return std::nullopt;
     }

@@ -2,8 +2,7 @@
 
 #include "win/Application.h"
 
-void ShowLibraryMessage(TApplication* app, const QString& text, int flags)
-{
+void ShowLibraryMessage(TApplication* app, const QString& text, int flags) {
     if (!app)
         app = Application();
     if (app)

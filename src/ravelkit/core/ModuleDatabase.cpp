@@ -8,11 +8,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-TDatabase& ModuleDatabase()
-{
+TDatabase& ModuleDatabase() {
     const QString directory = NamedSection::Directory();
     // Only an existing block is read: opening a missing one would create it.
-    if (directory.isEmpty() || !QFileInfo::exists(QDir(directory).filePath(QString::fromLatin1(LoginBlockLayout::SectionName))))
+    if (directory.isEmpty()
+        || !QFileInfo::exists(QDir(directory).filePath(QString::fromLatin1(LoginBlockLayout::SectionName))))
         throw Exception(QStringLiteral("没有找到登录信息，无法读取数据。"));
     NamedSection section(QString::fromLatin1(LoginBlockLayout::SectionName), LoginBlockLayout::Size);
     if (!section.IsOpen() || !section.Map())

@@ -1,7 +1,6 @@
 #include "core/QueryField.h"
 
-QString QueryField::CodeOf(const QString& value) const
-{
+QString QueryField::CodeOf(const QString& value) const {
     for (const QueryChoice& choice : Choices) {
         if (choice.Caption == value)
             return choice.Code;
@@ -9,8 +8,7 @@ QString QueryField::CodeOf(const QString& value) const
     return value;
 }
 
-QString QueryField::CaptionOf(const QString& value) const
-{
+QString QueryField::CaptionOf(const QString& value) const {
     for (const QueryChoice& choice : Choices) {
         if (choice.Code == value)
             return choice.Caption;

@@ -12,7 +12,7 @@ struct QueryField {
     QString Column;   // the column or expression as the list statement needs it
     QueryFieldType Type = QueryFieldType::Text;
     // For a coded column, its values as the list shows them; empty for a free value.
-    QList<QueryChoice> Choices {};
+    QList<QueryChoice> Choices{};
 
     bool Coded() const { return !Choices.isEmpty(); }
     // The code of a caption; any other value is taken as a code already.

@@ -6,8 +6,7 @@
 
 namespace {
 
-QString Group(const QString& key)
-{
+QString Group(const QString& key) {
     QString group = LayoutStore::Group(key, LayoutStore::Kind::Current);
     group.chop(int(qstrlen("current")));
     return group + QLatin1String("query");
@@ -15,8 +14,7 @@ QString Group(const QString& key)
 
 }  // namespace
 
-void QueryMemory::Save(const QString& key, const QList<QueryField>& fields, const QList<ConditionLine>& lines)
-{
+void QueryMemory::Save(const QString& key, const QList<QueryField>& fields, const QList<ConditionLine>& lines) {
     QSettings settings(QStringLiteral("Nivoral"), QStringLiteral("ravelkit"));
     settings.remove(Group(key));
     settings.beginGroup(Group(key));
@@ -32,8 +30,7 @@ void QueryMemory::Save(const QString& key, const QList<QueryField>& fields, cons
     settings.endGroup();
 }
 
-QList<ConditionLine> QueryMemory::Load(const QString& key, const QList<QueryField>& fields)
-{
+QList<ConditionLine> QueryMemory::Load(const QString& key, const QList<QueryField>& fields) {
     QSettings settings(QStringLiteral("Nivoral"), QStringLiteral("ravelkit"));
     settings.beginGroup(Group(key));
     QList<ConditionLine> lines;
@@ -41,7 +38,8 @@ QList<ConditionLine> QueryMemory::Load(const QString& key, const QList<QueryFiel
     for (int i = 0; i < count; ++i) {
         settings.setArrayIndex(i);
         const QString column = settings.value(QStringLiteral("field")).toString();
-        const auto field = std::find_if(fields.begin(), fields.end(), [&](const QueryField& f) { return f.Column == column; });
+        const auto field =
+            std::find_if(fields.begin(), fields.end(), [&](const QueryField& f) { return f.Column == column; });
         if (field == fields.end())
             continue;
         ConditionLine line;

@@ -10,4 +10,4 @@ namespace QueryMemory {
 void Save(const QString& key, const QList<QueryField>& fields, const QList<ConditionLine>& lines);
 // Lines naming a field the definition no longer has are dropped.
 QList<ConditionLine> Load(const QString& key, const QList<QueryField>& fields);
-}
+}  // namespace QueryMemory

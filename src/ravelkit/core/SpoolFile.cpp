@@ -12,27 +12,21 @@ namespace {
 constexpr qsizetype kChunk = 1 << 20;
 }  // namespace
 
-SpoolFile::SpoolFile() : file_(QDir(QDir::tempPath()).filePath(QStringLiteral("nvexport-XXXXXX")))
-{
+SpoolFile::SpoolFile() : file_(QDir(QDir::tempPath()).filePath(QStringLiteral("nvexport-XXXXXX"))) {
     errno = 0;
     if (!file_.open())
         Fail();
 }
 
-void SpoolFile::Fail() const
-{
-    throw EInOutError(errno ? SystemError::Reason(errno) : file_.errorString());
-}
+void SpoolFile::Fail() const { throw EInOutError(errno ? SystemError::Reason(errno) : file_.errorString()); }
 
-void SpoolFile::Append(const QByteArray& bytes)
-{
+void SpoolFile::Append(const QByteArray& bytes) {
     buffer_.append(bytes);
     if (buffer_.size() >= kChunk)
         Flush();
 }
 
-void SpoolFile::Flush()
-{
+void SpoolFile::Flush() {
     if (buffer_.isEmpty())
         return;
     errno = 0;
@@ -42,8 +36,7 @@ void SpoolFile::Flush()
     buffer_.clear();
 }
 
-void SpoolFile::CopyTo(ZipWriter& zip)
-{
+void SpoolFile::CopyTo(ZipWriter& zip) {
     Flush();
     if (!file_.flush() || !file_.seek(0))
         Fail();

@@ -2,8 +2,7 @@
 
 #include <QRegularExpression>
 
-bool IsPlainIdentifier(const QString& name)
-{
+bool IsPlainIdentifier(const QString& name) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return plain.match(name).hasMatch();
 }

@@ -21,8 +21,7 @@ namespace {
 constexpr int kProgressStep = 256;
 
 // Beside the file, so that renaming it into place neither copies nor crosses file systems.
-QString PartialPath(const QString& path)
-{
+QString PartialPath(const QString& path) {
     const QFileInfo file(path);
     return file.dir().filePath(QStringLiteral(".%1.part-%2")
                                    .arg(file.fileName())
@@ -31,8 +30,7 @@ QString PartialPath(const QString& path)
 
 // text's UTF-8 into bytes, reusing its buffer: captions and other computed cells come by for
 // every row. Text with surrogates goes through Qt, which also decides what a lone one becomes.
-std::string_view EncodeUtf8(const QString& text, std::string& bytes)
-{
+std::string_view EncodeUtf8(const QString& text, std::string& bytes) {
     bytes.resize(std::size_t(text.size()) * 3);
     char* out = bytes.data();
     for (const QChar c : text) {
@@ -56,16 +54,14 @@ std::string_view EncodeUtf8(const QString& text, std::string& bytes)
     return bytes;
 }
 
-[[noreturn]] void Refuse(const QString& path, const QString& reason)
-{
+[[noreturn]] void Refuse(const QString& path, const QString& reason) {
     throw EInOutError(QStringLiteral("文件“%1”无法写入：%2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 }  // namespace
 
 bool ExportRows(const RowSource& rows, TableWriter& writer, const QString& path, const QString& title,
-                const std::function<bool(int, int)>& progress)
-{
+                const std::function<bool(int, int)>& progress) {
     const int columns = rows.ColumnCount();
     QStringList titles;
     QList<int> widths;

@@ -9,14 +9,12 @@
 namespace {
 
 // Called right after the failing step, while errno still tells why.
-[[noreturn]] void Fail(const QFile& file)
-{
+[[noreturn]] void Fail(const QFile& file) {
     throw EInOutError(errno ? SystemError::Reason(errno) : file.errorString());
 }
 
 // The bytes that put a field in quotes; UTF-8 has none of them inside a longer character.
-bool NeedsQuotes(std::string_view value)
-{
+bool NeedsQuotes(std::string_view value) {
     for (const char c : value)
         if (static_cast<unsigned char>(c) <= '"' && (c == '\t' || c == '\r' || c == '\n' || c == '"'))
             return true;
@@ -25,8 +23,7 @@ bool NeedsQuotes(std::string_view value)
 
 }  // namespace
 
-void TextTableWriter::Begin(const QString& path, const QString&, const QStringList& columnTitles, const QList<int>&)
-{
+void TextTableWriter::Begin(const QString& path, const QString&, const QStringList& columnTitles, const QList<int>&) {
     file_.setFileName(path);
     errno = 0;
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -38,8 +35,7 @@ void TextTableWriter::Begin(const QString& path, const QString&, const QStringLi
     Row(columnTitles);
 }
 
-void TextTableWriter::Put(std::string_view bytes)
-{
+void TextTableWriter::Put(std::string_view bytes) {
     if (bytes.size() > BufferSize - used_) {
         Flush();
         if (bytes.size() > BufferSize) {
@@ -53,15 +49,13 @@ void TextTableWriter::Put(std::string_view bytes)
     used_ += bytes.size();
 }
 
-void TextTableWriter::Put(char byte)
-{
+void TextTableWriter::Put(char byte) {
     if (used_ == BufferSize)
         Flush();
     buffer_[used_++] = byte;
 }
 
-void TextTableWriter::Flush()
-{
+void TextTableWriter::Flush() {
     errno = 0;
     if (used_ > 0 && file_.write(buffer_.get(), qint64(used_)) != qint64(used_))
         Fail(file_);
@@ -70,8 +64,7 @@ void TextTableWriter::Flush()
 
 // A field that holds a tab, a line break or a quote is quoted, its quotes doubled; any other
 // field is written as it is.
-void TextTableWriter::Cell(std::string_view value)
-{
+void TextTableWriter::Cell(std::string_view value) {
     if (!NeedsQuotes(value)) {
         Put(value);
         return;
@@ -90,8 +83,7 @@ void TextTableWriter::Cell(std::string_view value)
     Put('"');
 }
 
-void TextTableWriter::Row(const QStringList& values)
-{
+void TextTableWriter::Row(const QStringList& values) {
     for (int i = 0; i < values.size(); ++i) {
         if (i > 0)
             Put('\t');
@@ -101,8 +93,7 @@ void TextTableWriter::Row(const QStringList& values)
     Put("\r\n");
 }
 
-void TextTableWriter::RowUtf8(const std::vector<std::string_view>& cells)
-{
+void TextTableWriter::RowUtf8(const std::vector<std::string_view>& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0)
             Put('\t');
@@ -111,8 +102,7 @@ void TextTableWriter::RowUtf8(const std::vector<std::string_view>& cells)
     Put("\r\n");
 }
 
-void TextTableWriter::Finish()
-{
+void TextTableWriter::Finish() {
     Flush();
     errno = 0;
     if (!file_.flush())

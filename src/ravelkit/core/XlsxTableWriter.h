@@ -38,7 +38,7 @@ private:
     QStringList titles_;
     QList<int> widths_;
     std::vector<std::unique_ptr<SpoolFile>> sheets_;  // the rows of each sheet
-    std::unique_ptr<SpoolFile> strings_;               // one shared string per text cell
+    std::unique_ptr<SpoolFile> strings_;              // one shared string per text cell
     qint64 stringCount_ = 0;
     int rowsPerSheet_;
     int row_ = 0;

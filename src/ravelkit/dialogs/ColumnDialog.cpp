@@ -15,11 +15,10 @@
 namespace {
 constexpr int kFieldRole = Qt::UserRole;
 constexpr int kWidthRole = Qt::UserRole + 1;
-}
+}  // namespace
 
 ColumnDialog::ColumnDialog(TDBGridEh& grid, QString key, QWidget* parent)
-    : QDialog(parent), grid_(grid), key_(std::move(key)), original_(GridLayoutOf(grid))
-{
+    : QDialog(parent), grid_(grid), key_(std::move(key)), original_(GridLayoutOf(grid)) {
     setObjectName(QStringLiteral("ColumnDialog"));
     setWindowTitle(QStringLiteral("选择列"));
     list_ = new QListWidget(this);
@@ -56,17 +55,17 @@ ColumnDialog::ColumnDialog(TDBGridEh& grid, QString key, QWidget* parent)
     layout->addLayout(form);
     layout->addLayout(OkCancelRow(this));
     // Tab reads the dialog as it is laid out: the list, its buttons, the width, OK / Cancel.
-    QList<QWidget*> chain {list_};
+    QList<QWidget*> chain{list_};
     for (const char* name : {"btnUp", "btnDown", "btnDefault"})
         chain.append(findChild<QPushButton*>(QString::fromLatin1(name)));
-    chain << width_ << findChild<QPushButton*>(QStringLiteral("btnOk")) << findChild<QPushButton*>(QStringLiteral("btnCancel"));
+    chain << width_ << findChild<QPushButton*>(QStringLiteral("btnOk"))
+          << findChild<QPushButton*>(QStringLiteral("btnCancel"));
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
     Fill();
 }
 
-void ColumnDialog::Fill()
-{
+void ColumnDialog::Fill() {
     filling_ = true;
     const int current = list_->currentRow();
     list_->clear();
@@ -86,20 +85,19 @@ void ColumnDialog::Fill()
     filling_ = false;
 }
 
-void ColumnDialog::ApplyList()
-{
+void ColumnDialog::ApplyList() {
     if (filling_)
         return;
     ColumnLayout layout;
     for (int i = 0; i < list_->count(); ++i) {
         const QListWidgetItem* item = list_->item(i);
-        layout.append({item->data(kFieldRole).toString(), item->checkState() == Qt::Checked, item->data(kWidthRole).toInt()});
+        layout.append(
+            {item->data(kFieldRole).toString(), item->checkState() == Qt::Checked, item->data(kWidthRole).toInt()});
     }
     ApplyGridLayout(grid_, layout);
 }
 
-void ColumnDialog::Move(int delta)
-{
+void ColumnDialog::Move(int delta) {
     const int row = list_->currentRow();
     const int target = row + delta;
     if (row < 0 || target < 0 || target >= list_->count())
@@ -112,15 +110,13 @@ void ColumnDialog::Move(int delta)
     ApplyList();
 }
 
-void ColumnDialog::RestoreDefault()
-{
+void ColumnDialog::RestoreDefault() {
     if (const auto layout = DefaultGridLayout(grid_, key_))
         ApplyGridLayout(grid_, *layout);
     Fill();
 }
 
-void ColumnDialog::reject()
-{
+void ColumnDialog::reject() {
     ApplyGridLayout(grid_, original_);
     QDialog::reject();
 }

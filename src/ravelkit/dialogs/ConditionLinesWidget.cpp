@@ -6,15 +6,16 @@
 
 ConditionLinesWidget::ConditionLinesWidget(QStringList fieldCaptions, QList<CompareOperator> operators,
                                            QList<QStringList> fieldValues, QWidget* parent)
-    : QWidget(parent), fields_(std::move(fieldCaptions)), values_(std::move(fieldValues)),
-      operators_(std::move(operators)), grid_(new QGridLayout(this))
-{
+    : QWidget(parent),
+      fields_(std::move(fieldCaptions)),
+      values_(std::move(fieldValues)),
+      operators_(std::move(operators)),
+      grid_(new QGridLayout(this)) {
     grid_->setColumnStretch(3, 1);
     grid_->setRowStretch(100, 1);
 }
 
-void ConditionLinesWidget::AddLine()
-{
+void ConditionLinesWidget::AddLine() {
     const int i = int(rows_.size());
     auto* join = new QComboBox(this);
     join->setObjectName(QStringLiteral("cboJoin%1").arg(i));
@@ -37,7 +38,7 @@ void ConditionLinesWidget::AddLine()
     choice->setObjectName(QStringLiteral("cboValue%1").arg(i));
     choice->setEditable(true);
     choice->setInsertPolicy(QComboBox::NoInsert);
-    const Row row {join, field, op, value, choice};
+    const Row row{join, field, op, value, choice};
     connect(op, &QComboBox::currentIndexChanged, value, [this, op, value, choice] {
         const bool takesValue = CompareOperatorTakesValue(operators_.value(op->currentIndex()));
         value->setEnabled(takesValue);
@@ -55,13 +56,9 @@ void ConditionLinesWidget::AddLine()
     (Listed(row) ? static_cast<QWidget*>(choice) : value)->setFocus();
 }
 
-bool ConditionLinesWidget::Listed(const Row& row) const
-{
-    return !values_.value(row.field->currentIndex()).isEmpty();
-}
+bool ConditionLinesWidget::Listed(const Row& row) const { return !values_.value(row.field->currentIndex()).isEmpty(); }
 
-void ConditionLinesWidget::ShowValueBox(const Row& row)
-{
+void ConditionLinesWidget::ShowValueBox(const Row& row) {
     const QStringList offered = values_.value(row.field->currentIndex());
     const bool list = Listed(row);
     if (list) {
@@ -75,19 +72,16 @@ void ConditionLinesWidget::ShowValueBox(const Row& row)
     row.choice->setVisible(list);
 }
 
-QString ConditionLinesWidget::Value(const Row& row) const
-{
+QString ConditionLinesWidget::Value(const Row& row) const {
     return Listed(row) ? row.choice->currentText() : row.value->text();
 }
 
-void ConditionLinesWidget::SetTabFollowers(QList<QWidget*> followers)
-{
+void ConditionLinesWidget::SetTabFollowers(QList<QWidget*> followers) {
     followers_ = std::move(followers);
     OrderTabs();
 }
 
-void ConditionLinesWidget::OrderTabs()
-{
+void ConditionLinesWidget::OrderTabs() {
     // Lines added later would otherwise come after the dialog's buttons.
     QList<QWidget*> chain;
     for (const Row& row : rows_)
@@ -97,23 +91,20 @@ void ConditionLinesWidget::OrderTabs()
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-void ConditionLinesWidget::RemoveLastLine()
-{
+void ConditionLinesWidget::RemoveLastLine() {
     if (rows_.isEmpty())
         return;
     const Row row = rows_.takeLast();
-    for (QWidget* w : std::initializer_list<QWidget*> {row.join, row.field, row.op, row.value, row.choice})
+    for (QWidget* w : std::initializer_list<QWidget*>{row.join, row.field, row.op, row.value, row.choice})
         delete w;
 }
 
-void ConditionLinesWidget::Clear()
-{
+void ConditionLinesWidget::Clear() {
     while (!rows_.isEmpty())
         RemoveLastLine();
 }
 
-QList<ConditionLine> ConditionLinesWidget::Lines() const
-{
+QList<ConditionLine> ConditionLinesWidget::Lines() const {
     QList<ConditionLine> lines;
     for (const Row& row : rows_) {
         ConditionLine line;
@@ -126,8 +117,7 @@ QList<ConditionLine> ConditionLinesWidget::Lines() const
     return lines;
 }
 
-void ConditionLinesWidget::SetLines(const QList<ConditionLine>& lines)
-{
+void ConditionLinesWidget::SetLines(const QList<ConditionLine>& lines) {
     Clear();
     for (const ConditionLine& line : lines) {
         const int op = int(operators_.indexOf(line.Operator));

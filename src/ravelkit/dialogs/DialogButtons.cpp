@@ -3,8 +3,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 
-QPushButton* MakeButton(QWidget* parent, const char* objectName, const QString& text, std::function<void()> onClick)
-{
+QPushButton* MakeButton(QWidget* parent, const char* objectName, const QString& text, std::function<void()> onClick) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(objectName));
     button->setAutoDefault(false);
@@ -12,8 +11,7 @@ QPushButton* MakeButton(QWidget* parent, const char* objectName, const QString& 
     return button;
 }
 
-QHBoxLayout* OkCancelRow(QDialog* dialog)
-{
+QHBoxLayout* OkCancelRow(QDialog* dialog) {
     auto* row = new QHBoxLayout;
     row->addStretch();
     QPushButton* ok = MakeButton(dialog, "btnOk", QStringLiteral("确定"), [dialog] { dialog->accept(); });

@@ -11,8 +11,7 @@
 #include <QVBoxLayout>
 
 FilterDialog::FilterDialog(TApplication* app, QList<GridField> fields, QWidget* parent)
-    : QDialog(parent), app_(app), fields_(std::move(fields))
-{
+    : QDialog(parent), app_(app), fields_(std::move(fields)) {
     setObjectName(QStringLiteral("FilterDialog"));
     setWindowTitle(QStringLiteral("过滤"));
     QStringList titles;
@@ -39,8 +38,7 @@ FilterDialog::FilterDialog(TApplication* app, QList<GridField> fields, QWidget* 
     resize(520, 260);
 }
 
-void FilterDialog::accept()
-{
+void FilterDialog::accept() {
     QStringList names;
     for (const GridField& f : fields_)
         names.append(f.FieldName);

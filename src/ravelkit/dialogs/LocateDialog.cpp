@@ -10,8 +10,7 @@
 #include <QVBoxLayout>
 
 LocateDialog::LocateDialog(TApplication* app, QList<GridField> fields, QWidget* parent)
-    : QDialog(parent), app_(app), fields_(std::move(fields))
-{
+    : QDialog(parent), app_(app), fields_(std::move(fields)) {
     setObjectName(QStringLiteral("LocateDialog"));
     setWindowTitle(QStringLiteral("查找"));
     field_ = new QComboBox(this);
@@ -38,8 +37,7 @@ LocateDialog::LocateDialog(TApplication* app, QList<GridField> fields, QWidget* 
     value_->setFocus();
 }
 
-void LocateDialog::accept()
-{
+void LocateDialog::accept() {
     if (field_->currentIndex() < 0) {
         ShowLibraryMessage(app_, QStringLiteral("表格中没有可以查找的字段。"), 48);
         return;

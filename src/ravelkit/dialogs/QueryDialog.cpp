@@ -12,8 +12,7 @@
 #include <QVBoxLayout>
 
 QueryDialog::QueryDialog(TApplication* app, const QueryDefinition& definition, QWidget* parent)
-    : QDialog(parent), app_(app), definition_(definition)
-{
+    : QDialog(parent), app_(app), definition_(definition) {
     setObjectName(QStringLiteral("QueryDialog"));
     setWindowTitle(QStringLiteral("查询条件"));
     QStringList captions;
@@ -51,8 +50,7 @@ QueryDialog::QueryDialog(TApplication* app, const QueryDefinition& definition, Q
     resize(560, 300);
 }
 
-void QueryDialog::accept()
-{
+void QueryDialog::accept() {
     const QList<ConditionLine> lines = lines_->Lines();
     const ConditionBuilder builder(definition_.Fields());
     QString condition, hint;

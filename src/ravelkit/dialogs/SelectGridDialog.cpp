@@ -1,9 +1,9 @@
 #include "dialogs/SelectGridDialog.h"
 
 #include "core/SqlIdentifier.h"
+#include "db/TQuery.h"
 #include "dialogs/DialogButtons.h"
 #include "dialogs/QueryRowsModel.h"
-#include "db/TQuery.h"
 #include "text/Exception.h"
 
 #include <QCoreApplication>
@@ -20,8 +20,7 @@
 
 #include <algorithm>
 
-SelectSource SelectSource::Parse(const QString& source, const QString& fields, const QString& titles)
-{
+SelectSource SelectSource::Parse(const QString& source, const QString& fields, const QString& titles) {
     static const QRegularExpression form(QStringLiteral("^\\s*(\\S+)(?:\\s+where\\s+(.*\\S))?\\s*$"),
                                          QRegularExpression::CaseInsensitiveOption
                                              | QRegularExpression::DotMatchesEverythingOption);
@@ -44,8 +43,7 @@ SelectSource SelectSource::Parse(const QString& source, const QString& fields, c
     return parsed;
 }
 
-QString SelectSource::Statement() const
-{
+QString SelectSource::Statement() const {
     QString sql = QStringLiteral("select ") + Fields.join(QLatin1Char(',')) + QStringLiteral(" from ") + Table;
     if (!Condition.isEmpty())
         sql += QStringLiteral(" where ") + Condition;
@@ -54,8 +52,7 @@ QString SelectSource::Statement() const
 
 SelectGridDialog::SelectGridDialog(const SelectSource& source, std::unique_ptr<TQuery> query, QWidget* parent,
                                    SelectMode mode)
-    : QDialog(parent), query_(std::move(query)), mode_(mode)
-{
+    : QDialog(parent), query_(std::move(query)), mode_(mode) {
     setObjectName(QStringLiteral("SelectGridDialog"));
     setWindowTitle(mode == SelectMode::Many ? QStringLiteral("选择（可按Ctrl或Shift键多选）") : QStringLiteral("选择"));
     search_ = new QLineEdit(this);
@@ -97,20 +94,15 @@ SelectGridDialog::SelectGridDialog(const SelectSource& source, std::unique_ptr<T
 
 SelectGridDialog::~SelectGridDialog() = default;
 
-void SelectGridDialog::SelectAll()
-{
-    view_->selectAll();
-}
+void SelectGridDialog::SelectAll() { view_->selectAll(); }
 
-void SelectGridDialog::Search(const QString& text)
-{
+void SelectGridDialog::Search(const QString& text) {
     proxy_->setFilterFixedString(text);
     if (proxy_->rowCount() > 0)
         view_->setCurrentIndex(proxy_->index(0, 0));
 }
 
-bool SelectGridDialog::eventFilter(QObject* watched, QEvent* event)
-{
+bool SelectGridDialog::eventFilter(QObject* watched, QEvent* event) {
     // Up and down in the search box move through the rows.
     if (watched == search_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -127,8 +119,7 @@ bool SelectGridDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void SelectGridDialog::accept()
-{
+void SelectGridDialog::accept() {
     if (mode_ == SelectMode::Many) {
         QModelIndexList selected = view_->selectionModel()->selectedRows(0);
         if (selected.isEmpty())

@@ -12,14 +12,12 @@ namespace {
 constexpr int kFieldRole = Qt::UserRole;
 constexpr int kDescendingRole = Qt::UserRole + 1;
 
-QString ItemText(const QString& title, bool descending)
-{
+QString ItemText(const QString& title, bool descending) {
     return title + (descending ? QStringLiteral("（降序）") : QStringLiteral("（升序）"));
 }
 }  // namespace
 
-SortDialog::SortDialog(QList<GridField> fields, QWidget* parent) : QDialog(parent), fields_(std::move(fields))
-{
+SortDialog::SortDialog(QList<GridField> fields, QWidget* parent) : QDialog(parent), fields_(std::move(fields)) {
     setObjectName(QStringLiteral("SortDialog"));
     setWindowTitle(QStringLiteral("排序"));
     available_ = new QListWidget(this);
@@ -58,17 +56,17 @@ SortDialog::SortDialog(QList<GridField> fields, QWidget* parent) : QDialog(paren
     layout->addLayout(lists, 1);
     layout->addLayout(OkCancelRow(this));
     // Tab reads the dialog from left to right.
-    QList<QWidget*> chain {available_};
+    QList<QWidget*> chain{available_};
     for (const char* name : {"btnAdd", "btnRemove", "btnDirection", "btnUp", "btnDown", "btnStandard"})
         chain.append(findChild<QPushButton*>(QString::fromLatin1(name)));
-    chain << order_ << findChild<QPushButton*>(QStringLiteral("btnOk")) << findChild<QPushButton*>(QStringLiteral("btnCancel"));
+    chain << order_ << findChild<QPushButton*>(QStringLiteral("btnOk"))
+          << findChild<QPushButton*>(QStringLiteral("btnCancel"));
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
     available_->setFocus();
 }
 
-void SortDialog::AddChosen()
-{
+void SortDialog::AddChosen() {
     QListWidgetItem* chosen = available_->currentItem();
     if (!chosen)
         return;
@@ -83,13 +81,9 @@ void SortDialog::AddChosen()
     order_->setCurrentItem(item);
 }
 
-void SortDialog::RemoveChosen()
-{
-    delete order_->currentItem();
-}
+void SortDialog::RemoveChosen() { delete order_->currentItem(); }
 
-void SortDialog::ToggleDirection()
-{
+void SortDialog::ToggleDirection() {
     QListWidgetItem* item = order_->currentItem();
     if (!item)
         return;
@@ -98,8 +92,7 @@ void SortDialog::ToggleDirection()
     item->setText(ItemText(fields_[item->data(kFieldRole).toInt()].Title, descending));
 }
 
-void SortDialog::MoveChosen(int delta)
-{
+void SortDialog::MoveChosen(int delta) {
     const int row = order_->currentRow();
     const int target = row + delta;
     if (row < 0 || target < 0 || target >= order_->count())
@@ -109,8 +102,7 @@ void SortDialog::MoveChosen(int delta)
     order_->setCurrentItem(item);
 }
 
-void SortDialog::accept()
-{
+void SortDialog::accept() {
     QStringList terms;
     for (int i = 0; i < order_->count(); ++i) {
         const QListWidgetItem* item = order_->item(i);

@@ -31,20 +31,13 @@ namespace {
 
 const QString kCancelled = QStringLiteral("0");
 
-QString Text(const char* utf8)
-{
-    return utf8 ? QString::fromUtf8(utf8) : QString();
-}
+QString Text(const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
 
-QWidget* DialogParent(TApplication* app)
-{
-    return app ? app->DialogOwner() : QApplication::activeWindow();
-}
+QWidget* DialogParent(TApplication* app) { return app ? app->DialogOwner() : QApplication::activeWindow(); }
 
 // Runs body; any error becomes a message box and the fallback answer.
 template <class Body>
-QString Guarded(TApplication* app, Body body)
-{
+QString Guarded(TApplication* app, Body body) {
     try {
         return body();
     } catch (const Exception& e) {
@@ -56,14 +49,12 @@ QString Guarded(TApplication* app, Body body)
 }
 
 template <class Dialog>
-QString Run(Dialog& dialog)
-{
+QString Run(Dialog& dialog) {
     dialog.exec();
     return dialog.Answer();
 }
 
-QString PickRows(TApplication* app, const char* source, const char* fields, const char* titles, SelectMode mode)
-{
+QString PickRows(TApplication* app, const char* source, const char* fields, const char* titles, SelectMode mode) {
     const SelectSource parsed = SelectSource::Parse(Text(source), Text(fields), Text(titles));
     TDatabase& database = ModuleDatabase();
     auto query = std::make_unique<TQuery>();
@@ -79,8 +70,7 @@ QString PickRows(TApplication* app, const char* source, const char* fields, cons
 }
 
 // The grid's fields for a dialog, or an empty list after telling the user why not.
-QList<GridField> FieldsOf(TApplication* app, TDBGridEh* grid, bool needOpen, bool dataOnly)
-{
+QList<GridField> FieldsOf(TApplication* app, TDBGridEh* grid, bool needOpen, bool dataOnly) {
     if (!grid || !grid->DataSet()) {
         ShowLibraryMessage(app, GridDataProblem(grid), 48);
         return {};
@@ -97,8 +87,7 @@ QList<GridField> FieldsOf(TApplication* app, TDBGridEh* grid, bool needOpen, boo
 
 }  // namespace
 
-RAVELKIT_EXPORT const char* const* xtShowQry(TApplication* app, const char* key)
-{
+RAVELKIT_EXPORT const char* const* xtShowQry(TApplication* app, const char* key) {
     ApplicationSwitch::Enter(app);
     return AnswerText::Set(Guarded(app, [&] {
         const QueryDefinition* definition = QueryDefinition::Find(Text(key));
@@ -109,8 +98,7 @@ RAVELKIT_EXPORT const char* const* xtShowQry(TApplication* app, const char* key)
     }));
 }
 
-RAVELKIT_EXPORT const char* const* xtShowLocate(TApplication* app, TDBGridEh* grid)
-{
+RAVELKIT_EXPORT const char* const* xtShowLocate(TApplication* app, TDBGridEh* grid) {
     ApplicationSwitch::Enter(app);
     return AnswerText::Set(Guarded(app, [&] {
         QList<GridField> fields = FieldsOf(app, grid, true, false);
@@ -121,8 +109,7 @@ RAVELKIT_EXPORT const char* const* xtShowLocate(TApplication* app, TDBGridEh* gr
     }));
 }
 
-RAVELKIT_EXPORT const char* const* xtShowFilter(TApplication* app, TDBGridEh* grid)
-{
+RAVELKIT_EXPORT const char* const* xtShowFilter(TApplication* app, TDBGridEh* grid) {
     ApplicationSwitch::Enter(app);
     return AnswerText::Set(Guarded(app, [&] {
         QList<GridField> fields = FieldsOf(app, grid, true, false);
@@ -133,8 +120,7 @@ RAVELKIT_EXPORT const char* const* xtShowFilter(TApplication* app, TDBGridEh* gr
     }));
 }
 
-RAVELKIT_EXPORT const char* const* xtShowSort(TApplication* app, TDBGridEh* grid)
-{
+RAVELKIT_EXPORT const char* const* xtShowSort(TApplication* app, TDBGridEh* grid) {
     ApplicationSwitch::Enter(app);
     return AnswerText::Set(Guarded(app, [&] {
         // The order goes into the list's statement, so a closed list can be sorted too.
@@ -146,8 +132,7 @@ RAVELKIT_EXPORT const char* const* xtShowSort(TApplication* app, TDBGridEh* grid
     }));
 }
 
-RAVELKIT_EXPORT void xtShowColumn(TApplication* app, TDBGridEh* grid, const char* key)
-{
+RAVELKIT_EXPORT void xtShowColumn(TApplication* app, TDBGridEh* grid, const char* key) {
     ApplicationSwitch::Enter(app);
     Guarded(app, [&] {
         if (!grid)
@@ -158,8 +143,7 @@ RAVELKIT_EXPORT void xtShowColumn(TApplication* app, TDBGridEh* grid, const char
     });
 }
 
-RAVELKIT_EXPORT void SaveDefaultColumns(TDBGridEh* grid, const char* key)
-{
+RAVELKIT_EXPORT void SaveDefaultColumns(TDBGridEh* grid, const char* key) {
     Guarded(Application(), [&] {
         if (grid)
             SaveDefaultGridLayout(*grid, Text(key));
@@ -167,8 +151,7 @@ RAVELKIT_EXPORT void SaveDefaultColumns(TDBGridEh* grid, const char* key)
     });
 }
 
-RAVELKIT_EXPORT void SaveCurrentColumns(TDBGridEh* grid, const char* key)
-{
+RAVELKIT_EXPORT void SaveCurrentColumns(TDBGridEh* grid, const char* key) {
     Guarded(Application(), [&] {
         if (grid)
             LayoutStore::Save(Text(key), LayoutStore::Kind::Current, GridLayoutOf(*grid));
@@ -176,8 +159,7 @@ RAVELKIT_EXPORT void SaveCurrentColumns(TDBGridEh* grid, const char* key)
     });
 }
 
-RAVELKIT_EXPORT void LoadCurrentColumns(TDBGridEh* grid, const char* key)
-{
+RAVELKIT_EXPORT void LoadCurrentColumns(TDBGridEh* grid, const char* key) {
     Guarded(Application(), [&] {
         if (!grid)
             return QString();
@@ -188,39 +170,31 @@ RAVELKIT_EXPORT void LoadCurrentColumns(TDBGridEh* grid, const char* key)
 }
 
 RAVELKIT_EXPORT const char* const* xtShowSelectGrid(TApplication* app, const char* source, const char* fields,
-                                                    const char* titles, intptr_t)
-{
+                                                    const char* titles, intptr_t) {
     ApplicationSwitch::Enter(app);
     return AnswerText::Set(Guarded(app, [&] { return PickRows(app, source, fields, titles, SelectMode::One); }));
 }
 
 // The pick-a-row dialog for many rows: "1|" and the chosen codes one per line, or "0".
 RAVELKIT_EXPORT const char* const* xtShowSelectGridMany(TApplication* app, const char* source, const char* fields,
-                                                        const char* titles, intptr_t)
-{
+                                                        const char* titles, intptr_t) {
     ApplicationSwitch::Enter(app);
     return AnswerText::Set(Guarded(app, [&] { return PickRows(app, source, fields, titles, SelectMode::Many); }));
 }
 
-RAVELKIT_EXPORT void DbToExcel(TApplication* app, TDBGridEh* grid, const char* fileName)
-{
+RAVELKIT_EXPORT void DbToExcel(TApplication* app, TDBGridEh* grid, const char* fileName) {
     ApplicationSwitch::Enter(app);
     ExportGrid(app, grid, Text(fileName), ExportFormat::Excel);
 }
 
-RAVELKIT_EXPORT void DbToTxt(TApplication* app, TDBGridEh* grid, const char* fileName)
-{
+RAVELKIT_EXPORT void DbToTxt(TApplication* app, TDBGridEh* grid, const char* fileName) {
     ApplicationSwitch::Enter(app);
     ExportGrid(app, grid, Text(fileName), ExportFormat::Text);
 }
 
-RAVELKIT_EXPORT void DbToHtml(TApplication* app, TDBGridEh* grid, const char* fileName)
-{
+RAVELKIT_EXPORT void DbToHtml(TApplication* app, TDBGridEh* grid, const char* fileName) {
     ApplicationSwitch::Enter(app);
     ExportGrid(app, grid, Text(fileName), ExportFormat::Html);
 }
 
-RAVELKIT_EXPORT void SetOldApplication()
-{
-    ApplicationSwitch::Restore();
-}
+RAVELKIT_EXPORT void SetOldApplication() { ApplicationSwitch::Restore(); }

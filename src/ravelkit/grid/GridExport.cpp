@@ -19,28 +19,31 @@
 
 namespace {
 
-std::unique_ptr<TableWriter> WriterFor(ExportFormat format)
-{
+std::unique_ptr<TableWriter> WriterFor(ExportFormat format) {
     switch (format) {
-    case ExportFormat::Excel: return std::make_unique<XlsxTableWriter>();
-    case ExportFormat::Text: return std::make_unique<TextTableWriter>();
-    case ExportFormat::Html: return std::make_unique<HtmlTableWriter>();
+    case ExportFormat::Excel:
+        return std::make_unique<XlsxTableWriter>();
+    case ExportFormat::Text:
+        return std::make_unique<TextTableWriter>();
+    case ExportFormat::Html:
+        return std::make_unique<HtmlTableWriter>();
     }
     return nullptr;
 }
 
-QString FilterFor(ExportFormat format)
-{
+QString FilterFor(ExportFormat format) {
     switch (format) {
-    case ExportFormat::Excel: return QStringLiteral("Excel 工作簿 (*.xlsx)");
-    case ExportFormat::Text: return QStringLiteral("文本文件 (*.txt)");
-    case ExportFormat::Html: return QStringLiteral("网页 (*.htm *.html)");
+    case ExportFormat::Excel:
+        return QStringLiteral("Excel 工作簿 (*.xlsx)");
+    case ExportFormat::Text:
+        return QStringLiteral("文本文件 (*.txt)");
+    case ExportFormat::Html:
+        return QStringLiteral("网页 (*.htm *.html)");
     }
     return {};
 }
 
-QString ChooseFile(const QString& proposed, ExportFormat format)
-{
+QString ChooseFile(const QString& proposed, ExportFormat format) {
     // A documents folder that was never made would leave the dialog in the current
     // directory with a half path in its name box.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -58,8 +61,7 @@ QString ChooseFile(const QString& proposed, ExportFormat format)
 
 }  // namespace
 
-QString ProposedExportName(const QString& fileName, ExportFormat format)
-{
+QString ProposedExportName(const QString& fileName, ExportFormat format) {
     QString name = QFileInfo(fileName).fileName();
     if (name.isEmpty())
         name = QStringLiteral("export");
@@ -71,8 +73,7 @@ QString ProposedExportName(const QString& fileName, ExportFormat format)
     return name;
 }
 
-void ExportGrid(TApplication* app, TDBGridEh* grid, const QString& fileName, ExportFormat format)
-{
+void ExportGrid(TApplication* app, TDBGridEh* grid, const QString& fileName, ExportFormat format) {
     if (const QString problem = GridDataProblem(grid); !problem.isEmpty()) {
         ShowLibraryMessage(app, problem + QStringLiteral("无法导出。"), 48);
         return;
@@ -106,5 +107,6 @@ void ExportGrid(TApplication* app, TDBGridEh* grid, const QString& fileName, Exp
         ShowLibraryMessage(app, QStringLiteral("导出已取消。"), 64);
         return;
     }
-    ShowLibraryMessage(app, QStringLiteral("已导出 %1 行到“%2”。").arg(rows.RowCount()).arg(QDir::toNativeSeparators(path)), 64);
+    ShowLibraryMessage(
+        app, QStringLiteral("已导出 %1 行到“%2”。").arg(rows.RowCount()).arg(QDir::toNativeSeparators(path)), 64);
 }

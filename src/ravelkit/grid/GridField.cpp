@@ -4,8 +4,7 @@
 #include "db/TDataSet.h"
 #include "vcl/TDBGridEh.h"
 
-QList<GridField> GridFields(const TDBGridEh& grid, bool dataOnly)
-{
+QList<GridField> GridFields(const TDBGridEh& grid, bool dataOnly) {
     QList<GridField> fields;
     const TDataSet* dataSet = grid.DataSet();
     // A closed data set whose fields are made at opening cannot tell data from calculated
@@ -19,7 +18,8 @@ QList<GridField> GridFields(const TDBGridEh& grid, bool dataOnly)
             continue;
         }
         // What goes into an order by must be a plain name.
-        if (!field || (dataOnly && (field->FieldKind() != TFieldKind::fkData || !IsPlainIdentifier(field->FieldName()))))
+        if (!field
+            || (dataOnly && (field->FieldKind() != TFieldKind::fkData || !IsPlainIdentifier(field->FieldName()))))
             continue;
         QString title = column->Title();
         title.replace(QLatin1Char('|'), QLatin1Char(' '));
@@ -28,8 +28,7 @@ QList<GridField> GridFields(const TDBGridEh& grid, bool dataOnly)
     return fields;
 }
 
-QString GridDataProblem(const TDBGridEh* grid)
-{
+QString GridDataProblem(const TDBGridEh* grid) {
     if (!grid)
         return QStringLiteral("没有指定表格。");
     const TDataSet* dataSet = grid->DataSet();

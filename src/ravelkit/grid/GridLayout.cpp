@@ -3,8 +3,7 @@
 #include "core/LayoutStore.h"
 #include "vcl/TDBGridEh.h"
 
-ColumnLayout GridLayoutOf(const TDBGridEh& grid)
-{
+ColumnLayout GridLayoutOf(const TDBGridEh& grid) {
     ColumnLayout layout;
     for (int i = 0; i < grid.ColumnCount(); ++i) {
         const TColumnEh* column = grid.Columns(i);
@@ -13,8 +12,7 @@ ColumnLayout GridLayoutOf(const TDBGridEh& grid)
     return layout;
 }
 
-void ApplyGridLayout(TDBGridEh& grid, const ColumnLayout& layout)
-{
+void ApplyGridLayout(TDBGridEh& grid, const ColumnLayout& layout) {
     const ColumnLayout merged = MergeColumnLayout(layout, GridLayoutOf(grid));
     for (int target = 0; target < merged.size(); ++target) {
         const ColumnState& state = merged[target];
@@ -32,15 +30,13 @@ void ApplyGridLayout(TDBGridEh& grid, const ColumnLayout& layout)
 }
 
 namespace {
-QString WindowName(const TDBGridEh& grid)
-{
+QString WindowName(const TDBGridEh& grid) {
     const QWidget* window = grid.window();
     return window && window != &grid ? window->objectName() : QString();
 }
 }  // namespace
 
-std::optional<ColumnLayout> DefaultGridLayout(const TDBGridEh& grid, const QString& key)
-{
+std::optional<ColumnLayout> DefaultGridLayout(const TDBGridEh& grid, const QString& key) {
     if (auto layout = LayoutStore::Load(key, LayoutStore::Kind::Default))
         return layout;
     const QString window = WindowName(grid);
@@ -49,8 +45,7 @@ std::optional<ColumnLayout> DefaultGridLayout(const TDBGridEh& grid, const QStri
     return LayoutStore::Load(window, LayoutStore::Kind::Default);
 }
 
-void SaveDefaultGridLayout(const TDBGridEh& grid, const QString& key)
-{
+void SaveDefaultGridLayout(const TDBGridEh& grid, const QString& key) {
     const ColumnLayout layout = GridLayoutOf(grid);
     LayoutStore::Save(key, LayoutStore::Kind::Default, layout);
     const QString window = WindowName(grid);

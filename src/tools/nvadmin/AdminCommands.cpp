@@ -21,30 +21,27 @@ namespace {
 // The suite's application code of system administration.
 const QString kSysType = QStringLiteral("Xt");
 
-void CheckCode(const QString& code, const char* what)
-{
+void CheckCode(const QString& code, const char* what) {
     static const QRegularExpression valid(QStringLiteral("^[0-9A-Za-z]{1,6}$"));
     if (!valid.match(code).hasMatch())
         throw Exception(QStringLiteral("%1 has 1 to 6 letters or digits, not \"%2\"").arg(QLatin1String(what), code));
 }
 
-void CheckName(const QString& name)
-{
+void CheckName(const QString& name) {
     static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f\\x7f]"));
     if (name.isEmpty() || Gbk::byteLength(name) > 8 || control.match(name).hasMatch())
-        throw Exception(QStringLiteral("an operator's name has 1 to 8 bytes (a Chinese character takes 2), not \"%1\"")
-                            .arg(name));
+        throw Exception(
+            QStringLiteral("an operator's name has 1 to 8 bytes (a Chinese character takes 2), not \"%1\"").arg(name));
     if (Gbk::decode(Gbk::encode(name)) != name)
         throw Exception(
             QStringLiteral("the name \"%1\" holds characters that the suite's text (GBK) cannot hold").arg(name));
 }
 
-QString NewPassword()
-{
+QString NewPassword() {
     const QString password = PasswordInput::Read();
     if (password.size() < PasswordHash::MinimumLength)
-        throw Exception(QStringLiteral("a password has at least %1 characters; nothing changed")
-                            .arg(PasswordHash::MinimumLength));
+        throw Exception(
+            QStringLiteral("a password has at least %1 characters; nothing changed").arg(PasswordHash::MinimumLength));
     return password;
 }
 
@@ -53,12 +50,9 @@ QString Who(const OperatorRow& row) { return row.code + QLatin1Char(' ') + row.n
 }  // namespace
 
 AdminCommands::AdminCommands(TDatabase& database, const AdminOptions& options, QTextStream& out)
-    : database_(database), options_(options), out_(out), operators_(database)
-{
-}
+    : database_(database), options_(options), out_(out), operators_(database) {}
 
-int AdminCommands::Run()
-{
+int AdminCommands::Run() {
     switch (options_.Action) {
     case AdminOptions::Command::Create:
         Create();
@@ -84,8 +78,7 @@ int AdminCommands::Run()
     return 0;
 }
 
-void AdminCommands::Create()
-{
+void AdminCommands::Create() {
     const SuiteSchema schema(database_.Driver().Name());
     const QStringList tables = schema.MissingTables(database_);
     const QStringList columns = schema.MissingColumns(database_);
@@ -113,8 +106,7 @@ void AdminCommands::Create()
         out_ << "Created the indexes: " << indexes.join(QStringLiteral(", ")) << '\n';
 }
 
-int AdminCommands::Check()
-{
+int AdminCommands::Check() {
     const QStringList problems = RequiredColumns::Problems(database_);
     for (const QString& problem : problems)
         out_ << problem << '\n';
@@ -129,8 +121,7 @@ int AdminCommands::Check()
     return 1;
 }
 
-void AdminCommands::List()
-{
+void AdminCommands::List() {
     out_ << "code\tname\trights user\tstate\tgroups\tdepartments\n";
     for (const OperatorRow& plain : operators_.List()) {
         const OperatorRow row = operators_.WithGrants(plain);
@@ -146,8 +137,7 @@ void AdminCommands::List()
     }
 }
 
-void AdminCommands::Add()
-{
+void AdminCommands::Add() {
     RequireStateColumns();
     CheckCode(options_.Code, "an operator's code");
     CheckName(options_.Name);
@@ -186,21 +176,20 @@ void AdminCommands::Add()
          << (row.mustChangePassword ? ", who must change the password at the first sign-in" : "") << ".\n";
 }
 
-void AdminCommands::Password()
-{
+void AdminCommands::Password() {
     RequireStateColumns();
     const OperatorRow row = Existing();
     const QString hash = PasswordHash::Make(NewPassword());
     SuiteTransaction transaction(database_);
     operators_.SetPassword(row.code, hash, options_.MustChange);
-    Log(QStringLiteral("设置密码"), Who(row) + (options_.MustChange ? QStringLiteral("，下次登录须修改密码") : QString()));
+    Log(QStringLiteral("设置密码"),
+        Who(row) + (options_.MustChange ? QStringLiteral("，下次登录须修改密码") : QString()));
     transaction.Commit();
     out_ << "Set a new password for operator " << Who(row)
          << (options_.MustChange ? ", who must change it at the next sign-in" : "") << ".\n";
 }
 
-void AdminCommands::SetForbidden(bool forbidden)
-{
+void AdminCommands::SetForbidden(bool forbidden) {
     RequireStateColumns();
     const OperatorRow row = Existing();
     const char* state = forbidden ? "disabled" : "enabled";
@@ -215,8 +204,7 @@ void AdminCommands::SetForbidden(bool forbidden)
     out_ << "Operator " << Who(row) << " is " << state << ".\n";
 }
 
-void AdminCommands::RequireStateColumns() const
-{
+void AdminCommands::RequireStateColumns() const {
     const auto missing = operators_.MissingStateColumns();
     if (!missing)
         throw Exception(QStringLiteral("alias \"%1\" has no operator table tXtOperator; %2 makes the suite's tables")
@@ -227,8 +215,7 @@ void AdminCommands::RequireStateColumns() const
                             .arg(options_.Alias, missing->join(QStringLiteral(", ")), CreateHint()));
 }
 
-OperatorRow AdminCommands::Existing() const
-{
+OperatorRow AdminCommands::Existing() const {
     CheckCode(options_.Code, "an operator's code");
     const auto row = operators_.Find(options_.Code);
     if (!row)
@@ -237,8 +224,7 @@ OperatorRow AdminCommands::Existing() const
     return *row;
 }
 
-void AdminCommands::Log(const QString& position, const QString& content) const
-{
+void AdminCommands::Log(const QString& position, const QString& content) const {
     OperationLogRow row;
     row.sysType = kSysType;
     row.position = position;
@@ -246,7 +232,6 @@ void AdminCommands::Log(const QString& position, const QString& content) const
     row.Insert(database_);
 }
 
-QString AdminCommands::CreateHint() const
-{
+QString AdminCommands::CreateHint() const {
     return QStringLiteral("\"nvadmin --alias %1 create\"").arg(options_.Alias);
 }

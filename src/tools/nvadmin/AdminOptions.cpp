@@ -14,8 +14,7 @@ struct CommandName {
     int arguments;  // after the command's name
 };
 
-const std::vector<CommandName>& Commands()
-{
+const std::vector<CommandName>& Commands() {
     static const std::vector<CommandName> commands = {
         {"create", AdminOptions::Command::Create, 0},     {"check", AdminOptions::Command::Check, 0},
         {"list", AdminOptions::Command::List, 0},         {"add", AdminOptions::Command::Add, 2},
@@ -25,15 +24,11 @@ const std::vector<CommandName>& Commands()
     return commands;
 }
 
-[[noreturn]] void Refuse(const QString& text)
-{
-    throw Exception(text + QLatin1Char('\n') + AdminOptions::Usage());
-}
+[[noreturn]] void Refuse(const QString& text) { throw Exception(text + QLatin1Char('\n') + AdminOptions::Usage()); }
 
 }  // namespace
 
-QString AdminOptions::Usage()
-{
+QString AdminOptions::Usage() {
     return QStringLiteral(
         "usage: nvadmin --alias NAME COMMAND [ARGUMENTS]\n"
         "\n"
@@ -61,8 +56,7 @@ QString AdminOptions::Usage()
         "from NIVORAL_DB_PASSWORD.");
 }
 
-AdminOptions AdminOptions::Parse(const QStringList& arguments)
-{
+AdminOptions AdminOptions::Parse(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption alias(QStringLiteral("alias"), QString(), QStringLiteral("NAME"));
@@ -93,10 +87,8 @@ AdminOptions AdminOptions::Parse(const QStringList& arguments)
     if (!command)
         Refuse(QStringLiteral("unknown command \"%1\"").arg(name));
     if (positional.size() != command->arguments)
-        Refuse(QStringLiteral("%1 takes %2 argument(s), got %3")
-                   .arg(name)
-                   .arg(command->arguments)
-                   .arg(positional.size()));
+        Refuse(
+            QStringLiteral("%1 takes %2 argument(s), got %3").arg(name).arg(command->arguments).arg(positional.size()));
     options.Action = command->command;
     if (command->arguments > 0)
         options.Code = positional[0].trimmed();

@@ -9,12 +9,12 @@ struct AdminOptions {
 
     QString Alias;
     Command Action = Command::Check;
-    QString Code;            // add, password, disable, enable
-    QString Name;            // add
-    QString RightsUserCode;  // add; the operator's code unless given
-    QStringList Groups;      // add
-    QStringList Departments; // add
-    bool MustChange = false; // add, password
+    QString Code;             // add, password, disable, enable
+    QString Name;             // add
+    QString RightsUserCode;   // add; the operator's code unless given
+    QStringList Groups;       // add
+    QStringList Departments;  // add
+    bool MustChange = false;  // add, password
     bool Help = false;
 
     // Raises Exception with a usage message when the arguments do not fit.

@@ -5,9 +5,8 @@
 namespace {
 
 // Only async-signal-safe calls: the echo comes back, then the signal ends the program as it would have.
-void RestoreEchoAndDie(int signal)
-{
-    termios mode {};
+void RestoreEchoAndDie(int signal) {
+    termios mode{};
     if (tcgetattr(STDIN_FILENO, &mode) == 0) {
         mode.c_lflag |= ECHO;
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &mode);
@@ -18,8 +17,7 @@ void RestoreEchoAndDie(int signal)
 
 }  // namespace
 
-EchoOff::EchoOff()
-{
+EchoOff::EchoOff() {
     if (tcgetattr(STDIN_FILENO, &saved_) != 0)
         return;
     struct sigaction restore {};
@@ -32,8 +30,7 @@ EchoOff::EchoOff()
     changed_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
 }
 
-EchoOff::~EchoOff()
-{
+EchoOff::~EchoOff() {
     if (changed_)
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
     sigaction(SIGINT, &previousInterrupt_, nullptr);

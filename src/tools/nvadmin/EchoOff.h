@@ -12,7 +12,7 @@ public:
     EchoOff& operator=(const EchoOff&) = delete;
 
 private:
-    termios saved_ {};
+    termios saved_{};
     bool changed_ = false;
     struct sigaction previousInterrupt_ {};
     struct sigaction previousTerminate_ {};

@@ -3,8 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-QString OsAccount::Name()
-{
+QString OsAccount::Name() {
     const uid_t uid = geteuid();
     const passwd* entry = getpwuid(uid);
     QString name = entry ? QString::fromLocal8Bit(entry->pw_name) : QStringLiteral("uid %1").arg(uid);

@@ -11,8 +11,7 @@
 namespace {
 
 // One line of standard input without its line end; false at the end of the input.
-bool ReadLine(std::string& line)
-{
+bool ReadLine(std::string& line) {
     line.clear();
     for (int c = std::getchar(); c != EOF; c = std::getchar()) {
         if (c == '\n')
@@ -22,8 +21,7 @@ bool ReadLine(std::string& line)
     return !line.empty();
 }
 
-QString Ask(const char* prompt)
-{
+QString Ask(const char* prompt) {
     std::fputs(prompt, stderr);
     std::fflush(stderr);
     std::string line;
@@ -41,8 +39,7 @@ QString Ask(const char* prompt)
 
 }  // namespace
 
-QString PasswordInput::Read()
-{
+QString PasswordInput::Read() {
     if (isatty(STDIN_FILENO)) {
         const QString first = Ask("New password: ");
         if (Ask("New password again: ") != first)

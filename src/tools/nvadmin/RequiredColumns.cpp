@@ -9,8 +9,7 @@
 
 #include <algorithm>
 
-const QList<RequiredColumns::Column>& RequiredColumns::All()
-{
+const QList<RequiredColumns::Column>& RequiredColumns::All() {
     static const QList<Column> columns = {
         // Templates: the editor writes code and name up to these widths; the text is long.
         {"tHtText", "TxtCode", 4},
@@ -84,8 +83,7 @@ const QList<RequiredColumns::Column>& RequiredColumns::All()
     return columns;
 }
 
-QStringList RequiredColumns::Problems(TDatabase& database)
-{
+QStringList RequiredColumns::Problems(TDatabase& database) {
     QStringList problems;
     QMap<QString, std::optional<QVector<DbColumn>>> tables;
     for (const Column& required : All()) {
@@ -108,8 +106,8 @@ QStringList RequiredColumns::Problems(TDatabase& database)
         else if (required.width == LongText && found->Size > 0)
             problems.append(where + QStringLiteral(": limited to %1, needs long text").arg(found->Size));
         else if (required.width > 0 && found->Size > 0 && found->Size < required.width)
-            problems.append(
-                where + QStringLiteral(": %1 wide, needs at least %2").arg(found->Size).arg(required.width));
+            problems.append(where
+                            + QStringLiteral(": %1 wide, needs at least %2").arg(found->Size).arg(required.width));
     }
     return problems;
 }

@@ -16,14 +16,12 @@ constexpr int ContractWithoutSupplier = 7;
 const QString MissingSupplier = QStringLiteral("SX99999999");
 const QString FunctionCode = QStringLiteral("Ht01");
 
-std::unique_ptr<DbBulkInsert> BulkInsert(TDatabase& database, const QString& table, const QStringList& columns)
-{
+std::unique_ptr<DbBulkInsert> BulkInsert(TDatabase& database, const QString& table, const QStringList& columns) {
     return database.Driver().CreateBulkInsert(database, table, columns);
 }
 
 // A fixed scramble of an index, for variety that stays the same on every run.
-std::uint32_t Mix(std::uint64_t x)
-{
+std::uint32_t Mix(std::uint64_t x) {
     x += 0x9e3779b97f4a7c15ull;
     x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
     x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
@@ -31,59 +29,42 @@ std::uint32_t Mix(std::uint64_t x)
 }
 
 template <typename T>
-const T& Pick(const std::vector<T>& items, std::uint64_t index)
-{
+const T& Pick(const std::vector<T>& items, std::uint64_t index) {
     return items[std::size_t(index % items.size())];
 }
 
-QString Digits(std::int64_t value, int width)
-{
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-}
+QString Digits(std::int64_t value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
 
-QString Ean13(const QString& twelve)
-{
+QString Ean13(const QString& twelve) {
     int sum = 0;
     for (int i = 0; i < 12; ++i)
         sum += (twelve[i].digitValue()) * (i % 2 ? 3 : 1);
     return twelve + QString::number((10 - sum % 10) % 10);
 }
 
-QString BrandName(int brand)
-{
-    return Pick(DemoNames::BrandHeads(), std::uint64_t(brand)) + Pick(DemoNames::BrandTails(), std::uint64_t(brand) / 16);
+QString BrandName(int brand) {
+    return Pick(DemoNames::BrandHeads(), std::uint64_t(brand))
+           + Pick(DemoNames::BrandTails(), std::uint64_t(brand) / 16);
 }
 
-QString SupplierCode(int supplier)
-{
-    return QStringLiteral("S") + Digits(supplier + 1, 6);
-}
+QString SupplierCode(int supplier) { return QStringLiteral("S") + Digits(supplier + 1, 6); }
 
-QString ContractCode(int contract)
-{
-    return QStringLiteral("HT") + Digits(contract + 1, 8);
-}
+QString ContractCode(int contract) { return QStringLiteral("HT") + Digits(contract + 1, 8); }
 
 // Statuses 0 to 2 take scope items, 3 rescinded, 4 terminated, 5 cancelled.
-QString ContractStatus(int contract)
-{
+QString ContractStatus(int contract) {
     static const char* const statuses[] = {"1", "1", "0", "1", "2", "1", "3", "1", "4", "0", "5", "2"};
     return QString::fromLatin1(statuses[contract % 12]);
 }
 
-QString SettlementCode(int contract)
-{
+QString SettlementCode(int contract) {
     static const char* const codes[] = {"00", "01", "02", "03", "04", "05", "06", "20", "21", "22"};
     return QString::fromLatin1(codes[contract % 10]);
 }
 
-QString BusinessMode(int contract)
-{
-    return QString::number((contract / 10 + contract) % 3);
-}
+QString BusinessMode(int contract) { return QString::number((contract / 10 + contract) % 3); }
 
-const std::vector<CodeName>& ScopeTable(int type)
-{
+const std::vector<CodeName>& ScopeTable(int type) {
     static const std::vector<CodeName> none;
     switch (type) {
     case 0:
@@ -95,12 +76,12 @@ const std::vector<CodeName>& ScopeTable(int type)
     }
 }
 
-QString ChineseNumber(int n)
-{
+QString ChineseNumber(int n) {
     static const QString digits = QStringLiteral("零一二三四五六七八九");
     if (n < 10)
         return digits[n];
-    return (n >= 20 ? QString(digits[n / 10]) : QString()) + QStringLiteral("十") + (n % 10 ? QString(digits[n % 10]) : QString());
+    return (n >= 20 ? QString(digits[n / 10]) : QString()) + QStringLiteral("十")
+           + (n % 10 ? QString(digits[n % 10]) : QString());
 }
 
 }  // namespace
@@ -114,22 +95,18 @@ DemoData::DemoData(int scopeItems, int templates)
       // At most about a hundred items per contract, so every contract's codes stay distinct.
       contracts_(std::max(60, (regularItems_ + 99) / 100)),
       suppliers_(std::max(40, contracts_ / 5)),
-      goods_(std::clamp(scopeItems / 10, 600, 200'000))
-{
-}
+      goods_(std::clamp(scopeItems / 10, 600, 200'000)) {}
 
-const std::vector<QString>& DemoData::Tables()
-{
+const std::vector<QString>& DemoData::Tables() {
     static const std::vector<QString> tables = {
-        "tBmDept",      "tBmClass",   "tBmBrand",       "tXtPlu",       "tHtSupplier",
-        "tHtContract",  "tHtManaItem", "tBmRemark",     "tHtText",      "tXtUserGrp",
-        "tXtUserSub",   "tXtRightFunc", "tXtRightFuncEx", "tXtRightDept", "tXtOperator",
+        "tBmDept",     "tBmClass",     "tBmBrand",       "tXtPlu",       "tHtSupplier",
+        "tHtContract", "tHtManaItem",  "tBmRemark",      "tHtText",      "tXtUserGrp",
+        "tXtUserSub",  "tXtRightFunc", "tXtRightFuncEx", "tXtRightDept", "tXtOperator",
     };
     return tables;
 }
 
-const std::vector<DemoOperator>& DemoData::Operators()
-{
+const std::vector<DemoOperator>& DemoData::Operators() {
     static const std::vector<DemoOperator> operators = {
         {"0001", "管理员", "0001", "Nivoral-0001"},
         {"0002", "访客", "0002", "Nivoral-0002"},
@@ -138,8 +115,7 @@ const std::vector<DemoOperator>& DemoData::Operators()
     return operators;
 }
 
-void DemoData::Fill(TDatabase& database) const
-{
+void DemoData::Fill(TDatabase& database) const {
     FillLookups(database);
     FillGoods(database);
     FillContracts(database);
@@ -148,8 +124,7 @@ void DemoData::Fill(TDatabase& database) const
     FillTemplates(database);
 }
 
-void DemoData::FillLookups(TDatabase& database) const
-{
+void DemoData::FillLookups(TDatabase& database) const {
     const auto departments = BulkInsert(database, "tBmDept", {"DepCode", "DepName"});
     for (const CodeName& row : DemoNames::Departments())
         departments->Add({row.Code, row.Name});
@@ -171,13 +146,9 @@ void DemoData::FillLookups(TDatabase& database) const
     remarks->Finish();
 }
 
-QString DemoData::GoodsCode(int goods) const
-{
-    return Ean13(QStringLiteral("69") + Digits(12'345'000 + goods, 10));
-}
+QString DemoData::GoodsCode(int goods) const { return Ean13(QStringLiteral("69") + Digits(12'345'000 + goods, 10)); }
 
-QString DemoData::ScopeCode(int type, int index) const
-{
+QString DemoData::ScopeCode(int type, int index) const {
     switch (type) {
     case 0:
     case 1:
@@ -189,27 +160,24 @@ QString DemoData::ScopeCode(int type, int index) const
     }
 }
 
-void DemoData::FillGoods(TDatabase& database) const
-{
+void DemoData::FillGoods(TDatabase& database) const {
     const auto goods = BulkInsert(database, "tXtPlu", {"PluCode", "PluName"});
     const auto& products = DemoNames::Products();
     for (int item = 0; item < goods_; ++item) {
         const std::uint32_t mix = Mix(std::uint64_t(item));
         const ProductKind& kind = Pick(products, mix);
         goods->Add({GoodsCode(item), BrandName(item % BrandCount) + Pick(DemoNames::Flavours(), mix / 64) + kind.Noun
-                                        + Pick(kind.Sizes, mix / 1024)});
+                                         + Pick(kind.Sizes, mix / 1024)});
     }
     goods->Finish();
 }
 
-void DemoData::FillContracts(TDatabase& database) const
-{
+void DemoData::FillContracts(TDatabase& database) const {
     const auto suppliers = BulkInsert(database, "tHtSupplier", {"SupCode", "SupName"});
     for (int supplier = 0; supplier < suppliers_; ++supplier)
-        suppliers->Add({SupplierCode(supplier), Pick(DemoNames::Cities(), std::uint64_t(supplier) * 7)
-                                                   + BrandName(supplier % BrandCount)
-                                                   + Pick(DemoNames::Trades(), std::uint64_t(supplier))
-                                                   + QStringLiteral("有限公司")});
+        suppliers->Add({SupplierCode(supplier),
+                        Pick(DemoNames::Cities(), std::uint64_t(supplier) * 7) + BrandName(supplier % BrandCount)
+                            + Pick(DemoNames::Trades(), std::uint64_t(supplier)) + QStringLiteral("有限公司")});
     suppliers->Finish();
 
     static const QString kinds[] = {QStringLiteral("经销合同"), QStringLiteral("代销合同"), QStringLiteral("联销合同")};
@@ -219,23 +187,22 @@ void DemoData::FillContracts(TDatabase& database) const
         if (row.Code.size() > 2)
             departments.push_back(row.Code);
 
-    const auto contracts = BulkInsert(database, "tHtContract",
-                                      {"HtCode", "HtName", "DepCode", "HtStatus", "SupCode", "JyMode", "JsCode"});
+    const auto contracts =
+        BulkInsert(database, "tHtContract", {"HtCode", "HtName", "DepCode", "HtStatus", "SupCode", "JyMode", "JsCode"});
     for (int contract = 0; contract < contracts_; ++contract) {
         const int supplier = contract % suppliers_;
         const QString mode = BusinessMode(contract);
         const QString name = BrandName(supplier % BrandCount) + Pick(DemoNames::Trades(), std::uint64_t(supplier))
                              + QString::number(2020 + contract % 5) + QStringLiteral("年") + kinds[mode.toInt()];
         contracts->Add({ContractCode(contract), name, Pick(departments, Mix(std::uint64_t(contract))),
-                       ContractStatus(contract),
-                       contract == ContractWithoutSupplier ? MissingSupplier : SupplierCode(supplier), mode,
-                       SettlementCode(contract)});
+                        ContractStatus(contract),
+                        contract == ContractWithoutSupplier ? MissingSupplier : SupplierCode(supplier), mode,
+                        SettlementCode(contract)});
     }
     contracts->Finish();
 }
 
-void DemoData::FillScope(TDatabase& database) const
-{
+void DemoData::FillScope(TDatabase& database) const {
     const auto items = BulkInsert(database, "tHtManaItem", {"ManaType", "HtCode", "ManaCode", "Remark"});
     const auto remark = [](std::uint64_t item) {
         const std::uint32_t pick = Mix(item * 31 + 5) % 16;
@@ -250,24 +217,23 @@ void DemoData::FillScope(TDatabase& database) const
         for (int within = 0; within < count; ++within, ++item) {
             const int type = (within + contract) % 4;
             items->Add({QString::number(type), ContractCode(contract), ScopeCode(type, contract * 7 + within / 4),
-                       remark(std::uint64_t(item))});
+                        remark(std::uint64_t(item))});
         }
     }
     // Type "7" reads its names from the goods items, as type "3" does.
     for (item = 0; item < otherTypeItems_; ++item) {
         const int contract = item % contracts_;
         items->Add({QStringLiteral("7"), ContractCode(contract), GoodsCode((item / contracts_ + contract) % goods_),
-                   remark(std::uint64_t(regularItems_ + item))});
+                    remark(std::uint64_t(regularItems_ + item))});
     }
     // Items of contracts that do not exist: the list leaves them out.
     for (item = 0; item < missingContractItems_; ++item)
         items->Add({QString::number(item % 4), QStringLiteral("HX") + Digits(item + 1, 8), ScopeCode(item % 4, item),
-                   QStringLiteral("")});
+                    QStringLiteral("")});
     items->Finish();
 }
 
-void DemoData::FillRights(TDatabase& database) const
-{
+void DemoData::FillRights(TDatabase& database) const {
     const auto groups = BulkInsert(database, "tXtUserGrp", {"UGrpCode", "UGrpName", "IsForbid"});
     groups->Add({"G01", "系统管理组", "0"});
     groups->Add({"G02", "采购业务组", "0"});
@@ -284,8 +250,8 @@ void DemoData::FillRights(TDatabase& database) const
 
     // Access, insert, update, delete, query, print, convert, check, extend.
     const auto functions = BulkInsert(database, "tXtRightFunc",
-                                      {"UGrpCode", "FunCode", "IsAccess", "IsInsert", "IsUpdate", "IsDelete",
-                                       "IsQuery", "IsPrint", "IsConvert", "IsCheck", "IsExtend"});
+                                      {"UGrpCode", "FunCode", "IsAccess", "IsInsert", "IsUpdate", "IsDelete", "IsQuery",
+                                       "IsPrint", "IsConvert", "IsCheck", "IsExtend"});
     const auto grant = [&](const QString& group, const QString& function, const char* flags) {
         QStringList row{group, function};
         for (const char* flag = flags; *flag; ++flag)
@@ -322,9 +288,8 @@ void DemoData::FillRights(TDatabase& database) const
     operators->Finish();
 }
 
-QString DemoData::FilledTemplateText()
-{
-    return QStringList {
+QString DemoData::FilledTemplateText() {
+    return QStringList{
         QStringLiteral("供应商购销合同"),
         QString(),
         QStringLiteral("合同编号：{合同号}　　合同名称：{合同名称}"),
@@ -343,11 +308,11 @@ QString DemoData::FilledTemplateText()
         QStringLiteral("甲方（盖章）：            乙方（盖章）："),
         QStringLiteral("经办人：{操作员}"),
         QStringLiteral("打印日期：{打印日期}"),
-    }.join(QStringLiteral("\r\n"));
+    }
+        .join(QStringLiteral("\r\n"));
 }
 
-void DemoData::FillTemplates(TDatabase& database) const
-{
+void DemoData::FillTemplates(TDatabase& database) const {
     const auto& clauses = DemoNames::Clauses();
     const auto texts = BulkInsert(database, "tHtText", {"TxtCode", "TxtName", "TxtContent", "ZyName"});
     for (int index = 0; index < templates_; ++index) {
@@ -375,6 +340,6 @@ void DemoData::FillTemplates(TDatabase& database) const
     // One more, after the numbered ones, whose placeholders a contract fills in.
     if (templates_ > 0)
         texts->Add({QStringLiteral("HT01"), QStringLiteral("供应商购销合同范本"), FilledTemplateText(),
-                   QStringLiteral("按总部统一格式执行")});
+                    QStringLiteral("按总部统一格式执行")});
     texts->Finish();
 }

@@ -13,8 +13,7 @@
 
 #include <algorithm>
 
-void DemoLoader::Load(TDatabase& database, const DemoOptions& options)
-{
+void DemoLoader::Load(TDatabase& database, const DemoOptions& options) {
     const SuiteSchema schema(database.Driver().Name());
     if (options.Reset)
         schema.Drop(database);
@@ -29,8 +28,7 @@ void DemoLoader::Load(TDatabase& database, const DemoOptions& options)
     database.Execute(QStringLiteral("analyze"), {}, {});
 }
 
-void DemoLoader::RefuseFilled(TDatabase& database, const DemoOptions& options)
-{
+void DemoLoader::RefuseFilled(TDatabase& database, const DemoOptions& options) {
     const OperatorTable operators(database);
     if (operators.MissingStateColumns()) {
         QStringList others;

@@ -6,30 +6,26 @@
 
 namespace {
 
-int Count(const QCommandLineParser& parser, const QCommandLineOption& option, int fallback, int maximum)
-{
+int Count(const QCommandLineParser& parser, const QCommandLineOption& option, int fallback, int maximum) {
     if (!parser.isSet(option))
         return fallback;
     bool ok = false;
     const int value = parser.value(option).toInt(&ok);
     if (!ok || value < 0 || value > maximum)
-        throw Exception(QStringLiteral("--%1 needs a whole number from 0 to %2\n")
-                            .arg(option.names().front())
-                            .arg(maximum)
-                        + DemoOptions::Usage());
+        throw Exception(
+            QStringLiteral("--%1 needs a whole number from 0 to %2\n").arg(option.names().front()).arg(maximum)
+            + DemoOptions::Usage());
     return value;
 }
 
 }  // namespace
 
-QString DemoOptions::Usage()
-{
+QString DemoOptions::Usage() {
     return QStringLiteral("usage: nvdemo --alias NAME [--scope-items N] [--templates N] [--reset]\n"
                           "The password of the alias is read from NIVORAL_DB_PASSWORD.");
 }
 
-DemoOptions DemoOptions::Parse(const QStringList& arguments)
-{
+DemoOptions DemoOptions::Parse(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption alias(QStringLiteral("alias"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption scopeItems(QStringLiteral("scope-items"), QString(), QStringLiteral("N"));

@@ -4,14 +4,12 @@
 
 #include <QCommandLineParser>
 
-QString SqlToolOptions::Usage()
-{
+QString SqlToolOptions::Usage() {
     return QStringLiteral("usage: nvsql --alias NAME [--param NAME=VALUE]... [--translate] STATEMENT\n"
                           "The password of the alias is read from NIVORAL_DB_PASSWORD.");
 }
 
-SqlToolOptions SqlToolOptions::Parse(const QStringList& arguments)
-{
+SqlToolOptions SqlToolOptions::Parse(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption alias(QStringLiteral("alias"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption param(QStringLiteral("param"), QString(), QStringLiteral("NAME=VALUE"));

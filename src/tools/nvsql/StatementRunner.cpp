@@ -8,31 +8,26 @@
 #include "text/Exception.h"
 
 StatementRunner::StatementRunner(SqlToolOptions options, QString password)
-    : options_(std::move(options)), password_(std::move(password))
-{
-}
+    : options_(std::move(options)), password_(std::move(password)) {}
 
-void StatementRunner::Run(QTextStream& out)
-{
+void StatementRunner::Run(QTextStream& out) {
     if (options_.Translate)
         PrintTranslation(out);
     else
         Execute(out);
 }
 
-void StatementRunner::PrintTranslation(QTextStream& out) const
-{
+void StatementRunner::PrintTranslation(QTextStream& out) const {
     // The alias names the backend; no connection is needed to know its dialect.
     const DbAlias alias = DbAlias::Lookup(options_.Alias);
     const std::unique_ptr<DbDriver> driver = DbDriver::Create(alias.Driver);
     if (!driver)
-        throw EDatabaseError(QStringLiteral("Database alias \"%1\" names an unknown driver \"%2\"")
-                                 .arg(alias.Name, alias.Driver));
+        throw EDatabaseError(
+            QStringLiteral("Database alias \"%1\" names an unknown driver \"%2\"").arg(alias.Name, alias.Driver));
     out << TranslateStatement(options_.Statement, driver->Target()).text << '\n';
 }
 
-void StatementRunner::Execute(QTextStream& out)
-{
+void StatementRunner::Execute(QTextStream& out) {
     TDatabase database;
     database.SetDatabaseName(options_.Alias);
     database.SetAliasName(options_.Alias);

@@ -40,12 +40,12 @@ TfrmBase::TfrmBase(QObject* owner) : TForm(owner) {
     actConvert->SetTag(1);
     actConvertToExcel = addAction("actConvertToExcel", "File", QStringLiteral("Excel文件格式(&E)"),
                                   &TfrmBase::actConvertToExcelExecute);
-    actConvertToText = addAction("actConvertToText", "File", QStringLiteral("文本格式(&T)"),
-                                 &TfrmBase::actConvertToTextExecute);
-    actConvertToHtml = addAction("actConvertToHtml", "File", QStringLiteral("HTML格式(&P)"),
-                                 &TfrmBase::actConvertToHtmlExecute);
-    actConvertToOther = addAction("actConvertToOther", "File", QStringLiteral("其它格式(&O)"),
-                                  &TfrmBase::actConvertToOtherExecute);
+    actConvertToText =
+        addAction("actConvertToText", "File", QStringLiteral("文本格式(&T)"), &TfrmBase::actConvertToTextExecute);
+    actConvertToHtml =
+        addAction("actConvertToHtml", "File", QStringLiteral("HTML格式(&P)"), &TfrmBase::actConvertToHtmlExecute);
+    actConvertToOther =
+        addAction("actConvertToOther", "File", QStringLiteral("其它格式(&O)"), &TfrmBase::actConvertToOtherExecute);
     actPreview = addAction("actPreview", "File", QStringLiteral("打印预览(&V)"), &TfrmBase::actPreviewExecute);
     actPrint = addAction("actPrint", "File", QStringLiteral("打印(&P)"), &TfrmBase::actPrintExecute);
     actPrint->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -72,8 +72,7 @@ TfrmBase::TfrmBase(QObject* owner) : TForm(owner) {
     ActOther = addAction("ActOther", "Operate", QStringLiteral("其它"), &TfrmBase::ActOtherExecute);
     ActOther->SetImageIndex(26);
     ActAssistant = addAction("ActAssistant", "Operate", QStringLiteral("参考"), &TfrmBase::ActAssistantExecute);
-    actPrnDesign = addAction("actPrnDesign", "File", QStringLiteral("打印格式设计..."),
-                             &TfrmBase::actPrnDesignExecute);
+    actPrnDesign = addAction("actPrnDesign", "File", QStringLiteral("打印格式设计..."), &TfrmBase::actPrnDesignExecute);
     actPrnDesign->SetEnabled(false);
 }
 

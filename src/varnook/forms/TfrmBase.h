@@ -106,6 +106,5 @@ protected:
 
 private:
     template <class A = TAction>
-    A* addAction(const char* name, const char* category, const QString& caption,
-                 void (TfrmBase::*handler)(QObject*));
+    A* addAction(const char* name, const char* category, const QString& caption, void (TfrmBase::*handler)(QObject*));
 };

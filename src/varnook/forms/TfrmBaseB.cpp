@@ -82,8 +82,7 @@ TfrmBaseB::TfrmBaseB(QObject* owner) : TfrmBase(owner) {
     pmnConvertToText = addItem(pmnConvert, "pmnConvertToText", actConvertToText, QStringLiteral("文本格式(&T) ..."));
     pmnConvertToHtml = addItem(pmnConvert, "pmnConvertToHtml", actConvertToHtml, QStringLiteral("HTML格式(&P)..."));
     pmnNone11 = addSeparator(pmnConvert, "pmnNone11");
-    pmnConvertToOther =
-        addItem(pmnConvert, "pmnConvertToOther", actConvertToOther, QStringLiteral("其它格式(&O)..."));
+    pmnConvertToOther = addItem(pmnConvert, "pmnConvertToOther", actConvertToOther, QStringLiteral("其它格式(&O)..."));
     pmnNone2 = addSeparator(popBaseB, "pmnNone2");
     pmnPreview = addItem(popBaseB, "pmnPreview", actPreview);
     pmnPrint = addItem(popBaseB, "pmnPrint", actPrint);

@@ -20,14 +20,14 @@ using XtShowGridDialogProc = AnswerText (*)(TApplication* app, TDBGridEh* grid);
 using XtShowColumnProc = void (*)(TApplication* app, TDBGridEh* grid, const char* key);
 using ColumnLayoutProc = void (*)(TDBGridEh* grid, const char* key);  // Save/Load...Columns
 using XtShowSelectGridProc = AnswerText (*)(TApplication* app, const char* source, const char* fields,
-                                            const char* titles, std::intptr_t zero);  // also ...Many
+                                            const char* titles, std::intptr_t zero);        // also ...Many
 using ExportGridProc = void (*)(TApplication* app, TDBGridEh* grid, const char* fileName);  // DbTo...
 using SetOldApplicationProc = void (*)();
 
 // quillet: DbGridEhPreview, DbGridEhPreviewBySelf, DbGridEhPrnBySelf. Only the low byte of
 // flag is defined: 1 for true, 0 for false.
 using GridPrintProc = void (*)(TApplication* app, TDBGridEh** grid, TDataSet* dataSet, const char* title,
-                               QStringList* lines, std::int32_t v1, std::int32_t v2, std::int32_t v3,
-                               std::int32_t v4, std::intptr_t flag);
+                               QStringList* lines, std::int32_t v1, std::int32_t v2, std::int32_t v3, std::int32_t v4,
+                               std::intptr_t flag);
 
 }  // namespace companion

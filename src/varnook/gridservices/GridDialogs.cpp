@@ -86,8 +86,7 @@ int withinBounds(const TColumnEh& column, int width) {
 
 void runGridExport(const char* exportName, TDBGridEh* grid, const QString& fileName) {
     const TextArg file(fileName);
-    callExport<ExportGridProc>(exportName, Restore::Yes,
-                               [&](ExportGridProc p) { p(Application(), grid, file.Ptr()); });
+    callExport<ExportGridProc>(exportName, Restore::Yes, [&](ExportGridProc p) { p(Application(), grid, file.Ptr()); });
 }
 
 void runColumnLayout(const char* exportName, TDBGridEh* grid, const QString& key) {
@@ -194,9 +193,10 @@ void RunSelectGrid(const QString& Source, const QString& Fields, const QString& 
 void RunSelectGridMany(const QString& Source, const QString& Fields, const QString& Titles, QStringList& Picked) {
     Picked.clear();
     const TextArg source(Source), fields(Fields), titles(Titles);
-    const auto answer = callExport<XtShowSelectGridProc>(
-        "xtShowSelectGridMany", Restore::Yes,
-        [&](XtShowSelectGridProc p) { return p(Application(), source.Ptr(), fields.Ptr(), titles.Ptr(), 0); });
+    const auto answer =
+        callExport<XtShowSelectGridProc>("xtShowSelectGridMany", Restore::Yes, [&](XtShowSelectGridProc p) {
+            return p(Application(), source.Ptr(), fields.Ptr(), titles.Ptr(), 0);
+        });
     // The codes follow the first field one per line: a code may hold a "|".
     if (answer && answer->size() >= 2)
         Picked = rightOf(*answer).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

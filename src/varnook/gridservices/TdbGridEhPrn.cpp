@@ -55,8 +55,8 @@ void TdbGridEhPrn::run(const char* exportName, Release release) {
     if (const auto print = library.Export<companion::GridPrintProc>(exportName)) {
         const QByteArray title = FTitle.toUtf8();
         try {
-            print(Application(), &FGrid, FDataSet, FTitle.isEmpty() ? nullptr : title.constData(), &FLines,
-                  FValue1, FValue2, FValue3, FValue4, FSwitch ? 1 : 0);
+            print(Application(), &FGrid, FDataSet, FTitle.isEmpty() ? nullptr : title.constData(), &FLines, FValue1,
+                  FValue2, FValue3, FValue4, FSwitch ? 1 : 0);
         } catch (...) {
             failure = ownCopy();
         }

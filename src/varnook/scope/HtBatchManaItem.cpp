@@ -22,8 +22,8 @@ TfrmHtBatchManaItem::TfrmHtBatchManaItem(QObject* owner, const QString& LogPosit
 
     lblManaType = new TLabel(this, QStringLiteral("lblManaType"), QStringLiteral("控制类型(&T)："));
     cboManaType = new TComboBox(this, QStringLiteral("cboManaType"));
-    cboManaType->SetItems({QStringLiteral("0-部门"), QStringLiteral("1-品类"), QStringLiteral("2-品牌"),
-                           QStringLiteral("3-商品")});
+    cboManaType->SetItems(
+        {QStringLiteral("0-部门"), QStringLiteral("1-品类"), QStringLiteral("2-品牌"), QStringLiteral("3-商品")});
     // Supplier lists are mostly goods items.
     cboManaType->SetItemIndex(3);
     cboManaType->setFixedWidth(120);
@@ -50,7 +50,7 @@ TfrmHtBatchManaItem::TfrmHtBatchManaItem(QObject* owner, const QString& LogPosit
     btnPick->OnClick = [this](QObject* Sender) { btnPickClick(Sender); };
     btnTemplate = new TButton(this, QStringLiteral("btnTemplate"), QStringLiteral("导出模板(&E)..."));
     btnTemplate->OnClick = [this](QObject* Sender) { btnTemplateClick(Sender); };
-    for (QWidget* control : std::initializer_list<QWidget*> {btnPaste, btnImport, cboEncoding, btnPick})
+    for (QWidget* control : std::initializer_list<QWidget*>{btnPaste, btnImport, cboEncoding, btnPick})
         input->addWidget(control);
     input->addStretch(1);
     input->addWidget(btnTemplate);
@@ -80,7 +80,9 @@ bool TfrmHtBatchManaItem::AddInput(const std::vector<ScopeInputRow>& Rows) {
 }
 
 QString TfrmHtBatchManaItem::LogContent(int Added) const {
-    return QStringLiteral("批量增加 %1 条：合同 %2，%3").arg(Added).arg(Target()->HtCode, cboManaType->Text().section(QLatin1Char('-'), 1));
+    return QStringLiteral("批量增加 %1 条：合同 %2，%3")
+        .arg(Added)
+        .arg(Target()->HtCode, cboManaType->Text().section(QLatin1Char('-'), 1));
 }
 
 // Every row takes the new type and is checked again under it.
@@ -92,7 +94,7 @@ void TfrmHtBatchManaItem::cboManaTypeChange(QObject*) {
 }
 
 void TfrmHtBatchManaItem::TargetChanged() {
-    for (QWidget* control : std::initializer_list<QWidget*> {btnPaste, btnImport, cboEncoding, btnPick})
+    for (QWidget* control : std::initializer_list<QWidget*>{btnPaste, btnImport, cboEncoding, btnPick})
         control->setEnabled(Target().has_value());
 }
 
@@ -131,7 +133,8 @@ void TfrmHtBatchManaItem::btnPickClick(QObject*) {
     const QString type = ManaType();
     QStringList picked;
     RunSelectGridMany(TfrmHtManaItem::GetManaTable(type),
-                      TfrmHtManaItem::GetManaCodeField(type) + QLatin1Char('|') + TfrmHtManaItem::GetManaNameField(type),
+                      TfrmHtManaItem::GetManaCodeField(type) + QLatin1Char('|')
+                          + TfrmHtManaItem::GetManaNameField(type),
                       QStringLiteral("编码|名称"), picked);
     std::vector<ScopeInputRow> rows;
     for (const QString& code : picked)

@@ -116,8 +116,12 @@ void TfrmHtCopyManaItem::readSource(const QString& HtCode) {
             query->Open();
             int line = 0;
             for (query->First(); !query->Eof(); query->Next())
-                FSource.push_back({query->Fields(0).AsString(), ++line, query->Fields(1).AsString(),
-                                   query->Fields(2).AsString(), ScopeBatchOutcome::Add, {}});
+                FSource.push_back({query->Fields(0).AsString(),
+                                   ++line,
+                                   query->Fields(1).AsString(),
+                                   query->Fields(2).AsString(),
+                                   ScopeBatchOutcome::Add,
+                                   {}});
         } catch (const Exception& e) {
             LogFailure(QStringLiteral("HT"), FLogPosition, e.Message);
             ShowError(QStringLiteral("查询出错，请查看错误日志"));

@@ -160,7 +160,7 @@ void TfrmHtManaItem::defineFields() {
 
 void TfrmHtManaItem::defineColumns() {
     const std::pair<const char*, int> columns[] = {
-        {"HtCode", 0},       {"HtName", 0},   {"SupCode", 0},  {"JyModeD", 37},  {"JsCodeD", 0},
+        {"HtCode", 0},       {"HtName", 0},   {"SupCode", 0},    {"JyModeD", 37}, {"JsCodeD", 0},
         {"ManaTypeName", 0}, {"ManaCode", 0}, {"ManaName", 175}, {"Remark", 181},
     };
     for (const auto& [field, width] : columns) {
@@ -188,8 +188,8 @@ void TfrmHtManaItem::FormShow() {
         qryManaItem->SetDatabaseName(database->DatabaseName());
     LogOperation(QStringLiteral("HT"), Caption(), QStringLiteral("进入"));
     // The list is closed until it is first opened: nothing to move through either.
-    for (TAction* action : std::initializer_list<TAction*>{actEdit, actDelete, actSave, actCancel, actFirst,
-                                                            actPrior, actNext, actLast})
+    for (TAction* action :
+         std::initializer_list<TAction*>{actEdit, actDelete, actSave, actCancel, actFirst, actPrior, actNext, actLast})
         action->SetEnabled(false);
     SaveGridDefaultColumns(dgrdHead, LayoutKey);
     LoadGridColumns(dgrdHead, LayoutKey);
@@ -350,7 +350,7 @@ void TfrmHtManaItem::runBatchDialog(ScopeBatchForm* Dialog) {
     const QString htCode = Dialog->Target()->HtCode;
     OpenManaItemQuery();
     if (qryManaItem->Active())
-        qryManaItem->Locate(QStringLiteral("HtCode;ManaType;ManaCode"), QStringList {htCode, first.ManaType, first.Code},
+        qryManaItem->Locate(QStringLiteral("HtCode;ManaType;ManaCode"), QStringList{htCode, first.ManaType, first.Code},
                             {});
 }
 
@@ -360,7 +360,7 @@ void TfrmHtManaItem::dgrdHeadSortMarkingChanged(QObject*) {
     const TField* field = column ? column->Field() : nullptr;
     FOrderBy = !field ? QString()
                       : field->FieldName()
-            + (column->SortMarker() == TSortMarker::smDescending ? QStringLiteral(" desc") : QString());
+                            + (column->SortMarker() == TSortMarker::smDescending ? QStringLiteral(" desc") : QString());
     OpenManaItemQuery();
 }
 

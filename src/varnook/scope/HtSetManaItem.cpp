@@ -18,8 +18,8 @@
 
 #include <QMetaObject>
 
-#include <memory>
 #include "win/Application.h"
+#include <memory>
 
 QPointer<TfrmHtSetManaItem> frmHtSetManaItem;
 
@@ -75,8 +75,8 @@ TfrmHtSetManaItem::TfrmHtSetManaItem(TfrmHtManaItem* list, QObject* owner) : TFo
     lblManaType = new TLabel(GroupBox1, QStringLiteral("lblManaType"), QStringLiteral("控制类型："));
     PlaceLabel(lblManaType, RowTop(5));
     cboManaType = new TComboBox(GroupBox1, QStringLiteral("cboManaType"));
-    cboManaType->SetItems({QStringLiteral("0-部门"), QStringLiteral("1-品类"), QStringLiteral("2-品牌"),
-                           QStringLiteral("3-商品")});
+    cboManaType->SetItems(
+        {QStringLiteral("0-部门"), QStringLiteral("1-品类"), QStringLiteral("2-品牌"), QStringLiteral("3-商品")});
     cboManaType->setGeometry(BoxLeft, RowTop(5), BoxWidth, 21);
     cboManaType->OnChange = [this](QObject* Sender) { cboManaTypeChange(Sender); };
 
@@ -114,8 +114,8 @@ TfrmHtSetManaItem::TfrmHtSetManaItem(TfrmHtManaItem* list, QObject* owner) : TFo
     setTabOrder(btnOk, btnClose);
 }
 
-TDBEdit* TfrmHtSetManaItem::addDbEdit(const char* name, const char* field, const QString& label, int top,
-                                      bool open, TLabel*& caption) {
+TDBEdit* TfrmHtSetManaItem::addDbEdit(const char* name, const char* field, const QString& label, int top, bool open,
+                                      TLabel*& caption) {
     const QString edit = QLatin1String(name);
     caption = new TLabel(GroupBox1, QStringLiteral("lbl") + edit.mid(4), label);
     PlaceLabel(caption, top);
@@ -144,8 +144,8 @@ void TfrmHtSetManaItem::FormCreate() {
     FOldManaType = rows.FieldByName(QStringLiteral("ManaType")).AsString();
     FOldManaCode = rows.FieldByName(QStringLiteral("ManaCode")).AsString();
     if (!FOldManaType.isEmpty())
-        cboManaType->SetText(FOldManaType + QLatin1Char('-') +
-                             rows.FieldByName(QStringLiteral("ManaTypeName")).AsString());
+        cboManaType->SetText(FOldManaType + QLatin1Char('-')
+                             + rows.FieldByName(QStringLiteral("ManaTypeName")).AsString());
 }
 
 void TfrmHtSetManaItem::FormShow() {

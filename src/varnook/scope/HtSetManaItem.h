@@ -71,8 +71,7 @@ protected:
     void btnCloseClick(QObject* Sender);
 
 private:
-    TDBEdit* addDbEdit(const char* name, const char* field, const QString& label, int top, bool open,
-                       TLabel*& caption);
+    TDBEdit* addDbEdit(const char* name, const char* field, const QString& label, int top, bool open, TLabel*& caption);
     bool saveRow();
     bool duplicateKey() const;
     QString chosenType() const;

@@ -6,8 +6,8 @@
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "scope/HtSetManaItem.h"
-#include "scope/ScopeContractCheck.h"
 #include "scope/ScopeCaptions.h"
+#include "scope/ScopeContractCheck.h"
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
 #include "services/LoginBlock.h"
@@ -73,7 +73,8 @@ QString TfrmHtManaItem::GetManaTable(const QString& Type) {
 void TfrmHtManaItem::qryManaItemCalcFields(TDataSet* DataSet) {
     // Runs for every row a list shows or reads: the names are literals, not converted per call.
     const auto text = [DataSet](const QString& name) { return DataSet->FieldByName(name).AsString(); };
-    DataSet->FieldByName(QStringLiteral("ManaTypeName")).SetAsString(ScopeCaptions::ManaType(text(QStringLiteral("ManaType"))));
+    DataSet->FieldByName(QStringLiteral("ManaTypeName"))
+        .SetAsString(ScopeCaptions::ManaType(text(QStringLiteral("ManaType"))));
     DataSet->FieldByName(QStringLiteral("JyModeD")).SetAsString(ScopeCaptions::JyMode(text(QStringLiteral("JyMode"))));
     DataSet->FieldByName(QStringLiteral("JsCodeD")).SetAsString(ScopeCaptions::JsCode(text(QStringLiteral("JsCode"))));
 }
@@ -128,7 +129,8 @@ void TfrmHtManaItem::qryManaItemManaCodeChange(TField*) {
         return;
     try {
         const auto query = CheckQuery();
-        query->SQL() = ScopeStatements::ItemName(GetManaNameField(manaType), GetManaTable(manaType), GetManaCodeField(manaType));
+        query->SQL() =
+            ScopeStatements::ItemName(GetManaNameField(manaType), GetManaTable(manaType), GetManaCodeField(manaType));
         query->ParamByName(QStringLiteral("p_ManaCode")).SetAsString(manaCode);
         query->Open();
         if (query->IsEmpty()) {
@@ -166,6 +168,6 @@ bool TfrmHtManaItem::isRowBeingEdited(const TQuery& Found) const {
     if (!dialog || dialog->FOldHtCode.isEmpty())
         return false;
     const auto stored = [&Found](const char* name) { return Found.FieldByName(QLatin1String(name)).AsString(); };
-    return stored("HtCode") == dialog->FOldHtCode && stored("ManaType") == dialog->FOldManaType &&
-           stored("ManaCode") == dialog->FOldManaCode;
+    return stored("HtCode") == dialog->FOldHtCode && stored("ManaType") == dialog->FOldManaType
+           && stored("ManaCode") == dialog->FOldManaCode;
 }

@@ -28,8 +28,9 @@ using CodesByType = std::map<QString, QStringList>;
 // parameters), and hands every found row's code and second column (or nothing) to Found.
 // False when Progress cancelled.
 bool RunChunked(const QStringList& Codes, const std::function<QStringList(int)>& Statement,
-                const std::function<void(TQuery&)>& Bind, const std::function<void(const QString&, const QString&)>& Found,
-                int& Done, int Total, const ScopeBatchProgress& Progress) {
+                const std::function<void(TQuery&)>& Bind,
+                const std::function<void(const QString&, const QString&)>& Found, int& Done, int Total,
+                const ScopeBatchProgress& Progress) {
     const auto query = BatchQuery();
     for (qsizetype start = 0; start < Codes.size(); start += ScopeBatchCheck::ChunkSize) {
         const QStringList chunk = Codes.mid(start, ScopeBatchCheck::ChunkSize);
@@ -129,8 +130,9 @@ bool ScopeBatchCheck::Run(const QString& HtCode, std::vector<ScopeBatchRow>& Row
                                                   TfrmHtManaItem::GetManaTable(manaType),
                                                   TfrmHtManaItem::GetManaCodeField(manaType), count);
             },
-            [](TQuery&) {}, [&](const QString& code, const QString& name) { names.insert(KeyOf(manaType, code), name); },
-            done, total, Progress);
+            [](TQuery&) {},
+            [&](const QString& code, const QString& name) { names.insert(KeyOf(manaType, code), name); }, done, total,
+            Progress);
         if (!finished)
             return false;
     }

@@ -137,8 +137,8 @@ void ScopeBatchForm::checkTarget(const QString& HtCode) {
     if (!HtCode.isEmpty())
         FTarget = ScopeContractCheck::Run(HtCode, FLogPosition);
     if (FTarget)
-        lblContract->SetCaption(FTarget->HtName + QStringLiteral("    供应商：") + FTarget->SupCode + QLatin1Char('-') +
-                                FTarget->SupName);
+        lblContract->SetCaption(FTarget->HtName + QStringLiteral("    供应商：") + FTarget->SupCode + QLatin1Char('-')
+                                + FTarget->SupName);
     TargetChanged();
     std::vector<ScopeBatchRow> rows = FInput;
     if (check(rows))
@@ -158,8 +158,9 @@ bool ScopeBatchForm::check(std::vector<ScopeBatchRow>& Rows) {
         return true;
     std::unique_ptr<QProgressDialog> progress;
     if (int(Rows.size()) > ProgressFrom) {
-        progress = std::make_unique<QProgressDialog>(QStringLiteral("正在检查 %1 条经营范围，请稍候...").arg(Rows.size()),
-                                                     QStringLiteral("取消(&C)"), 0, int(Rows.size()) * 2, this);
+        progress =
+            std::make_unique<QProgressDialog>(QStringLiteral("正在检查 %1 条经营范围，请稍候...").arg(Rows.size()),
+                                              QStringLiteral("取消(&C)"), 0, int(Rows.size()) * 2, this);
         progress->setObjectName(QStringLiteral("dlgCheckProgress"));
         progress->setWindowTitle(Caption());
         progress->setWindowModality(Qt::ApplicationModal);
@@ -235,7 +236,7 @@ void ScopeBatchForm::btnOkClick(QObject*) {
     else
         ShowNotice(QStringLiteral("已增加 %1 条经营范围。以下 %2 条在写入前已由他人加入此合同，没有重复增加：\n")
                        .arg(added)
-                       .arg(result.AlreadyThere.size()) +
-                   RowList(result.AlreadyThere));
+                       .arg(result.AlreadyThere.size())
+                   + RowList(result.AlreadyThere));
     SetModalResult(mrOk);
 }

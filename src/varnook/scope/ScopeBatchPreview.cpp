@@ -11,8 +11,8 @@
 namespace {
 
 QString TypeCaption(const QString& type) {
-    static const QStringList captions {QStringLiteral("部门"), QStringLiteral("品类"), QStringLiteral("品牌"),
-                                       QStringLiteral("商品")};
+    static const QStringList captions{QStringLiteral("部门"), QStringLiteral("品类"), QStringLiteral("品牌"),
+                                      QStringLiteral("商品")};
     const int index = type.size() == 1 ? type.at(0).unicode() - '0' : -1;
     return index >= 0 && index < captions.size() ? captions.at(index) : QString();
 }
@@ -53,8 +53,11 @@ void ScopeBatchPreview::SetRows(std::vector<ScopeBatchRow> Rows, bool Checked) {
     setRowCount(int(rows_.size()));
     for (int row = 0; row < int(rows_.size()); ++row) {
         const ScopeBatchRow& item = rows_[row];
-        const QString cells[] = {QString::number(item.SourceLine), TypeCaption(item.ManaType), item.Code,
-                                 item.ManaName, item.Remark,
+        const QString cells[] = {QString::number(item.SourceLine),
+                                 TypeCaption(item.ManaType),
+                                 item.Code,
+                                 item.ManaName,
+                                 item.Remark,
                                  checked_ ? ScopeBatchOutcomeText(item.Outcome) : QString()};
         for (int column = 0; column < 6; ++column) {
             auto* cell = new QTableWidgetItem(cells[column]);
@@ -88,7 +91,8 @@ bool ScopeBatchPreview::DropSelected() {
 }
 
 int ScopeBatchPreview::CountOf(const std::vector<ScopeBatchRow>& Rows, ScopeBatchOutcome Outcome) {
-    return int(std::count_if(Rows.begin(), Rows.end(), [Outcome](const ScopeBatchRow& row) { return row.Outcome == Outcome; }));
+    return int(std::count_if(Rows.begin(), Rows.end(),
+                             [Outcome](const ScopeBatchRow& row) { return row.Outcome == Outcome; }));
 }
 
 QString ScopeBatchPreview::CountsText(const std::vector<ScopeBatchRow>& Rows) {

@@ -40,14 +40,11 @@ inline QString JyMode(const QString& mode) {
 }
 
 inline QString JsCode(const QString& terms) {
-    static const Caption table[] = {{QLatin1StringView("00"), QStringLiteral("先款后货")},
-                                    {QLatin1StringView("01"), QStringLiteral("货到付款")},
-                                    {QLatin1StringView("02"), QStringLiteral("延期付款")},
-                                    {QLatin1StringView("04"), QStringLiteral("滚动付款")},
-                                    {QLatin1StringView("06"), QStringLiteral("以销定付")},
-                                    {QLatin1StringView("20"), QStringLiteral("保底")},
-                                    {QLatin1StringView("21"), QStringLiteral("提成")},
-                                    {QLatin1StringView("22"), QStringLiteral("保底提成")}};
+    static const Caption table[] = {
+        {QLatin1StringView("00"), QStringLiteral("先款后货")}, {QLatin1StringView("01"), QStringLiteral("货到付款")},
+        {QLatin1StringView("02"), QStringLiteral("延期付款")}, {QLatin1StringView("04"), QStringLiteral("滚动付款")},
+        {QLatin1StringView("06"), QStringLiteral("以销定付")}, {QLatin1StringView("20"), QStringLiteral("保底")},
+        {QLatin1StringView("21"), QStringLiteral("提成")},     {QLatin1StringView("22"), QStringLiteral("保底提成")}};
     return CaptionOf(terms, table);
 }
 

@@ -46,8 +46,8 @@ std::optional<ScopeContract> ScopeContractCheck::Run(const QString& HtCode, cons
             ShowWarning(closed);
             return std::nullopt;
         }
-        return ScopeContract {field("HtCode"), field("HtName"), field("SupCode"),
-                              field("SupName"), field("JyMode"), field("JsCode")};
+        return ScopeContract{field("HtCode"),  field("HtName"), field("SupCode"),
+                             field("SupName"), field("JyMode"), field("JsCode")};
     } catch (const Exception& e) {
         LogFailure(QStringLiteral("HT"), LogPosition, e.Message);
         ShowError(QStringLiteral("查询合同信息失败，请查看错误日志"));

@@ -192,7 +192,8 @@ std::vector<ScopeInputRow> ReadScopeImportFile(const QString& FileName, ImportEn
     QFile file(FileName);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("无法打开导入文件：") + (errno ? SystemError::Reason(errno) : file.errorString()));
+        throw Exception(QStringLiteral("无法打开导入文件：")
+                        + (errno ? SystemError::Reason(errno) : file.errorString()));
     const QByteArray head = file.peek(OldExcelMagic.size());
     if (head.startsWith(ZipMagic)) {
         file.close();

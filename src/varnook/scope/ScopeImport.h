@@ -22,7 +22,8 @@ std::vector<ScopeInputRow> ParseScopeClipboard(const QString& Text);
 // A text or .xlsx file, told apart by its content (the list's Excel export is named .xls).
 // Detect reads text as UTF-8 when it is valid UTF-8 (with or without a byte-order mark),
 // else as GBK when it decodes cleanly.
-std::vector<ScopeInputRow> ReadScopeImportFile(const QString& FileName, ImportEncoding Encoding = ImportEncoding::Detect);
+std::vector<ScopeInputRow> ReadScopeImportFile(const QString& FileName,
+                                               ImportEncoding Encoding = ImportEncoding::Detect);
 
 // The empty workbook users fill in: the code and remark columns under the titles the import
 // looks for, written by the companion's Excel export of a grid, which asks where to save it

@@ -10,9 +10,9 @@ namespace ScopeStatements {
 // The list with its condition and its order. The condition and the order come quoted and
 // well-formed from the companion dialogs; an empty order is the standard one.
 inline QStringList List(const QString& condition, const QString& orderBy) {
-    QStringList lines {
-        QStringLiteral(
-            "Select H.ManaCode ManaCode,H.HtCode HtCode,N.SupCode SupCode,HtName,JyMode,JsCode,H.Remark Remark,ManaType,"),
+    QStringList lines{
+        QStringLiteral("Select H.ManaCode ManaCode,H.HtCode HtCode,N.SupCode SupCode,HtName,JyMode,JsCode,H.Remark "
+                       "Remark,ManaType,"),
         QStringLiteral("ManaName =Case Manatype "),
         QStringLiteral("when '0' then ( select DepName from tBmDept where DepCode=ManaCode) "),
         QStringLiteral("when '1' then ( select ClsName from tBmClass where ClsCode=ManaCode) "),
@@ -42,16 +42,20 @@ inline QStringList Insert() {
 
 inline QStringList Modify() {
     return {
-        QStringLiteral("update tHtManaItem"),        QStringLiteral("set"),
-        QStringLiteral("  ManaCode = :ManaCode,"),   QStringLiteral("  Remark = :Remark"),
-        QStringLiteral("where"),                     QStringLiteral("  ManaType = :OLD_ManaType and"),
-        QStringLiteral("  HtCode = :OLD_HtCode and"), QStringLiteral("  ManaCode = :OLD_ManaCode"),
+        QStringLiteral("update tHtManaItem"),
+        QStringLiteral("set"),
+        QStringLiteral("  ManaCode = :ManaCode,"),
+        QStringLiteral("  Remark = :Remark"),
+        QStringLiteral("where"),
+        QStringLiteral("  ManaType = :OLD_ManaType and"),
+        QStringLiteral("  HtCode = :OLD_HtCode and"),
+        QStringLiteral("  ManaCode = :OLD_ManaCode"),
     };
 }
 
 inline QStringList Delete() {
     return {
-        QStringLiteral("delete from tHtManaItem"),    QStringLiteral("where"),
+        QStringLiteral("delete from tHtManaItem"),        QStringLiteral("where"),
         QStringLiteral("  ManaType = :OLD_ManaType and"), QStringLiteral("  HtCode = :OLD_HtCode and"),
         QStringLiteral("  ManaCode = :OLD_ManaCode"),
     };
@@ -112,10 +116,11 @@ inline QString CodeList(const QString& prefix, int count) {
 
 inline QStringList ItemNames(const QString& nameField, const QString& table, const QString& codeField, int count) {
     return {
-        QStringLiteral("Select ") + codeField + QStringLiteral(" as ManaCode,") + nameField + QStringLiteral(" as ManaName"),
+        QStringLiteral("Select ") + codeField + QStringLiteral(" as ManaCode,") + nameField
+            + QStringLiteral(" as ManaName"),
         QStringLiteral("  From ") + table,
-        QStringLiteral("  Where ") + codeField + QStringLiteral(" in (") + CodeList(QStringLiteral("p_ManaCode"), count) +
-            QLatin1Char(')'),
+        QStringLiteral("  Where ") + codeField + QStringLiteral(" in (") + CodeList(QStringLiteral("p_ManaCode"), count)
+            + QLatin1Char(')'),
     };
 }
 

@@ -123,7 +123,8 @@ bool XlsxSheetReader::readPart(const QString& name, QByteArray& bytes) {
     while ((read = unzReadCurrentFile(zip_, buffer, sizeof buffer)) > 0) {
         if (bytes.size() + read > MaxPartBytes) {
             unzCloseCurrentFile(zip_);
-            throw Exception(QStringLiteral("Excel工作簿的内容超过%1 MB，请分批导入！").arg(MaxPartBytes / (1024 * 1024)));
+            throw Exception(
+                QStringLiteral("Excel工作簿的内容超过%1 MB，请分批导入！").arg(MaxPartBytes / (1024 * 1024)));
         }
         bytes.append(buffer, read);
     }
@@ -233,7 +234,8 @@ void XlsxSheetReader::ReadFirstSheet(const RowSink& Sink) {
                         text = strings[index];
                 } else if (type == QLatin1String("str")) {
                     text = unescape(value);
-                } else if (type == QLatin1String("inlineStr") || type == QLatin1String("b") || type == QLatin1String("e")) {
+                } else if (type == QLatin1String("inlineStr") || type == QLatin1String("b")
+                           || type == QLatin1String("e")) {
                     text = value;
                 } else {
                     text = numberText(value.trimmed());

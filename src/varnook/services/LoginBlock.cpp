@@ -23,8 +23,8 @@ QString read(LoginBlockLayout::Field field) {
 bool OpenLoginBlock() {
     if (section())
         return true;
-    auto opened = std::make_unique<NamedSection>(QString::fromLatin1(LoginBlockLayout::SectionName),
-                                                 LoginBlockLayout::Size);
+    auto opened =
+        std::make_unique<NamedSection>(QString::fromLatin1(LoginBlockLayout::SectionName), LoginBlockLayout::Size);
     if (!opened->IsOpen())
         throw Exception(QStringLiteral("Error creating or open memory mapped file"));
     if (!opened->Map())

@@ -9,7 +9,8 @@ namespace RightStatements {
 // The rights of the operator's groups that are not forbidden, summed per kind.
 inline QStringList Rights() {
     return {
-        QStringLiteral(" select IsAccess=sum(convert(smallint,R.IsAccess)), IsInsert=sum(convert(smallint,R.IsInsert)),"),
+        QStringLiteral(
+            " select IsAccess=sum(convert(smallint,R.IsAccess)), IsInsert=sum(convert(smallint,R.IsInsert)),"),
         QStringLiteral("  IsUpdate=sum(convert(smallint,R.IsUpdate)), IsDelete=sum(convert(smallint,R.IsDelete)),"),
         QStringLiteral("  IsQuery=sum(convert(smallint,R.IsQuery)), IsPrint=sum(convert(smallint,R.IsPrint)),"),
         QStringLiteral("  IsCOnvert=sum(convert(smallint,R.IsConvert)), IsCheck=sum(convert(smallint,R.IsCheck)),"),

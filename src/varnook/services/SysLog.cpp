@@ -76,7 +76,7 @@ void WriteSysLog(const QString& SysType, const QString& LogPosition, const QStri
                  const QString& LogType) {
     const auto query = std::make_unique<TQuery>();
     query->SetDatabaseName(DbAlias());
-    query->SQL() = QStringList {
+    query->SQL() = QStringList{
         QStringLiteral(" insert into tXtSysLog (LogDate, LogTime, UserCode, UserName, Computer,"),
         QStringLiteral("  SysType, LogPosition, LogContent, LogType)"),
         QStringLiteral(" values (:LogDate, :LogTime, :UserCode, :UserName, :Computer,"),
@@ -110,9 +110,7 @@ void LogFailure(const QString& SysType, const QString& LogPosition, const QStrin
 
 void WriteErrorLog(const QString& SysType, const QString& LogPosition, const QString& LogContent) {
     const QString path = QDir(GetCurDir()).filePath(QStringLiteral("nvError.Log"));
-    {
-        const ErrorLogFile created(path, true);
-    }
+    { const ErrorLogFile created(path, true); }
     const QString crlf = QStringLiteral("\r\n");
     AppendFlushed(path, QStringLiteral("系统：") + GetSysName(SysType) + crlf);
     const QDateTime now = QDateTime::currentDateTime();

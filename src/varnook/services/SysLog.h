@@ -7,8 +7,7 @@
 // the operator's code and name as the login block holds them now, the computer name and
 // the four arguments. A failing insert never raises: it shows "写日志出错！" and, for
 // LogType "E", appends the entry to the error log (whose EInOutError does pass).
-void WriteSysLog(const QString& SysType, const QString& LogPosition, const QString& LogContent,
-                 const QString& LogType);
+void WriteSysLog(const QString& SysType, const QString& LogPosition, const QString& LogContent, const QString& LogType);
 // A row of type "P": an event or a successful operation.
 void LogOperation(const QString& SysType, const QString& LogPosition, const QString& LogContent);
 // A row of type "E": a failure.

@@ -18,7 +18,8 @@ QString SaveFailed(const QString& FileName, const QString& reason) {
 
 }  // namespace
 
-void SaveContractPdf(const ContractDocument& Doc, const QString& FileName, const std::function<bool(int, int)>& Progress) {
+void SaveContractPdf(const ContractDocument& Doc, const QString& FileName,
+                     const std::function<bool(int, int)>& Progress) {
     QFile file(FileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Exception(SaveFailed(FileName, file.errorString()));

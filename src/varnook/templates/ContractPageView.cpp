@@ -28,22 +28,23 @@ QFont FooterFont() {
     font.setPointSizeF(FooterPoints);
     return font;
 }
-}
+}  // namespace
 
 TContractPageView::TContractPageView(QTextDocument& Document, QWidget* parent)
     : QWidget(parent), document_(Document), nowhere_(std::make_unique<QBuffer>()) {
     setObjectName(QStringLiteral("pgvContract"));
     nowhere_->open(QIODevice::WriteOnly);
     metrics_ = std::make_unique<QPdfWriter>(nowhere_.get());
-    metrics_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, MarginsMm, QPageLayout::Millimeter));
+    metrics_->setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, MarginsMm, QPageLayout::Millimeter));
     const int dpi = metrics_->resolution();
     paper_ = metrics_->pageLayout().fullRectPixels(dpi);
     const QRectF paint = metrics_->pageLayout().paintRectPixels(dpi);
     // The document lays itself out at the screen's resolution, and printing scales it to the
     // device: the same page body as there, so that saving keeps this layout.
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QPointF documentDpi = screen ? QPointF(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY())
-                                       : QPointF(96, 96);
+    const QPointF documentDpi =
+        screen ? QPointF(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY()) : QPointF(96, 96);
     toDevice_ = QPointF(metrics_->logicalDpiX() / documentDpi.x(), metrics_->logicalDpiY() / documentDpi.y());
     const double footerHeight = QFontMetricsF(FooterFont(), metrics_.get()).height() * 2.5;
     body_ = QRectF(paint.topLeft(), QSizeF(paint.width(), paint.height() - footerHeight));

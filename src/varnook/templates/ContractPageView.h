@@ -39,9 +39,9 @@ private:
     QTextDocument& document_;
     std::unique_ptr<QBuffer> nowhere_;
     std::unique_ptr<QPdfWriter> metrics_;
-    QRectF paper_;   // the sheet, in the writer's pixels
-    QRectF body_;    // where the text of a page goes
-    QRectF footer_;  // where its page number goes
+    QRectF paper_;        // the sheet, in the writer's pixels
+    QRectF body_;         // where the text of a page goes
+    QRectF footer_;       // where its page number goes
     QSizeF pageSize_;     // a page's text in the document's own units
     QPointF toDevice_;    // from the document's units to the writer's pixels
     double scale_ = 1.0;  // from the writer's pixels to the view's

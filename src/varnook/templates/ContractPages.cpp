@@ -23,7 +23,8 @@ QPointF DocumentDpi() {
 
 }  // namespace
 
-bool PaintContractPages(QTextDocument& Document, QPagedPaintDevice& Device, const std::function<bool(int, int)>& Progress) {
+bool PaintContractPages(QTextDocument& Document, QPagedPaintDevice& Device,
+                        const std::function<bool(int, int)>& Progress) {
     QPainter painter;
     if (!painter.begin(&Device))
         return false;
@@ -56,7 +57,8 @@ bool PaintContractPages(QTextDocument& Document, QPagedPaintDevice& Device, cons
         painter.setFont(footerFont);
         painter.setPen(Qt::black);
         painter.drawText(QRectF(0, Device.height() - footerHeight, Device.width(), footerHeight),
-                         Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("第 %1 页，共 %2 页").arg(page + 1).arg(pages));
+                         Qt::AlignHCenter | Qt::AlignBottom,
+                         QStringLiteral("第 %1 页，共 %2 页").arg(page + 1).arg(pages));
     }
     return Progress ? Progress(pages, pages) : true;
 }

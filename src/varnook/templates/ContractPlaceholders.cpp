@@ -10,8 +10,9 @@ QString ScopeName() { return QStringLiteral("经营范围"); }
 
 // The scope types' captions, as the scope list shows them.
 const QStringList& ScopeTypeCaptions() {
-    static const QStringList captions {ScopeCaptions::ManaType(QStringLiteral("0")), ScopeCaptions::ManaType(QStringLiteral("1")),
-                                       ScopeCaptions::ManaType(QStringLiteral("2")), ScopeCaptions::ManaType(QStringLiteral("3"))};
+    static const QStringList captions{
+        ScopeCaptions::ManaType(QStringLiteral("0")), ScopeCaptions::ManaType(QStringLiteral("1")),
+        ScopeCaptions::ManaType(QStringLiteral("2")), ScopeCaptions::ManaType(QStringLiteral("3"))};
     return captions;
 }
 
@@ -32,7 +33,7 @@ void AppendText(std::vector<TemplatePart>& parts, const QString& text) {
 }
 
 TemplatePart Placeholder(const QString& name, const QString& source) {
-    TemplatePart part {TemplatePart::Kind::Value, name, {}, source, IsKnown(name)};
+    TemplatePart part{TemplatePart::Kind::Value, name, {}, source, IsKnown(name)};
     if (name == ScopeName() || name.startsWith(ScopeName() + QLatin1Char(':'))) {
         part.PartKind = TemplatePart::Kind::ScopeTable;
         part.ScopeType = name.mid(ScopeName().size() + 1).trimmed();
@@ -44,7 +45,7 @@ TemplatePart Placeholder(const QString& name, const QString& source) {
 
 const std::vector<PlaceholderInfo>& KnownPlaceholders() {
     static const std::vector<PlaceholderInfo> known = [] {
-        std::vector<PlaceholderInfo> list {
+        std::vector<PlaceholderInfo> list{
             {QStringLiteral("合同号"), QStringLiteral("合同的编号")},
             {QStringLiteral("合同名称"), QStringLiteral("合同的名称")},
             {QStringLiteral("供应商编码"), QStringLiteral("合同供应商的编码")},
@@ -56,7 +57,8 @@ const std::vector<PlaceholderInfo>& KnownPlaceholders() {
             {ScopeName(), QStringLiteral("合同经营范围表（类型、编码、名称、备注）")},
         };
         for (const QString& type : ScopeTypeCaptions())
-            list.push_back({ScopeName() + QLatin1Char(':') + type, QStringLiteral("经营范围中类型为%1的项目表").arg(type)});
+            list.push_back(
+                {ScopeName() + QLatin1Char(':') + type, QStringLiteral("经营范围中类型为%1的项目表").arg(type)});
         list.push_back({QStringLiteral("打印日期"), QStringLiteral("生成合同的日期")});
         list.push_back({QStringLiteral("操作员"), QStringLiteral("生成合同的操作员")});
         return list;

@@ -4,8 +4,8 @@
 #include "services/MessageBoxes.h"
 #include "services/SysLog.h"
 #include "templates/ContractDocument.h"
-#include "templates/ContractPages.h"
 #include "templates/ContractPageView.h"
+#include "templates/ContractPages.h"
 #include "text/Exception.h"
 #include "vcl/TAlignLayout.h"
 #include "vcl/TBitBtn.h"
@@ -16,8 +16,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPrintDialog>
-#include <QProgressDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -48,7 +48,7 @@ void SaveAs(const QString& FileName, const std::function<void()>& Write) {
     }
     ShowNotice(QStringLiteral("合同已保存到 ") + QDir::toNativeSeparators(FileName));
 }
-}
+}  // namespace
 
 TfrmHtContractPreview::TfrmHtContractPreview(const ContractDocument& Doc, const QString& FileStem, QObject* owner)
     : TForm(owner), doc_(Doc), fileStem_(FileStem) {

@@ -28,8 +28,8 @@
 #include "vcl/TDataSetNext.h"
 #include "vcl/TDataSetPrior.h"
 #include "vcl/TLabel.h"
-#include "vcl/TMenuItem.h"
 #include "vcl/TMemo.h"
+#include "vcl/TMenuItem.h"
 #include "vcl/TPageControl.h"
 #include "vcl/TPanel.h"
 #include "vcl/TTabSheet.h"
@@ -110,7 +110,7 @@ TLabel* label(QWidget* parent, const char* name, const QString& caption, int x, 
     l->move(x, y);
     return l;
 }
-}
+}  // namespace
 
 TfrmHtText::TfrmHtText(QObject* owner) : TfrmBaseB(owner) {
     SetName(QStringLiteral("frmHtText"));
@@ -281,7 +281,7 @@ QString TfrmHtText::OrderLine() const {
     if (!field)
         return QStringLiteral("order by TxtCode ");
     return QStringLiteral("order by ") + field->FieldName()
-        + (column->SortMarker() == TSortMarker::smDescending ? QStringLiteral(" desc ") : QStringLiteral(" "));
+           + (column->SortMarker() == TSortMarker::smDescending ? QStringLiteral(" desc ") : QStringLiteral(" "));
 }
 
 void TfrmHtText::ReloadList() {
@@ -339,7 +339,8 @@ void TfrmHtText::DBGridEh1DblClick(QObject*) {
 
 // The rows come back in the marked order with the condition in force, on the row that was current.
 void TfrmHtText::DBGridEh1SortMarkingChanged(QObject*) {
-    const QString code = qryHtText->IsEmpty() ? QString() : qryHtText->FieldByName(QStringLiteral("TxtCode")).AsString();
+    const QString code =
+        qryHtText->IsEmpty() ? QString() : qryHtText->FieldByName(QStringLiteral("TxtCode")).AsString();
     qryHtText->Close();
     qryHtText->SQL().last() = OrderLine();
     qryHtText->Open();
@@ -456,7 +457,7 @@ ContractDocument BuildWithProgress(QWidget* Parent, const QString& HtCode, const
         return !progress.wasCanceled();
     });
 }
-}
+}  // namespace
 
 bool TfrmHtText::MayUseContract(const QString& HtCode) {
     const auto query = std::make_unique<TQuery>();

@@ -56,7 +56,7 @@ TBitBtn* button(QWidget* parent, const char* name, const QString& caption, const
     b->setAutoDefault(false);
     return b;
 }
-}
+}  // namespace
 
 TfrmHtTextSet::TfrmHtTextSet(QObject* owner) : TForm(owner) {
     SetName(QStringLiteral("frmHtTextSet"));
@@ -82,8 +82,8 @@ TfrmHtTextSet::TfrmHtTextSet(QObject* owner) : TForm(owner) {
     mnuPlaceholders = new QMenu(bbtnPlaceholder);
     mnuPlaceholders->setObjectName(QStringLiteral("mnuPlaceholders"));
     for (const PlaceholderInfo& placeholder : KnownPlaceholders()) {
-        QAction* entry =
-            mnuPlaceholders->addAction(PlaceholderText(placeholder.Name) + QStringLiteral("  ") + placeholder.Description);
+        QAction* entry = mnuPlaceholders->addAction(PlaceholderText(placeholder.Name) + QStringLiteral("  ")
+                                                    + placeholder.Description);
         connect(entry, &QAction::triggered, this, [this, name = placeholder.Name] { InsertPlaceholder(name); });
     }
     bbtnPlaceholder->setMenu(mnuPlaceholders);
@@ -232,8 +232,7 @@ bool TfrmHtTextSet::SaveTemplate(const QString& position, const QString& doneTex
         qryHtSetInfor->ExecSQL();
         // An update of a template that another user deleted meanwhile writes nothing.
         if (qryHtSetInfor->RowsAffected() == 0)
-            throw EDatabaseError(
-                QStringLiteral("该记录已被其他用户修改或删除，没有写入"));
+            throw EDatabaseError(QStringLiteral("该记录已被其他用户修改或删除，没有写入"));
     } catch (const Exception& e) {
         ShowError(failedText);
         LogFailure(SysType, position, e.Message);

@@ -28,7 +28,8 @@ inline QStringList Update() {
 
 // The remark picked in the editor.
 inline QStringList RemarkName() {
-    return {QStringLiteral("Select ZyName "), QStringLiteral("from  vBmRemark "), QStringLiteral("where ZyCode=:ZyCode")};
+    return {QStringLiteral("Select ZyName "), QStringLiteral("from  vBmRemark "),
+            QStringLiteral("where ZyCode=:ZyCode")};
 }
 
 // A contract document: the contract, its supplier's and its department's names, and its
@@ -39,11 +40,13 @@ inline QStringList DocumentContract() {
 }
 
 inline QStringList DocumentSupplier() {
-    return {QStringLiteral("Select SupName"), QStringLiteral("  From tHtSupplier"), QStringLiteral("  Where SupCode=:SupCode")};
+    return {QStringLiteral("Select SupName"), QStringLiteral("  From tHtSupplier"),
+            QStringLiteral("  Where SupCode=:SupCode")};
 }
 
 inline QStringList DocumentDepartment() {
-    return {QStringLiteral("Select DepName"), QStringLiteral("  From tBmDept"), QStringLiteral("  Where DepCode=:DepCode")};
+    return {QStringLiteral("Select DepName"), QStringLiteral("  From tBmDept"),
+            QStringLiteral("  Where DepCode=:DepCode")};
 }
 
 inline QStringList DocumentScope() {

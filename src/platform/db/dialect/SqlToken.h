@@ -8,15 +8,14 @@ struct SqlToken {
         Identifier,  // names and keywords, dotted names whole ("R.IsAccess", "H.*")
         String,      // 'text' or "text"; Text holds the value without quotes
         Number,
-        Parameter,   // :Name; Text holds the name without the colon
-        Operator,    // = <> <= >= != || + - * / % and the like
-        Punctuation, // ( ) , ; .
+        Parameter,    // :Name; Text holds the name without the colon
+        Operator,     // = <> <= >= != || + - * / % and the like
+        Punctuation,  // ( ) , ; .
     };
     Kind kind;
     QString text;
 
-    bool isKeyword(QLatin1StringView word) const
-    {
+    bool isKeyword(QLatin1StringView word) const {
         return kind == Kind::Identifier && text.compare(word, Qt::CaseInsensitive) == 0;
     }
     bool is(Kind k, QLatin1StringView t) const { return kind == k && text == t; }

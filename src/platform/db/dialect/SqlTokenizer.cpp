@@ -3,28 +3,21 @@
 
 namespace {
 
-bool isNameStart(QChar c)
-{
-    return c.isLetter() || c == u'_' || c == u'#' || c == u'@';
-}
+bool isNameStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#' || c == u'@'; }
 
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$';
-}
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$'; }
 
 // Longest first, so that "<>" is not read as "<" and ">".
 constexpr const char16_t* kOperators[] = {
-    u"<>", u"!=", u"<=", u">=", u"!<", u"!>", u"||", u"==", u"::",
-    u"=", u"<", u">", u"+", u"-", u"*", u"/", u"%", u"&", u"|", u"^", u"~", u"!",
+    u"<>", u"!=", u"<=", u">=", u"!<", u"!>", u"||", u"==", u"::", u"=", u"<",
+    u">",  u"+",  u"-",  u"*",  u"/",  u"%",  u"&",  u"|",  u"^",  u"~", u"!",
 };
 
 class Scanner {
 public:
     explicit Scanner(const QString& sql) : s_(sql) {}
 
-    QList<SqlToken> run()
-    {
+    QList<SqlToken> run() {
         while (i_ < s_.size()) {
             const QChar c = s_[i_];
             if (c.isSpace())
@@ -53,45 +46,36 @@ public:
     }
 
 private:
-    QChar peek(qsizetype ahead) const
-    {
-        return i_ + ahead < s_.size() ? s_[i_ + ahead] : QChar();
-    }
+    QChar peek(qsizetype ahead) const { return i_ + ahead < s_.size() ? s_[i_ + ahead] : QChar(); }
 
-    void push(SqlToken::Kind kind, QString text, qsizetype length)
-    {
+    void push(SqlToken::Kind kind, QString text, qsizetype length) {
         tokens_.append({kind, std::move(text)});
         i_ += length;
     }
 
-    void blank()
-    {
+    void blank() {
         if (tokens_.isEmpty() || tokens_.last().kind != SqlToken::Kind::Whitespace)
             tokens_.append({SqlToken::Kind::Whitespace, QStringLiteral(" ")});
     }
 
-    void whitespace()
-    {
+    void whitespace() {
         const qsizetype start = i_;
         while (i_ < s_.size() && s_[i_].isSpace())
             ++i_;
         const QString text = s_.mid(start, i_ - start);
-        if (!tokens_.isEmpty() && tokens_.last().kind == SqlToken::Kind::Whitespace
-            && tokens_.last().text == u" ")
+        if (!tokens_.isEmpty() && tokens_.last().kind == SqlToken::Kind::Whitespace && tokens_.last().text == u" ")
             tokens_.last().text = text;  // a comment's blank followed by real whitespace
         else
             tokens_.append({SqlToken::Kind::Whitespace, text});
     }
 
-    void lineComment()
-    {
+    void lineComment() {
         while (i_ < s_.size() && s_[i_] != u'\n' && s_[i_] != u'\r')
             ++i_;
         blank();
     }
 
-    void blockComment()
-    {
+    void blockComment() {
         const qsizetype end = s_.indexOf(u"*/", i_ + 2);
         if (end < 0)
             throw EDatabaseError(QStringLiteral("SQL 语句有未结束的注释"));
@@ -99,8 +83,7 @@ private:
         blank();
     }
 
-    void quoted(QChar quote)
-    {
+    void quoted(QChar quote) {
         QString value;
         ++i_;
         for (;;) {
@@ -118,8 +101,7 @@ private:
         tokens_.append({SqlToken::Kind::String, value});
     }
 
-    void parameter()
-    {
+    void parameter() {
         qsizetype end = i_ + 1;
         while (end < s_.size() && (s_[end].isLetterOrNumber() || s_[end] == u'_'))
             ++end;
@@ -128,8 +110,7 @@ private:
         push(SqlToken::Kind::Parameter, s_.mid(i_ + 1, end - i_ - 1), end - i_);
     }
 
-    void number()
-    {
+    void number() {
         qsizetype end = i_;
         while (end < s_.size() && s_[end].isDigit())
             ++end;
@@ -152,8 +133,7 @@ private:
     }
 
     // A name with its qualifiers: "dbo.tHtText", "R.IsAccess", "H.*".
-    void name()
-    {
+    void name() {
         qsizetype end = i_;
         for (;;) {
             while (end < s_.size() && isNameChar(s_[end]))
@@ -169,8 +149,7 @@ private:
         push(SqlToken::Kind::Identifier, s_.mid(i_, end - i_), end - i_);
     }
 
-    void op()
-    {
+    void op() {
         for (const char16_t* o : kOperators) {
             const QStringView candidate(o);
             if (QStringView(s_).mid(i_).startsWith(candidate)) {
@@ -188,7 +167,4 @@ private:
 
 }  // namespace
 
-QList<SqlToken> SqlTokenizer::tokenize(const QString& sql)
-{
-    return Scanner(sql).run();
-}
+QList<SqlToken> SqlTokenizer::tokenize(const QString& sql) { return Scanner(sql).run(); }

@@ -25,76 +25,55 @@ struct Node {
 };
 using Seq = std::vector<Node>;
 
-Node tokenNode(Kind kind, const QString& text)
-{
-    return Node{SqlToken{kind, text}, false, {}, false};
-}
+Node tokenNode(Kind kind, const QString& text) { return Node{SqlToken{kind, text}, false, {}, false}; }
 
-Node blankNode()
-{
-    return tokenNode(Kind::Whitespace, QStringLiteral(" "));
-}
+Node blankNode() { return tokenNode(Kind::Whitespace, QStringLiteral(" ")); }
 
-const QSet<QString>& reservedWords()
-{
+const QSet<QString>& reservedWords() {
     static const QSet<QString> words = {
-        u"select"_s, u"from"_s,   u"where"_s,   u"and"_s,    u"or"_s,       u"not"_s,
-        u"as"_s,     u"case"_s,   u"when"_s,    u"then"_s,   u"else"_s,     u"end"_s,
-        u"null"_s,   u"is"_s,     u"in"_s,      u"like"_s,   u"between"_s,  u"distinct"_s,
-        u"all"_s,    u"top"_s,    u"on"_s,      u"join"_s,   u"inner"_s,    u"outer"_s,
-        u"cross"_s,  u"full"_s,   u"by"_s,      u"order"_s,  u"group"_s,    u"having"_s,
-        u"union"_s,  u"except"_s, u"intersect"_s, u"into"_s, u"values"_s,   u"set"_s,
-        u"update"_s, u"delete"_s, u"insert"_s,  u"exists"_s, u"asc"_s,      u"desc"_s,
-        u"limit"_s,  u"for"_s,    u"with"_s,    u"escape"_s, u"any"_s,      u"some"_s,
-        u"collate"_s,
+        u"select"_s, u"from"_s,   u"where"_s,   u"and"_s,      u"or"_s,        u"not"_s,  u"as"_s,
+        u"case"_s,   u"when"_s,   u"then"_s,    u"else"_s,     u"end"_s,       u"null"_s, u"is"_s,
+        u"in"_s,     u"like"_s,   u"between"_s, u"distinct"_s, u"all"_s,       u"top"_s,  u"on"_s,
+        u"join"_s,   u"inner"_s,  u"outer"_s,   u"cross"_s,    u"full"_s,      u"by"_s,   u"order"_s,
+        u"group"_s,  u"having"_s, u"union"_s,   u"except"_s,   u"intersect"_s, u"into"_s, u"values"_s,
+        u"set"_s,    u"update"_s, u"delete"_s,  u"insert"_s,   u"exists"_s,    u"asc"_s,  u"desc"_s,
+        u"limit"_s,  u"for"_s,    u"with"_s,    u"escape"_s,   u"any"_s,       u"some"_s, u"collate"_s,
     };
     return words;
 }
 
 // Words that end a select list at its own level.
-const QSet<QString>& selectListEnds()
-{
+const QSet<QString>& selectListEnds() {
     static const QSet<QString> words = {
-        u"from"_s,  u"into"_s,   u"where"_s,  u"group"_s,     u"having"_s, u"order"_s,
+        u"from"_s,  u"into"_s,   u"where"_s,     u"group"_s, u"having"_s, u"order"_s,
         u"union"_s, u"except"_s, u"intersect"_s, u"limit"_s, u"for"_s,    u"select"_s,
     };
     return words;
 }
 
 // Functions whose result is text: a "+" next to one of them joins texts.
-const QSet<QString>& textFunctions()
-{
+const QSet<QString>& textFunctions() {
     static const QSet<QString> names = {
         u"ltrim"_s, u"rtrim"_s, u"upper"_s, u"lower"_s, u"substring"_s,
     };
     return names;
 }
 
-bool isReserved(const Node& n)
-{
-    return !n.group && n.token.kind == Kind::Identifier
-        && reservedWords().contains(n.token.text.toLower());
+bool isReserved(const Node& n) {
+    return !n.group && n.token.kind == Kind::Identifier && reservedWords().contains(n.token.text.toLower());
 }
 
-bool isKeyword(const Node& n, QLatin1StringView word)
-{
-    return !n.group && n.token.isKeyword(word);
-}
+bool isKeyword(const Node& n, QLatin1StringView word) { return !n.group && n.token.isKeyword(word); }
 
 // A plain name that can stand as a column alias.
-bool isAliasName(const Node& n)
-{
-    return !n.group && n.token.kind == Kind::Identifier && !isReserved(n)
-        && !n.token.text.contains(u'.') && !n.token.text.startsWith(u'@');
+bool isAliasName(const Node& n) {
+    return !n.group && n.token.kind == Kind::Identifier && !isReserved(n) && !n.token.text.contains(u'.')
+           && !n.token.text.startsWith(u'@');
 }
 
-bool isSignificant(const Node& n)
-{
-    return n.group || n.token.kind != Kind::Whitespace;
-}
+bool isSignificant(const Node& n) { return n.group || n.token.kind != Kind::Whitespace; }
 
-std::vector<size_t> significant(const Seq& seq, size_t from, size_t to)
-{
+std::vector<size_t> significant(const Seq& seq, size_t from, size_t to) {
     std::vector<size_t> result;
     for (size_t i = from; i < to; ++i)
         if (isSignificant(seq[i]))
@@ -104,8 +83,7 @@ std::vector<size_t> significant(const Seq& seq, size_t from, size_t to)
 
 // Whether an expression can end with this node (so a following name is an alias, and a
 // following "+" is binary).
-bool endsOperand(const Node& n)
-{
+bool endsOperand(const Node& n) {
     if (n.group)
         return true;
     switch (n.token.kind) {
@@ -114,15 +92,13 @@ bool endsOperand(const Node& n)
     case Kind::Parameter:
         return true;
     case Kind::Identifier:
-        return !isReserved(n) || isKeyword(n, QLatin1StringView("end"))
-            || isKeyword(n, QLatin1StringView("null"));
+        return !isReserved(n) || isKeyword(n, QLatin1StringView("end")) || isKeyword(n, QLatin1StringView("null"));
     default:
         return false;
     }
 }
 
-bool startsOperand(const Node& n)
-{
+bool startsOperand(const Node& n) {
     if (n.group)
         return true;
     switch (n.token.kind) {
@@ -137,13 +113,9 @@ bool startsOperand(const Node& n)
     }
 }
 
-bool isCallName(const Node& n)
-{
-    return !n.group && n.token.kind == Kind::Identifier && !isReserved(n);
-}
+bool isCallName(const Node& n) { return !n.group && n.token.kind == Kind::Identifier && !isReserved(n); }
 
-QString serializeTokens(const Seq& seq)
-{
+QString serializeTokens(const Seq& seq) {
     QString out;
     for (const Node& n : seq) {
         if (n.group)
@@ -154,8 +126,7 @@ QString serializeTokens(const Seq& seq)
     return out;
 }
 
-Seq trimmed(Seq seq)
-{
+Seq trimmed(Seq seq) {
     while (!seq.empty() && !isSignificant(seq.back()))
         seq.pop_back();
     size_t lead = 0;
@@ -169,8 +140,7 @@ class Translator {
 public:
     explicit Translator(SqlTarget target) : target_(target) {}
 
-    TranslatedStatement run(const QString& tsql)
-    {
+    TranslatedStatement run(const QString& tsql) {
         const QList<SqlToken> tokens = SqlTokenizer::tokenize(tsql);
         qsizetype pos = 0;
         Seq root = buildTree(tokens, pos, 0);
@@ -186,16 +156,14 @@ public:
     }
 
     // Whether a statement follows a ";" at the outer level.
-    static bool severalStatements(const Seq& root)
-    {
+    static bool severalStatements(const Seq& root) {
         const auto end = std::find_if(root.begin(), root.end(), [](const Node& n) {
             return !n.group && n.token.is(Kind::Punctuation, QLatin1StringView(";"));
         });
         return end != root.end() && std::any_of(end + 1, root.end(), isSignificant);
     }
 
-    static bool startsWithSelect(const Seq& seq)
-    {
+    static bool startsWithSelect(const Seq& seq) {
         for (const Node& n : seq) {
             if (!isSignificant(n))
                 continue;
@@ -211,8 +179,7 @@ public:
     static constexpr int MaxNesting = 200;
 
     // depth: the groups around this level (0 for the statement itself).
-    static Seq buildTree(const QList<SqlToken>& tokens, qsizetype& pos, int depth)
-    {
+    static Seq buildTree(const QList<SqlToken>& tokens, qsizetype& pos, int depth) {
         const bool inGroup = depth > 0;
         if (depth > MaxNesting)
             throw EDatabaseError(QStringLiteral("SQL 语句的括号嵌套超过 %1 层").arg(MaxNesting));
@@ -237,8 +204,7 @@ public:
 
 private:
     // Translates one level, inner levels first; answers whether this level joins texts.
-    bool translate(Seq& seq)
-    {
+    bool translate(Seq& seq) {
         for (Node& n : seq)
             if (n.group)
                 n.text = translate(n.children);
@@ -249,8 +215,7 @@ private:
     }
 
     // convert(type, x) -> CAST(x AS type)
-    void rewriteConvert(Seq& seq)
-    {
+    void rewriteConvert(Seq& seq) {
         for (size_t i = 0; i < seq.size(); ++i) {
             if (!isKeyword(seq[i], QLatin1StringView("convert")))
                 continue;
@@ -265,20 +230,17 @@ private:
                 if (!args[k].group && args[k].token.is(Kind::Punctuation, QLatin1StringView(",")))
                     commas.push_back(k);
             if (commas.size() != 1)
-                throw EDatabaseError(
-                    QStringLiteral("SQL 语句的 convert 写法不受支持，只能写 convert(类型, 表达式)"));
+                throw EDatabaseError(QStringLiteral("SQL 语句的 convert 写法不受支持，只能写 convert(类型, 表达式)"));
             const auto comma = static_cast<std::ptrdiff_t>(commas.front());
             const Seq typeNodes = trimmed(Seq(args.begin(), args.begin() + comma));
             Seq expr = trimmed(Seq(args.begin() + comma + 1, args.end()));
             if (typeNodes.empty() || expr.empty())
-                throw EDatabaseError(
-                    QStringLiteral("SQL 语句的 convert 写法不受支持，只能写 convert(类型, 表达式)"));
+                throw EDatabaseError(QStringLiteral("SQL 语句的 convert 写法不受支持，只能写 convert(类型, 表达式)"));
 
             const QString typeName = typeNodes.front().token.text.toLower();
-            static const QSet<QString> integers = {
-                u"smallint"_s, u"int"_s, u"integer"_s, u"tinyint"_s, u"bigint"_s};
-            static const QSet<QString> texts = {
-                u"char"_s, u"varchar"_s, u"nchar"_s, u"nvarchar"_s, u"text"_s, u"ntext"_s};
+            static const QSet<QString> integers = {u"smallint"_s, u"int"_s, u"integer"_s, u"tinyint"_s, u"bigint"_s};
+            static const QSet<QString> texts = {u"char"_s,     u"varchar"_s, u"nchar"_s,
+                                                u"nvarchar"_s, u"text"_s,    u"ntext"_s};
             QString typeText = serializeTokens(typeNodes);
             if (target_ == SqlTarget::SQLite && integers.contains(typeName))
                 typeText = QStringLiteral("INTEGER");
@@ -290,8 +252,7 @@ private:
             seq[j].children = std::move(expr);
             seq[j].text = texts.contains(typeName);
             seq[i].token.text = QStringLiteral("CAST");
-            seq.erase(seq.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                      seq.begin() + static_cast<std::ptrdiff_t>(j));
+            seq.erase(seq.begin() + static_cast<std::ptrdiff_t>(i) + 1, seq.begin() + static_cast<std::ptrdiff_t>(j));
         }
     }
 
@@ -301,13 +262,11 @@ private:
     };
 
     // "+" chains with a text operand become "||" chains. Answers whether one did.
-    static bool rewritePlus(Seq& seq)
-    {
+    static bool rewritePlus(Seq& seq) {
         const std::vector<size_t> sig = significant(seq, 0, seq.size());
         const auto node = [&](size_t p) -> Node& { return seq[sig[p]]; };
         const auto isPlus = [&](size_t p) {
-            return p < sig.size() && !node(p).group
-                && node(p).token.is(Kind::Operator, QLatin1StringView("+"));
+            return p < sig.size() && !node(p).group && node(p).token.is(Kind::Operator, QLatin1StringView("+"));
         };
         const auto operandFrom = [&](size_t p) {
             if (isCallName(node(p)) && p + 1 < sig.size() && node(p + 1).group)
@@ -321,8 +280,7 @@ private:
         };
         const auto isText = [&](const Operand& o) {
             if (o.first == o.last)
-                return node(o.first).group ? node(o.first).text
-                                           : node(o.first).token.kind == Kind::String;
+                return node(o.first).group ? node(o.first).text : node(o.first).token.kind == Kind::String;
             const QString name = node(o.first).token.text.toLower();
             return textFunctions().contains(name) || (name == u"cast" && node(o.last).text);
         };
@@ -338,8 +296,7 @@ private:
             bool text = isText(operandTo(p - 1));
             Operand right = operandFrom(p + 1);
             text = text || isText(right);
-            while (isPlus(right.last + 1) && right.last + 2 < sig.size()
-                   && startsOperand(node(right.last + 2))) {
+            while (isPlus(right.last + 1) && right.last + 2 < sig.size() && startsOperand(node(right.last + 2))) {
                 pluses.push_back(right.last + 1);
                 right = operandFrom(right.last + 2);
                 text = text || isText(right);
@@ -355,8 +312,7 @@ private:
     }
 
     // In every select list of this level: "Name=expr" and "expr Name" -> "expr AS Name".
-    static void rewriteSelectLists(Seq& seq)
-    {
+    static void rewriteSelectLists(Seq& seq) {
         std::vector<size_t> selects;
         for (size_t i = 0; i < seq.size(); ++i)
             if (isKeyword(seq[i], QLatin1StringView("select")))
@@ -380,8 +336,7 @@ private:
             size_t i = start;
             for (; i < seq.size(); ++i) {
                 const Node& n = seq[i];
-                if (!n.group && n.token.kind == Kind::Identifier
-                    && selectListEnds().contains(n.token.text.toLower()))
+                if (!n.group && n.token.kind == Kind::Identifier && selectListEnds().contains(n.token.text.toLower()))
                     break;
                 if (!n.group && n.token.is(Kind::Punctuation, QLatin1StringView(","))) {
                     items.emplace_back(itemStart, i);
@@ -396,23 +351,19 @@ private:
         }
     }
 
-    static void rewriteItem(Seq& seq, size_t from, size_t to)
-    {
+    static void rewriteItem(Seq& seq, size_t from, size_t to) {
         const std::vector<size_t> sig = significant(seq, from, to);
         if (sig.size() >= 3 && isAliasName(seq[sig[0]]) && !seq[sig[1]].group
             && seq[sig[1]].token.is(Kind::Operator, QLatin1StringView("="))) {
             Node name = seq[sig[0]];
             const auto first = seq.begin();
-            Seq alias{blankNode(), tokenNode(Kind::Identifier, QStringLiteral("AS")), blankNode(),
-                      name};
-            seq.insert(first + static_cast<std::ptrdiff_t>(sig.back()) + 1, alias.begin(),
-                       alias.end());
+            Seq alias{blankNode(), tokenNode(Kind::Identifier, QStringLiteral("AS")), blankNode(), name};
+            seq.insert(first + static_cast<std::ptrdiff_t>(sig.back()) + 1, alias.begin(), alias.end());
             seq.erase(seq.begin() + static_cast<std::ptrdiff_t>(sig[0]),
                       seq.begin() + static_cast<std::ptrdiff_t>(sig[2]));
             return;
         }
-        if (sig.size() >= 2 && isAliasName(seq[sig.back()])
-            && endsOperand(seq[sig[sig.size() - 2]])
+        if (sig.size() >= 2 && isAliasName(seq[sig.back()]) && endsOperand(seq[sig[sig.size() - 2]])
             && !isKeyword(seq[sig[sig.size() - 2]], QLatin1StringView("as"))) {
             const size_t at = sig.back();
             Seq as{tokenNode(Kind::Identifier, QStringLiteral("AS")), blankNode()};
@@ -423,8 +374,7 @@ private:
     }
 
     // "delete T" -> "delete from T", "insert T" -> "insert into T", at each statement's start.
-    static void completeStatementWords(Seq& seq)
-    {
+    static void completeStatementWords(Seq& seq) {
         bool atStart = true;
         for (size_t i = 0; i < seq.size(); ++i) {
             if (!isSignificant(seq[i]))
@@ -443,11 +393,9 @@ private:
             size_t j = i + 1;
             while (j < seq.size() && !isSignificant(seq[j]))
                 ++j;
-            if (j >= seq.size() || seq[j].group || seq[j].token.kind != Kind::Identifier
-                || isReserved(seq[j]))
+            if (j >= seq.size() || seq[j].group || seq[j].token.kind != Kind::Identifier || isReserved(seq[j]))
                 continue;
-            Seq word{tokenNode(Kind::Identifier, isDelete ? QStringLiteral("from")
-                                                          : QStringLiteral("into")),
+            Seq word{tokenNode(Kind::Identifier, isDelete ? QStringLiteral("from") : QStringLiteral("into")),
                      blankNode()};
             if (j == i + 1)
                 word.insert(word.begin(), blankNode());
@@ -455,8 +403,7 @@ private:
         }
     }
 
-    static void write(const Seq& seq, TranslatedStatement& out)
-    {
+    static void write(const Seq& seq, TranslatedStatement& out) {
         for (const Node& n : seq) {
             if (n.group) {
                 out.text += u'(';
@@ -495,10 +442,7 @@ struct CacheKey {
 };
 
 struct CacheKeyHash {
-    size_t operator()(const CacheKey& key) const
-    {
-        return qHash(key.text, static_cast<size_t>(key.target));
-    }
+    size_t operator()(const CacheKey& key) const { return qHash(key.text, static_cast<size_t>(key.target)); }
 };
 
 using Entries = std::unordered_map<CacheKey, TranslatedStatement, CacheKeyHash>;
@@ -513,8 +457,7 @@ public:
     static constexpr std::size_t MaxEntries = 2000;
     static constexpr qsizetype MaxCharacters = 4 * 1024 * 1024;
 
-    std::optional<TranslatedStatement> find(const CacheKey& key)
-    {
+    std::optional<TranslatedStatement> find(const CacheKey& key) {
         QMutexLocker lock(&mutex_);
         if (const auto found = current_.find(key); found != current_.end())
             return found->second;
@@ -527,8 +470,7 @@ public:
         return add(std::move(moved), std::move(statement));
     }
 
-    TranslatedStatement insert(CacheKey key, TranslatedStatement statement)
-    {
+    TranslatedStatement insert(CacheKey key, TranslatedStatement statement) {
         QMutexLocker lock(&mutex_);
         // Another thread may have translated the same text meanwhile: one translation serves both.
         if (const auto found = current_.find(key); found != current_.end())
@@ -537,8 +479,7 @@ public:
     }
 
 private:
-    TranslatedStatement add(CacheKey key, TranslatedStatement statement)
-    {
+    TranslatedStatement add(CacheKey key, TranslatedStatement statement) {
         characters_ += key.text.size() + statement.text.size();
         TranslatedStatement copy = current_.try_emplace(std::move(key), std::move(statement)).first->second;
         if (current_.size() >= MaxEntries || characters_ >= MaxCharacters) {
@@ -555,16 +496,14 @@ private:
     qsizetype characters_ = 0;
 };
 
-Cache& cache()
-{
+Cache& cache() {
     static Cache instance;
     return instance;
 }
 
 }  // namespace
 
-TranslatedStatement TranslateStatement(const QString& tsql, SqlTarget target)
-{
+TranslatedStatement TranslateStatement(const QString& tsql, SqlTarget target) {
     CacheKey key{tsql, target};
     if (std::optional<TranslatedStatement> found = cache().find(key))
         return *std::move(found);
@@ -572,9 +511,7 @@ TranslatedStatement TranslateStatement(const QString& tsql, SqlTarget target)
     return cache().insert(std::move(key), std::move(translated));
 }
 
-bool IsSelectStatement(const QString& tsql)
-{
+bool IsSelectStatement(const QString& tsql) {
     qsizetype pos = 0;
-    return Translator::startsWithSelect(
-        Translator::buildTree(SqlTokenizer::tokenize(tsql), pos, 0));
+    return Translator::startsWithSelect(Translator::buildTree(SqlTokenizer::tokenize(tsql), pos, 0));
 }
