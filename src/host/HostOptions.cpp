@@ -8,23 +8,24 @@
 namespace {
 
 struct OptionHelp {
-    const char* names;  // as the help shows them
-    const char* text;   // lines joined by '\n'
+    QString names;  // as the help shows them
+    QString text;   // lines joined by '\n'
 };
 
 // In the order the help lists them.
 const OptionHelp kOptionHelp[] = {
-    {"--alias 名称", "数据库别名（别名文件中的一项）"},
-    {"--operator 代码", "操作员代码"},
-    {"--input-method 名称", "模块文本框使用的输入法名称"},
-    {"--demo", "不显示登录框，直接登录（别名默认 DEMO，操作员默认 0001）；\n"
-               "操作员密码取自环境变量 NIVORAL_OPERATOR_PASSWORD"},
-    {"--open 窗口", "启动时打开窗口：templates（合同范本设置）或 scope（合同经营范围）"},
-    {"--refresh", "与 --open scope 同用：打开后像“刷新”一样列出记录"},
-    {"--screenshot 文件", "把主窗口连同打开的窗口存为 PNG 图片后退出"},
-    {"--module 文件", "模块的库文件（默认 Varnook.dll）"},
-    {"-h, --help", "显示本帮助后退出"},
-    {"-v, --version", "显示版本后退出"},
+    {QStringLiteral("--alias 名称"), QStringLiteral("数据库别名（别名文件中的一项）")},
+    {QStringLiteral("--operator 代码"), QStringLiteral("操作员代码")},
+    {QStringLiteral("--input-method 名称"), QStringLiteral("模块文本框使用的输入法名称")},
+    {QStringLiteral("--demo"), QStringLiteral("不显示登录框，直接登录（别名默认 DEMO，操作员默认 0001）；\n"
+                                              "操作员密码取自环境变量 NIVORAL_OPERATOR_PASSWORD")},
+    {QStringLiteral("--open 窗口"),
+     QStringLiteral("启动时打开窗口：templates（合同范本设置）或 scope（合同经营范围）")},
+    {QStringLiteral("--refresh"), QStringLiteral("与 --open scope 同用：打开后像“刷新”一样列出记录")},
+    {QStringLiteral("--screenshot 文件"), QStringLiteral("把主窗口连同打开的窗口存为 PNG 图片后退出")},
+    {QStringLiteral("--module 文件"), QStringLiteral("模块的库文件（默认 Varnook.dll）")},
+    {QStringLiteral("-h, --help"), QStringLiteral("显示本帮助后退出")},
+    {QStringLiteral("-v, --version"), QStringLiteral("显示版本后退出")},
 };
 
 // Columns a text takes in a terminal: two for a Chinese character.
@@ -78,13 +79,13 @@ QString ParseErrorText(const QCommandLineParser& parser, const QStringList& argu
 QString HostOptions::HelpText() {
     int width = 0;
     for (const OptionHelp& option : kOptionHelp)
-        width = qMax(width, Columns(QString::fromUtf8(option.names)));
+        width = qMax(width, Columns(option.names));
     QString help = QStringLiteral("用法：nivoral-contract [选项]\n"
                                   "Nivoral商业信息管理系统的合同程序：登录后打开合同范本设置和合同经营范围。\n"
                                   "\n选项：\n");
     for (const OptionHelp& option : kOptionHelp) {
-        const QString names = QString::fromUtf8(option.names);
-        const QStringList lines = QString::fromUtf8(option.text).split(QLatin1Char('\n'));
+        const QString& names = option.names;
+        const QStringList lines = option.text.split(QLatin1Char('\n'));
         help += QStringLiteral("  ") + names + QString(width - Columns(names) + 2, QLatin1Char(' ')) + lines.front()
                 + QLatin1Char('\n');
         for (qsizetype i = 1; i < lines.size(); ++i)

@@ -1,4 +1,4 @@
-#include "ScopedCurrentDir.h"
+#include "testkit/ScopedCurrentDir.h"
 
 #include "services/LoginBlock.h"
 #include "services/SysLog.h"

@@ -1,5 +1,5 @@
 #include "ModuleDatabaseTest.h"
-#include "ScopedCurrentDir.h"
+#include "testkit/ScopedCurrentDir.h"
 
 #include "services/SysLog.h"
 #include "services/Utilities.h"

@@ -1,10 +1,10 @@
 // Faults around the windows: a missing table, an error log that cannot be written, a
 // missing or short login block. Each is reported as the windows report failures, and what
 // is stored stays.
-#include "../module/ScopedCurrentDir.h"
 #include "Peer.h"
 #include "ReliabilityFixture.h"
 #include "testkit/LoginBlockFixture.h"
+#include "testkit/ScopedCurrentDir.h"
 
 #include "db/TDatabase.h"
 #include "db/TQuery.h"

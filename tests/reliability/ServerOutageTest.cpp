@@ -1,11 +1,11 @@
 // The database server goes away while the windows are open and comes back: on a private
 // PostgreSQL cluster of the test's own, whose password the test knows, so that it can also
 // look for that password in everything a failure leaves behind.
-#include "../module/ScopedCurrentDir.h"
 #include "Peer.h"
 #include "PrivateCluster.h"
 #include "ReliabilityFixture.h"
 #include "testkit/LoginBlockFixture.h"
+#include "testkit/ScopedCurrentDir.h"
 
 #include "db/TQuery.h"
 #include "templates/HtText.h"

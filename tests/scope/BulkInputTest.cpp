@@ -1,7 +1,7 @@
 // The bulk input with the real companion libraries: what the list's own text and Excel
 // exports write imports back, the import template carries the titles the import looks for,
 // and the pick-a-row dialog picks many rows.
-#include "../ravelkit/ExportReader.h"
+#include "ExportReader.h"
 #include "ScopeFixture.h"
 #include "testkit/ModalDriver.h"
 #include "testkit/NamedChild.h"

@@ -16,9 +16,9 @@
 namespace {
 
 // The step in the suite's language, the system's own reason after it.
-QString systemError(const char* step) {
+QString systemError(const QString& step) {
     const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    return QStringLiteral("%1失败：%2").arg(QString::fromUtf8(step), reason);
+    return QStringLiteral("%1失败：%2").arg(step, reason);
 }
 
 // The section holds a password: its directory is only trusted when it is ours and private.
@@ -93,7 +93,7 @@ void NamedSection::open(const QString& name) {
             return;
         }
         if (fd_ < 0 && errno != ENOENT) {
-            fail(Fault::System, systemError("打开共享内存"));
+            fail(Fault::System, systemError(QStringLiteral("打开共享内存")));
             return;
         }
         if (fd_ >= 0)
@@ -105,7 +105,7 @@ void NamedSection::open(const QString& name) {
         fd_ = ::open(file.constData(), openFlags | O_CREAT | O_EXCL, 0600);
         if (fd_ >= 0) {
             if (ftruncate(fd_, static_cast<off_t>(size_)) != 0) {
-                fail(Fault::System, systemError("设定共享内存大小"));
+                fail(Fault::System, systemError(QStringLiteral("设定共享内存大小")));
                 close(fd_);
                 fd_ = -1;
                 unlink(file.constData());
@@ -116,7 +116,7 @@ void NamedSection::open(const QString& name) {
         }
         // Another program created it between our two calls: open that one.
         if (errno != EEXIST) {
-            fail(Fault::System, systemError("创建共享内存"));
+            fail(Fault::System, systemError(QStringLiteral("创建共享内存")));
             return;
         }
     }
@@ -125,7 +125,7 @@ void NamedSection::open(const QString& name) {
     // Someone else's file, or one others may read, would hand them what is written into it.
     struct stat st {};
     if (fstat(fd_, &st) != 0) {
-        fail(Fault::System, systemError("读取共享内存属性"));
+        fail(Fault::System, systemError(QStringLiteral("读取共享内存属性")));
     } else if (st.st_uid != getuid() || (st.st_mode & 077) != 0) {
         fail(Fault::NotPrivate, QStringLiteral("共享内存属于其他用户，或其他用户可以读写"));
     } else {
@@ -143,7 +143,7 @@ bool NamedSection::Map() {
     // Mapping past the end of the file would fault on first access, so refuse it here.
     struct stat st {};
     if (fstat(fd_, &st) != 0) {
-        fail(Fault::System, systemError("读取共享内存属性"));
+        fail(Fault::System, systemError(QStringLiteral("读取共享内存属性")));
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -156,7 +156,7 @@ bool NamedSection::Map() {
     }
     void* p = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
     if (p == MAP_FAILED) {
-        fail(Fault::System, systemError("映射共享内存"));
+        fail(Fault::System, systemError(QStringLiteral("映射共享内存")));
         return false;
     }
     data_ = static_cast<char*>(p);
@@ -172,7 +172,7 @@ bool NamedSection::HoldShared(int waitMs) {
     const QDeadlineTimer deadline(waitMs);
     while (!setLock(fd_, F_RDLCK, false)) {
         if (errno != EAGAIN && errno != EACCES) {
-            fail(Fault::System, systemError("锁定共享内存"));
+            fail(Fault::System, systemError(QStringLiteral("锁定共享内存")));
             return false;
         }
         if (deadline.hasExpired()) {
@@ -194,7 +194,7 @@ bool NamedSection::StillNamed() const {
 
 bool NamedSection::Reset() {
     if (fd_ < 0 || ftruncate(fd_, 0) != 0 || ftruncate(fd_, static_cast<off_t>(size_)) != 0) {
-        fail(Fault::System, systemError("设定共享内存大小"));
+        fail(Fault::System, systemError(QStringLiteral("设定共享内存大小")));
         return false;
     }
     return true;

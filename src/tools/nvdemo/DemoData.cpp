@@ -99,18 +99,20 @@ DemoData::DemoData(int scopeItems, int templates)
 
 const std::vector<QString>& DemoData::Tables() {
     static const std::vector<QString> tables = {
-        "tBmDept",     "tBmClass",     "tBmBrand",       "tXtPlu",       "tHtSupplier",
-        "tHtContract", "tHtManaItem",  "tBmRemark",      "tHtText",      "tXtUserGrp",
-        "tXtUserSub",  "tXtRightFunc", "tXtRightFuncEx", "tXtRightDept", "tXtOperator",
+        QStringLiteral("tBmDept"),        QStringLiteral("tBmClass"),     QStringLiteral("tBmBrand"),
+        QStringLiteral("tXtPlu"),         QStringLiteral("tHtSupplier"),  QStringLiteral("tHtContract"),
+        QStringLiteral("tHtManaItem"),    QStringLiteral("tBmRemark"),    QStringLiteral("tHtText"),
+        QStringLiteral("tXtUserGrp"),     QStringLiteral("tXtUserSub"),   QStringLiteral("tXtRightFunc"),
+        QStringLiteral("tXtRightFuncEx"), QStringLiteral("tXtRightDept"), QStringLiteral("tXtOperator"),
     };
     return tables;
 }
 
 const std::vector<DemoOperator>& DemoData::Operators() {
     static const std::vector<DemoOperator> operators = {
-        {"0001", "管理员", "0001", "Nivoral-0001"},
-        {"0002", "访客", "0002", "Nivoral-0002"},
-        {"0003", "王芳", "0003", "Nivoral-0003"},
+        {QStringLiteral("0001"), QStringLiteral("管理员"), QStringLiteral("0001"), QStringLiteral("Nivoral-0001")},
+        {QStringLiteral("0002"), QStringLiteral("访客"), QStringLiteral("0002"), QStringLiteral("Nivoral-0002")},
+        {QStringLiteral("0003"), QStringLiteral("王芳"), QStringLiteral("0003"), QStringLiteral("Nivoral-0003")},
     };
     return operators;
 }
@@ -125,22 +127,26 @@ void DemoData::Fill(TDatabase& database) const {
 }
 
 void DemoData::FillLookups(TDatabase& database) const {
-    const auto departments = BulkInsert(database, "tBmDept", {"DepCode", "DepName"});
+    const auto departments =
+        BulkInsert(database, QStringLiteral("tBmDept"), {QStringLiteral("DepCode"), QStringLiteral("DepName")});
     for (const CodeName& row : DemoNames::Departments())
         departments->Add({row.Code, row.Name});
     departments->Finish();
 
-    const auto categories = BulkInsert(database, "tBmClass", {"ClsCode", "ClsName"});
+    const auto categories =
+        BulkInsert(database, QStringLiteral("tBmClass"), {QStringLiteral("ClsCode"), QStringLiteral("ClsName")});
     for (const CodeName& row : DemoNames::Categories())
         categories->Add({row.Code, row.Name});
     categories->Finish();
 
-    const auto brands = BulkInsert(database, "tBmBrand", {"BrandCode", "BrandName"});
+    const auto brands =
+        BulkInsert(database, QStringLiteral("tBmBrand"), {QStringLiteral("BrandCode"), QStringLiteral("BrandName")});
     for (int brand = 0; brand < BrandCount; ++brand)
         brands->Add({ScopeCode(2, brand), BrandName(brand)});
     brands->Finish();
 
-    const auto remarks = BulkInsert(database, "tBmRemark", {"ZyCode", "ZyName"});
+    const auto remarks =
+        BulkInsert(database, QStringLiteral("tBmRemark"), {QStringLiteral("ZyCode"), QStringLiteral("ZyName")});
     for (const CodeName& row : DemoNames::Remarks())
         remarks->Add({row.Code, row.Name});
     remarks->Finish();
@@ -161,7 +167,8 @@ QString DemoData::ScopeCode(int type, int index) const {
 }
 
 void DemoData::FillGoods(TDatabase& database) const {
-    const auto goods = BulkInsert(database, "tXtPlu", {"PluCode", "PluName"});
+    const auto goods =
+        BulkInsert(database, QStringLiteral("tXtPlu"), {QStringLiteral("PluCode"), QStringLiteral("PluName")});
     const auto& products = DemoNames::Products();
     for (int item = 0; item < goods_; ++item) {
         const std::uint32_t mix = Mix(std::uint64_t(item));
@@ -173,7 +180,8 @@ void DemoData::FillGoods(TDatabase& database) const {
 }
 
 void DemoData::FillContracts(TDatabase& database) const {
-    const auto suppliers = BulkInsert(database, "tHtSupplier", {"SupCode", "SupName"});
+    const auto suppliers =
+        BulkInsert(database, QStringLiteral("tHtSupplier"), {QStringLiteral("SupCode"), QStringLiteral("SupName")});
     for (int supplier = 0; supplier < suppliers_; ++supplier)
         suppliers->Add({SupplierCode(supplier),
                         Pick(DemoNames::Cities(), std::uint64_t(supplier) * 7) + BrandName(supplier % BrandCount)
@@ -187,8 +195,10 @@ void DemoData::FillContracts(TDatabase& database) const {
         if (row.Code.size() > 2)
             departments.push_back(row.Code);
 
-    const auto contracts =
-        BulkInsert(database, "tHtContract", {"HtCode", "HtName", "DepCode", "HtStatus", "SupCode", "JyMode", "JsCode"});
+    const auto contracts = BulkInsert(database, QStringLiteral("tHtContract"),
+                                      {QStringLiteral("HtCode"), QStringLiteral("HtName"), QStringLiteral("DepCode"),
+                                       QStringLiteral("HtStatus"), QStringLiteral("SupCode"), QStringLiteral("JyMode"),
+                                       QStringLiteral("JsCode")});
     for (int contract = 0; contract < contracts_; ++contract) {
         const int supplier = contract % suppliers_;
         const QString mode = BusinessMode(contract);
@@ -203,7 +213,9 @@ void DemoData::FillContracts(TDatabase& database) const {
 }
 
 void DemoData::FillScope(TDatabase& database) const {
-    const auto items = BulkInsert(database, "tHtManaItem", {"ManaType", "HtCode", "ManaCode", "Remark"});
+    const auto items = BulkInsert(
+        database, QStringLiteral("tHtManaItem"),
+        {QStringLiteral("ManaType"), QStringLiteral("HtCode"), QStringLiteral("ManaCode"), QStringLiteral("Remark")});
     const auto remark = [](std::uint64_t item) {
         const std::uint32_t pick = Mix(item * 31 + 5) % 16;
         return pick < DemoNames::ScopeRemarks().size() ? DemoNames::ScopeRemarks()[pick] : QStringLiteral("");
@@ -234,55 +246,67 @@ void DemoData::FillScope(TDatabase& database) const {
 }
 
 void DemoData::FillRights(TDatabase& database) const {
-    const auto groups = BulkInsert(database, "tXtUserGrp", {"UGrpCode", "UGrpName", "IsForbid"});
-    groups->Add({"G01", "系统管理组", "0"});
-    groups->Add({"G02", "采购业务组", "0"});
-    groups->Add({"G03", "查询统计组", "0"});
-    groups->Add({"G09", "停用人员组", "1"});
+    const auto groups =
+        BulkInsert(database, QStringLiteral("tXtUserGrp"),
+                   {QStringLiteral("UGrpCode"), QStringLiteral("UGrpName"), QStringLiteral("IsForbid")});
+    groups->Add({QStringLiteral("G01"), QStringLiteral("系统管理组"), QStringLiteral("0")});
+    groups->Add({QStringLiteral("G02"), QStringLiteral("采购业务组"), QStringLiteral("0")});
+    groups->Add({QStringLiteral("G03"), QStringLiteral("查询统计组"), QStringLiteral("0")});
+    groups->Add({QStringLiteral("G09"), QStringLiteral("停用人员组"), QStringLiteral("1")});
     groups->Finish();
 
-    const auto members = BulkInsert(database, "tXtUserSub", {"UserCode", "UGrpCode"});
-    members->Add({"0001", "G01"});
-    members->Add({"0002", "G09"});
-    members->Add({"0003", "G02"});
-    members->Add({"0003", "G03"});
+    const auto members =
+        BulkInsert(database, QStringLiteral("tXtUserSub"), {QStringLiteral("UserCode"), QStringLiteral("UGrpCode")});
+    members->Add({QStringLiteral("0001"), QStringLiteral("G01")});
+    members->Add({QStringLiteral("0002"), QStringLiteral("G09")});
+    members->Add({QStringLiteral("0003"), QStringLiteral("G02")});
+    members->Add({QStringLiteral("0003"), QStringLiteral("G03")});
     members->Finish();
 
     // Access, insert, update, delete, query, print, convert, check, extend.
-    const auto functions = BulkInsert(database, "tXtRightFunc",
-                                      {"UGrpCode", "FunCode", "IsAccess", "IsInsert", "IsUpdate", "IsDelete", "IsQuery",
-                                       "IsPrint", "IsConvert", "IsCheck", "IsExtend"});
-    const auto grant = [&](const QString& group, const QString& function, const char* flags) {
+    const auto functions = BulkInsert(
+        database, QStringLiteral("tXtRightFunc"),
+        {QStringLiteral("UGrpCode"), QStringLiteral("FunCode"), QStringLiteral("IsAccess"), QStringLiteral("IsInsert"),
+         QStringLiteral("IsUpdate"), QStringLiteral("IsDelete"), QStringLiteral("IsQuery"), QStringLiteral("IsPrint"),
+         QStringLiteral("IsConvert"), QStringLiteral("IsCheck"), QStringLiteral("IsExtend")});
+    const auto grant = [&](const QString& group, const QString& function, const QString& flags) {
         QStringList row{group, function};
-        for (const char* flag = flags; *flag; ++flag)
-            row.append(QString(QLatin1Char(*flag)));
+        for (const QChar flag : flags)
+            row.append(QString(flag));
         functions->Add(row);
     };
-    grant("G01", FunctionCode, "111111111");
-    grant("G01", "Ht02", "111111111");
-    grant("G02", FunctionCode, "111011001");
-    grant("G02", "Ht02", "111111000");
-    grant("G03", FunctionCode, "100011100");
-    grant("G09", FunctionCode, "111111111");
+    grant(QStringLiteral("G01"), FunctionCode, QStringLiteral("111111111"));
+    grant(QStringLiteral("G01"), QStringLiteral("Ht02"), QStringLiteral("111111111"));
+    grant(QStringLiteral("G02"), FunctionCode, QStringLiteral("111011001"));
+    grant(QStringLiteral("G02"), QStringLiteral("Ht02"), QStringLiteral("111111000"));
+    grant(QStringLiteral("G03"), FunctionCode, QStringLiteral("100011100"));
+    grant(QStringLiteral("G09"), FunctionCode, QStringLiteral("111111111"));
     functions->Finish();
 
-    const auto extended = BulkInsert(database, "tXtRightFuncEx", {"UGrpCode", "FunCode", "FunExCode"});
-    for (const char* code : {"1", "2", "3", "4", "5"})
-        extended->Add({"G01", FunctionCode, code});
-    extended->Add({"G02", FunctionCode, "2"});
-    extended->Add({"G02", FunctionCode, "7"});
-    for (const char* code : {"1", "2", "3", "4", "5"})
-        extended->Add({"G09", FunctionCode, code});
+    const auto extended =
+        BulkInsert(database, QStringLiteral("tXtRightFuncEx"),
+                   {QStringLiteral("UGrpCode"), QStringLiteral("FunCode"), QStringLiteral("FunExCode")});
+    for (const QString& code :
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")})
+        extended->Add({QStringLiteral("G01"), FunctionCode, code});
+    extended->Add({QStringLiteral("G02"), FunctionCode, QStringLiteral("2")});
+    extended->Add({QStringLiteral("G02"), FunctionCode, QStringLiteral("7")});
+    for (const QString& code :
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")})
+        extended->Add({QStringLiteral("G09"), FunctionCode, code});
     extended->Finish();
 
-    const auto departments = BulkInsert(database, "tXtRightDept", {"UserCode", "DepCode"});
+    const auto departments =
+        BulkInsert(database, QStringLiteral("tXtRightDept"), {QStringLiteral("UserCode"), QStringLiteral("DepCode")});
     for (const CodeName& row : DemoNames::Departments())
         if (row.Code.size() == 2)
-            departments->Add({"0001", row.Code});
-    departments->Add({"0003", " 01 "});
+            departments->Add({QStringLiteral("0001"), row.Code});
+    departments->Add({QStringLiteral("0003"), QStringLiteral(" 01 ")});
     departments->Finish();
 
-    const auto operators = BulkInsert(database, "tXtOperator", {"OperCode", "OperName", "RightsUserCode", "PassHash"});
+    const auto operators = BulkInsert(database, QStringLiteral("tXtOperator"),
+                                      {QStringLiteral("OperCode"), QStringLiteral("OperName"),
+                                       QStringLiteral("RightsUserCode"), QStringLiteral("PassHash")});
     for (const DemoOperator& person : Operators())
         operators->Add({person.Code, person.Name, person.RightsUserCode, PasswordHash::Make(person.Password)});
     operators->Finish();
@@ -314,7 +338,9 @@ QString DemoData::FilledTemplateText() {
 
 void DemoData::FillTemplates(TDatabase& database) const {
     const auto& clauses = DemoNames::Clauses();
-    const auto texts = BulkInsert(database, "tHtText", {"TxtCode", "TxtName", "TxtContent", "ZyName"});
+    const auto texts = BulkInsert(
+        database, QStringLiteral("tHtText"),
+        {QStringLiteral("TxtCode"), QStringLiteral("TxtName"), QStringLiteral("TxtContent"), QStringLiteral("ZyName")});
     for (int index = 0; index < templates_; ++index) {
         const int edition = index / int(DemoNames::TemplateNames().size());
         const QString name = Pick(DemoNames::TemplateNames(), std::uint64_t(index))

@@ -9,8 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace {
 
 using Kind = SqlToken::Kind;
@@ -31,13 +29,19 @@ Node blankNode() { return tokenNode(Kind::Whitespace, QStringLiteral(" ")); }
 
 const QSet<QString>& reservedWords() {
     static const QSet<QString> words = {
-        u"select"_s, u"from"_s,   u"where"_s,   u"and"_s,      u"or"_s,        u"not"_s,  u"as"_s,
-        u"case"_s,   u"when"_s,   u"then"_s,    u"else"_s,     u"end"_s,       u"null"_s, u"is"_s,
-        u"in"_s,     u"like"_s,   u"between"_s, u"distinct"_s, u"all"_s,       u"top"_s,  u"on"_s,
-        u"join"_s,   u"inner"_s,  u"outer"_s,   u"cross"_s,    u"full"_s,      u"by"_s,   u"order"_s,
-        u"group"_s,  u"having"_s, u"union"_s,   u"except"_s,   u"intersect"_s, u"into"_s, u"values"_s,
-        u"set"_s,    u"update"_s, u"delete"_s,  u"insert"_s,   u"exists"_s,    u"asc"_s,  u"desc"_s,
-        u"limit"_s,  u"for"_s,    u"with"_s,    u"escape"_s,   u"any"_s,       u"some"_s, u"collate"_s,
+        QStringLiteral("select"),    QStringLiteral("from"),     QStringLiteral("where"),  QStringLiteral("and"),
+        QStringLiteral("or"),        QStringLiteral("not"),      QStringLiteral("as"),     QStringLiteral("case"),
+        QStringLiteral("when"),      QStringLiteral("then"),     QStringLiteral("else"),   QStringLiteral("end"),
+        QStringLiteral("null"),      QStringLiteral("is"),       QStringLiteral("in"),     QStringLiteral("like"),
+        QStringLiteral("between"),   QStringLiteral("distinct"), QStringLiteral("all"),    QStringLiteral("top"),
+        QStringLiteral("on"),        QStringLiteral("join"),     QStringLiteral("inner"),  QStringLiteral("outer"),
+        QStringLiteral("cross"),     QStringLiteral("full"),     QStringLiteral("by"),     QStringLiteral("order"),
+        QStringLiteral("group"),     QStringLiteral("having"),   QStringLiteral("union"),  QStringLiteral("except"),
+        QStringLiteral("intersect"), QStringLiteral("into"),     QStringLiteral("values"), QStringLiteral("set"),
+        QStringLiteral("update"),    QStringLiteral("delete"),   QStringLiteral("insert"), QStringLiteral("exists"),
+        QStringLiteral("asc"),       QStringLiteral("desc"),     QStringLiteral("limit"),  QStringLiteral("for"),
+        QStringLiteral("with"),      QStringLiteral("escape"),   QStringLiteral("any"),    QStringLiteral("some"),
+        QStringLiteral("collate"),
     };
     return words;
 }
@@ -45,8 +49,9 @@ const QSet<QString>& reservedWords() {
 // Words that end a select list at its own level.
 const QSet<QString>& selectListEnds() {
     static const QSet<QString> words = {
-        u"from"_s,  u"into"_s,   u"where"_s,     u"group"_s, u"having"_s, u"order"_s,
-        u"union"_s, u"except"_s, u"intersect"_s, u"limit"_s, u"for"_s,    u"select"_s,
+        QStringLiteral("from"),      QStringLiteral("into"),  QStringLiteral("where"), QStringLiteral("group"),
+        QStringLiteral("having"),    QStringLiteral("order"), QStringLiteral("union"), QStringLiteral("except"),
+        QStringLiteral("intersect"), QStringLiteral("limit"), QStringLiteral("for"),   QStringLiteral("select"),
     };
     return words;
 }
@@ -54,7 +59,8 @@ const QSet<QString>& selectListEnds() {
 // Functions whose result is text: a "+" next to one of them joins texts.
 const QSet<QString>& textFunctions() {
     static const QSet<QString> names = {
-        u"ltrim"_s, u"rtrim"_s, u"upper"_s, u"lower"_s, u"substring"_s,
+        QStringLiteral("ltrim"), QStringLiteral("rtrim"),     QStringLiteral("upper"),
+        QStringLiteral("lower"), QStringLiteral("substring"),
     };
     return names;
 }
@@ -238,9 +244,12 @@ private:
                 throw EDatabaseError(QStringLiteral("SQL 语句的 convert 写法不受支持，只能写 convert(类型, 表达式)"));
 
             const QString typeName = typeNodes.front().token.text.toLower();
-            static const QSet<QString> integers = {u"smallint"_s, u"int"_s, u"integer"_s, u"tinyint"_s, u"bigint"_s};
-            static const QSet<QString> texts = {u"char"_s,     u"varchar"_s, u"nchar"_s,
-                                                u"nvarchar"_s, u"text"_s,    u"ntext"_s};
+            static const QSet<QString> integers = {QStringLiteral("smallint"), QStringLiteral("int"),
+                                                   QStringLiteral("integer"), QStringLiteral("tinyint"),
+                                                   QStringLiteral("bigint")};
+            static const QSet<QString> texts = {QStringLiteral("char"),  QStringLiteral("varchar"),
+                                                QStringLiteral("nchar"), QStringLiteral("nvarchar"),
+                                                QStringLiteral("text"),  QStringLiteral("ntext")};
             QString typeText = serializeTokens(typeNodes);
             if (target_ == SqlTarget::SQLite && integers.contains(typeName))
                 typeText = QStringLiteral("INTEGER");
@@ -413,7 +422,7 @@ private:
             }
             switch (n.token.kind) {
             case Kind::String:
-                out.text += u'\'' + QString(n.token.text).replace(u"'"_s, u"''"_s) + u'\'';
+                out.text += u'\'' + QString(n.token.text).replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'';
                 break;
             case Kind::Parameter: {
                 qsizetype index = 0;
