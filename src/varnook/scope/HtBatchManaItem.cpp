@@ -116,7 +116,7 @@ void TfrmHtBatchManaItem::btnPasteClick(QObject*) {
 
 void TfrmHtBatchManaItem::btnImportClick(QObject*) {
     QFileDialog dialog(this, QStringLiteral("导入经营范围"), QString(),
-                       QStringLiteral("经营范围文件 (*.xlsx *.xls *.txt *.csv);;所有文件 (*)"));
+                       QStringLiteral("经营范围文件 (*.xlsx *.xls *.txt *.tsv *.csv);;所有文件 (*)"));
     dialog.setObjectName(QStringLiteral("dlgImport"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
