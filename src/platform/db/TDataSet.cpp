@@ -12,6 +12,7 @@
 #include "db/Utf8Key.h"
 #include "text/Exception.h"
 
+#include <QScopeGuard>
 #include <optional>
 #include <tuple>
 
@@ -63,16 +64,11 @@ struct TDataSet::Private {
         self->calcRecord = record;
         self->calcValues = &values;
         self->calculating = true;
-        const auto restore = [&] {
+        // A handler that reads another record's calculated value nests a calculation.
+        const auto restore = qScopeGuard([self, outer] {
             std::tie(self->calcSource, self->calcRecord, self->calcValues, self->calculating) = outer;
-        };
-        try {
-            q.OnCalcFields(&q);
-        } catch (...) {
-            restore();
-            throw;
-        }
-        restore();
+        });
+        q.OnCalcFields(&q);
     }
     const QString& CalcText(int record, int calc) const {
         CalcCache::Slot& slot = calcCache.SlotOf(record);
