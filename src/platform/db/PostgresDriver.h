@@ -15,7 +15,11 @@ struct pg_result;
 
 class PostgresDriver final : public DbDriver {
 public:
+    PostgresDriver() = default;
     ~PostgresDriver() override;
+    // Owns the native connection, which a copy would close twice.
+    PostgresDriver(const PostgresDriver&) = delete;
+    PostgresDriver& operator=(const PostgresDriver&) = delete;
 
     QString Name() const override { return QStringLiteral("postgresql"); }
     SqlTarget Target() const override { return SqlTarget::PostgreSQL; }
@@ -40,6 +44,9 @@ private:
     // The statement's values as libpq takes them: UTF-8, a null pointer for NULL.
     struct Parameters {
         Parameters(const QStringList& values, const QVector<bool>& nulls);
+        // The pointers point into the buffers, so a copy would point into the original's.
+        Parameters(const Parameters&) = delete;
+        Parameters& operator=(const Parameters&) = delete;
         std::vector<QByteArray> buffers;
         std::vector<const char*> pointers;
     };

@@ -8,7 +8,11 @@ struct sqlite3;
 
 class SqliteDriver final : public DbDriver {
 public:
+    SqliteDriver() = default;
     ~SqliteDriver() override;
+    // Owns the native connection, which a copy would close twice.
+    SqliteDriver(const SqliteDriver&) = delete;
+    SqliteDriver& operator=(const SqliteDriver&) = delete;
 
     QString Name() const override { return QStringLiteral("sqlite"); }
     SqlTarget Target() const override { return SqlTarget::SQLite; }
