@@ -40,7 +40,7 @@ QString Template() {
 }
 
 void AddContract(TDatabase& connection) {
-    connection.Driver().Execute(QStringLiteral("begin"), {}, {});
+    connection.Driver().Execute(QStringLiteral("begin"), {});
     const auto run = [&connection](const QString& sql, const QStringList& values) {
         TQuery query;
         query.SetDatabaseName(connection.DatabaseName());
@@ -59,7 +59,7 @@ void AddContract(TDatabase& connection) {
         run(QStringLiteral("insert into tHtManaItem(ManaType,HtCode,ManaCode,Remark) values('3',:p0,:p1,:p2)"),
             {QString::fromLatin1(kContract), code, QStringLiteral("备注%1").arg(i)});
     }
-    connection.Driver().Execute(QStringLiteral("commit"), {}, {});
+    connection.Driver().Execute(QStringLiteral("commit"), {});
 }
 
 // The databases, filled on first use, and dbMain connected to one of them while a pair runs.

@@ -136,7 +136,7 @@ private:
     static void AddTemplates(TDatabase& connection) {
         const QString paragraph =
             QStringLiteral("第%1条 甲方(Buyer)与乙方(Seller)就 goods 的供货、结算与违约责任约定如下；");
-        connection.Driver().Execute(QStringLiteral("begin"), {}, {});
+        connection.Driver().Execute(QStringLiteral("begin"), {});
         for (int i = 0; i < 10000; ++i) {
             QString text;
             for (int line = 1; line <= 40; ++line)
@@ -152,7 +152,7 @@ private:
             insert.ParamByName(QStringLiteral("ZyName")).SetAsString(QStringLiteral("备注"));
             insert.ExecSQL();
         }
-        connection.Driver().Execute(QStringLiteral("commit"), {}, {});
+        connection.Driver().Execute(QStringLiteral("commit"), {});
     }
 
     std::unique_ptr<BenchDatabases> databases_;

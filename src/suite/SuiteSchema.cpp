@@ -72,7 +72,7 @@ SuiteSchema::SuiteSchema(const QString& driverName) {
 
 std::optional<QVector<DbColumn>> SuiteSchema::Columns(TDatabase& database, const QString& table) {
     try {
-        return database.Select(QStringLiteral("select * from %1 where 1=0").arg(table), {}, {})->Columns();
+        return database.Select(QStringLiteral("select * from %1 where 1=0").arg(table), {})->Columns();
     } catch (const EDbEngineError& e) {
         // The database refused the statement: there is no such table. A lost server is no answer.
         if (e.Kind == DbErrorKind::ConnectionLost)
@@ -128,17 +128,17 @@ QStringList SuiteSchema::MissingIndexes(TDatabase& database) const {
 
 void SuiteSchema::Create(TDatabase& database) const {
     for (const QString& statement : statements_)
-        database.Execute(statement, {}, {});
+        database.Execute(statement, {});
     for (const AddedColumn& added : added_) {
         const auto columns = Columns(database, added.table);
         if (columns && !HasColumn(*columns, added.column))
-            database.Execute(added.statement, {}, {});
+            database.Execute(added.statement, {});
     }
 }
 
 void SuiteSchema::Drop(TDatabase& database) const {
     for (const QString& view : views_)
-        database.Execute(QStringLiteral("drop view if exists ") + view, {}, {});
+        database.Execute(QStringLiteral("drop view if exists ") + view, {});
     for (const QString& table : tables_)
-        database.Execute(QStringLiteral("drop table if exists ") + table, {}, {});
+        database.Execute(QStringLiteral("drop table if exists ") + table, {});
 }

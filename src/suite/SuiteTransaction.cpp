@@ -4,14 +4,14 @@
 #include "text/Exception.h"
 
 SuiteTransaction::SuiteTransaction(TDatabase& database) : database_(database) {
-    database_.Execute(QStringLiteral("begin"), {}, {});
+    database_.Execute(QStringLiteral("begin"), {});
 }
 
 SuiteTransaction::~SuiteTransaction() {
     if (!open_)
         return;
     try {
-        database_.Execute(QStringLiteral("rollback"), {}, {});
+        database_.Execute(QStringLiteral("rollback"), {});
     } catch (const Exception&) {
         // The failure that ended the work is the one to report.
     }
@@ -19,5 +19,5 @@ SuiteTransaction::~SuiteTransaction() {
 
 void SuiteTransaction::Commit() {
     open_ = false;
-    database_.Execute(QStringLiteral("commit"), {}, {});
+    database_.Execute(QStringLiteral("commit"), {});
 }

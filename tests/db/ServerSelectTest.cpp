@@ -23,14 +23,14 @@ protected:
     }
 
     std::unique_ptr<DbResult> Select(const QString& sql, const QStringList& values = {}) {
-        return Db().Database().Select(sql, values, QVector<bool>(values.size(), false));
+        return Db().Database().Select(sql, {values, QVector<bool>(values.size(), false)});
     }
 
     // What the server says the test's connection is doing, asked over a second connection:
     // "idle", or "idle in transaction" (and "... (aborted)") when a transaction is left open.
     QString State() {
         const auto rows =
-            other_->Select(QStringLiteral("select state from pg_stat_activity where pid = $1"), {pid_}, {false});
+            other_->Select(QStringLiteral("select state from pg_stat_activity where pid = $1"), {{pid_}, {false}});
         return rows->RowCount() == 1 ? rows->Text(0, 0) : QStringLiteral("gone");
     }
 
@@ -146,10 +146,10 @@ TEST_P(ServerSelectTest, AFailureAtAnyPointIsRaisedAndLeavesTheConnectionIdle) {
         }
         EXPECT_EQ(State(), QStringLiteral("idle"));
         const QString code = QStringLiteral("F%1").arg(++inserted);
-        EXPECT_EQ(Db().Database().Execute(QStringLiteral("insert into tHtText(TxtCode,TxtName) values($1,'x')"), {code},
-                                          {false}),
+        EXPECT_EQ(Db().Database().Execute(QStringLiteral("insert into tHtText(TxtCode,TxtName) values($1,'x')"),
+                                          {{code}, {false}}),
                   1);
-        EXPECT_EQ(other_->Select(QStringLiteral("select TxtCode from tHtText where TxtCode = $1"), {code}, {false})
+        EXPECT_EQ(other_->Select(QStringLiteral("select TxtCode from tHtText where TxtCode = $1"), {{code}, {false}})
                       ->RowCount(),
                   1);
         EXPECT_EQ(Select(Series, {QStringLiteral("5000")})->RowCount(), 5000);
@@ -168,7 +168,7 @@ TEST_P(ServerSelectTest, StatementsOutsideACursorRunAsWritten) {
                                             "select TxtName from T"));
     ASSERT_EQ(rows->RowCount(), 1);
     EXPECT_EQ(rows->Text(0, 0), QStringLiteral("two"));
-    EXPECT_EQ(other_->Select(QStringLiteral("select TxtName from tHtText"), {}, {})->Text(0, 0), QStringLiteral("two"));
+    EXPECT_EQ(other_->Select(QStringLiteral("select TxtName from tHtText"), {})->Text(0, 0), QStringLiteral("two"));
 
     try {
         Select(QStringLiteral("select nosuchcolumn from tHtText where TxtCode = $1"), {QStringLiteral("A1")});
@@ -187,16 +187,15 @@ TEST_P(ServerSelectTest, ATransactionAroundTheSelectIsTheCallersAlone) {
     Db().Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('L1','locked')"));
     EXPECT_EQ(Select(QStringLiteral("select TxtCode from tHtText for update"))->RowCount(), 1);
     EXPECT_EQ(State(), QStringLiteral("idle"));
-    EXPECT_EQ(other_->Execute(QStringLiteral("update tHtText set TxtName = 'free'"), {}, {}), 1);
+    EXPECT_EQ(other_->Execute(QStringLiteral("update tHtText set TxtName = 'free'"), {}), 1);
 
-    Db().Database().Execute(QStringLiteral("begin"), {}, {});
+    Db().Database().Execute(QStringLiteral("begin"), {});
     Db().Exec(QStringLiteral("insert into tHtText(TxtCode,TxtName) values('T1','pending')"));
     EXPECT_EQ(Select(QStringLiteral("select TxtCode from tHtText where TxtCode = 'T1'"))->RowCount(), 1);
     EXPECT_EQ(Select(Series, {QStringLiteral("300000")})->RowCount(), 300000);
     EXPECT_EQ(State(), QStringLiteral("idle in transaction"));
-    EXPECT_EQ(other_->Select(QStringLiteral("select TxtCode from tHtText where TxtCode = 'T1'"), {}, {})->RowCount(),
-              0);
-    Db().Database().Execute(QStringLiteral("rollback"), {}, {});
+    EXPECT_EQ(other_->Select(QStringLiteral("select TxtCode from tHtText where TxtCode = 'T1'"), {})->RowCount(), 0);
+    Db().Database().Execute(QStringLiteral("rollback"), {});
     EXPECT_EQ(Select(QStringLiteral("select TxtCode from tHtText where TxtCode = 'T1'"))->RowCount(), 0);
     EXPECT_EQ(State(), QStringLiteral("idle"));
 }

@@ -118,7 +118,7 @@ TEST_P(LockedFileTest, AnotherWriterOfTheFileIsToldInChineseAfterOneWaitAndTheIn
     window.ActRefresh->trigger();
     const QStringList stored = StoredKeys();
     const std::unique_ptr<TDatabase> other = Db().Connect(QStringLiteral("other writer"));
-    other->Execute(QStringLiteral("begin exclusive"), {}, {});
+    other->Execute(QStringLiteral("begin exclusive"), {});
     ASSERT_TRUE(dbMain()->CurrentLockWaitHandler()) << "the attached module shows the waits of its connection";
     TDatabase* windowDatabase = TDatabase::Find(window.qryManaItem->DatabaseName());
     ASSERT_NE(windowDatabase, nullptr);
@@ -156,7 +156,7 @@ TEST_P(LockedFileTest, AnotherWriterOfTheFileIsToldInChineseAfterOneWaitAndTheIn
     ASSERT_TRUE(errorLog.open(QIODevice::ReadOnly));
     EXPECT_TRUE(Gbk::decode(errorLog.readAll()).contains(QStringLiteral("原因：\r") + busy));
 
-    other->Execute(QStringLiteral("rollback"), {}, {});
+    other->Execute(QStringLiteral("rollback"), {});
     EXPECT_EQ(StoredKeys(), stored);
 }
 

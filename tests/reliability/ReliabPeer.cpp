@@ -174,20 +174,20 @@ int HoldLock(const QStringList& args) {
     if (args.size() != 2)
         return 3;
     DbDriver& driver = dbMain()->Driver();
-    driver.Execute(QStringLiteral("begin"), {}, {});
-    driver.Execute(QStringLiteral("lock table thtmanaitem in exclusive mode"), {}, {});
+    driver.Execute(QStringLiteral("begin"), {});
+    driver.Execute(QStringLiteral("lock table thtmanaitem in exclusive mode"), {});
     Say(QStringLiteral("LOCKED"));
     const QDeadlineTimer deadline(50000);
     while (!deadline.hasExpired()) {
         const auto waiting = driver.Select(
             QStringLiteral("select count(*) from pg_locks where not granted and relation = 'thtmanaitem'::regclass"
                            " and database = (select oid from pg_database where datname = current_database())"),
-            {}, {});
+            {});
         if (waiting->RowCount() > 0 && waiting->Text(0, 0).toInt() >= args[1].toInt())
             break;
         QThread::msleep(5);
     }
-    driver.Execute(QStringLiteral("commit"), {}, {});
+    driver.Execute(QStringLiteral("commit"), {});
     Say(QStringLiteral("RELEASED"));
     return 0;
 }

@@ -36,15 +36,15 @@ TEST_P(BulkConcurrentTest, TwoImportsIntoOneContractWriteEachRowOnceAndTheLaterO
     other->Driver();
     std::promise<void> holding;
     std::thread otherUser([&] {
-        other->Execute(QStringLiteral("begin"), {}, {});
-        other->Execute(QStringLiteral("insert into tHtManaItem values ('3', 'HT0001', 'P002', null)"), {}, {});
+        other->Execute(QStringLiteral("begin"), {});
+        other->Execute(QStringLiteral("insert into tHtManaItem values ('3', 'HT0001', 'P002', null)"), {});
         holding.set_value();
         // Commits once our write waits for the row it holds.
         const QString waiting = QStringLiteral(
             "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = 'Lock'");
-        while (other->Select(waiting, {}, {})->Text(0, 0) == QLatin1String("0"))
+        while (other->Select(waiting, {})->Text(0, 0) == QLatin1String("0"))
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        other->Execute(QStringLiteral("commit"), {}, {});
+        other->Execute(QStringLiteral("commit"), {});
     });
     holding.get_future().wait();
     ScopeBatchWriteResult result;

@@ -28,7 +28,7 @@ QString PostgresPassword() { return qEnvironmentVariable("NIVORAL_TEST_PG_PASSWO
 void RunOnServer(const QString& statement) {
     std::unique_ptr<DbDriver> admin = DbDriver::Create(QStringLiteral("postgresql"));
     admin->Connect(PostgresAlias(QStringLiteral("postgres")), PostgresPassword());
-    admin->Execute(statement, {}, {});
+    admin->Execute(statement, {});
 }
 
 // The schema's statements: the text split at each ";" that ends a line, comments dropped.
@@ -88,10 +88,10 @@ BackendDatabase::BackendDatabase(const QString& backend, bool loadSchema)
     database_ = Connect(alias_);
     if (loadSchema) {
         DbDriver& driver = database_->Driver();
-        driver.Execute(QStringLiteral("begin"), {}, {});
+        driver.Execute(QStringLiteral("begin"), {});
         for (const QString& statement : SchemaStatements(backend))
-            driver.Execute(statement, {}, {});
-        driver.Execute(QStringLiteral("commit"), {}, {});
+            driver.Execute(statement, {});
+        driver.Execute(QStringLiteral("commit"), {});
     }
 }
 

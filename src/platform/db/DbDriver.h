@@ -5,10 +5,10 @@
 #include "db/DbAlias.h"
 #include "db/DbBulkInsert.h"
 #include "db/DbResult.h"
+#include "db/RowValues.h"
 #include "dialect/SqlTranslator.h"
 
 #include <QStringList>
-#include <QVector>
 #include <functional>
 #include <memory>
 
@@ -30,10 +30,9 @@ public:
     virtual bool ConnectionLost() = 0;
 
     // Raise EDbEngineError with the database's message.
-    virtual std::unique_ptr<DbResult> Select(const QString& sql, const QStringList& values,
-                                             const QVector<bool>& nulls) = 0;
+    virtual std::unique_ptr<DbResult> Select(const QString& sql, const RowValues& values) = 0;
     // Returns the number of rows changed.
-    virtual int Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) = 0;
+    virtual int Execute(const QString& sql, const RowValues& values) = 0;
     // Whether the database has an index of that name (names match as unquoted SQL names do).
     virtual bool HasIndex(const QString& name) = 0;
     // Many rows into one table the fastest way this backend has, written through `database`,

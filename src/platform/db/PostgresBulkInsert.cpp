@@ -30,22 +30,22 @@ PostgresBulkInsert::PostgresBulkInsert(TDatabase& database, const QString& table
     QStringList parameters;
     for (int column = 0; column < columns_.size(); ++column) {
         parameters.append(QStringLiteral("$%1::text[]").arg(column + 1));
-        arrays_.append(QStringLiteral("{"));
+        arrays_.text.append(QStringLiteral("{"));
     }
     statement_ = QStringLiteral("insert into %1 (%2) select * from unnest(%3)")
                      .arg(table_, columns_.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
-    nulls_.fill(false, columns_.size());
+    arrays_.null.fill(false, columns_.size());
 }
 
 void PostgresBulkInsert::Hold(const QStringList& row) {
     for (int column = 0; column < columns_.size(); ++column)
-        AppendElement(arrays_[column], row[column]);
+        AppendElement(arrays_.text[column], row[column]);
 }
 
 void PostgresBulkInsert::Write(int) {
-    for (QString& array : arrays_)
+    for (QString& array : arrays_.text)
         array += QLatin1Char('}');
-    database_.Execute(statement_, arrays_, nulls_);
-    for (QString& array : arrays_)
+    database_.Execute(statement_, arrays_);
+    for (QString& array : arrays_.text)
         array = QStringLiteral("{");
 }

@@ -2,8 +2,7 @@
 // PostgreSQL: one text array per column, unnested by the server (a statement of thousands of
 // placeholders is slow for it to parse and plan).
 #include "db/DbBulkInsert.h"
-
-#include <QVector>
+#include "db/RowValues.h"
 
 class PostgresBulkInsert final : public DbBulkInsert {
 public:
@@ -14,6 +13,5 @@ private:
     void Write(int rows) override;
 
     QString statement_;
-    QStringList arrays_;  // one array literal per column
-    QVector<bool> nulls_;
+    RowValues arrays_;  // one array literal per column, none of them NULL
 };

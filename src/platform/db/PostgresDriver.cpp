@@ -191,12 +191,12 @@ bool PostgresDriver::ConnectionLost() {
     return PQstatus(conn_) != CONNECTION_OK;
 }
 
-PostgresDriver::Parameters::Parameters(const QStringList& values, const QVector<bool>& nulls) {
-    buffers.reserve(std::size_t(values.size()));
-    pointers.reserve(std::size_t(values.size()));
-    for (int i = 0; i < values.size(); ++i) {
-        buffers.push_back(values[i].toUtf8());
-        pointers.push_back(nulls.value(i) ? nullptr : buffers.back().constData());
+PostgresDriver::Parameters::Parameters(const RowValues& values) {
+    buffers.reserve(std::size_t(values.text.size()));
+    pointers.reserve(std::size_t(values.text.size()));
+    for (int i = 0; i < values.text.size(); ++i) {
+        buffers.push_back(values.text[i].toUtf8());
+        pointers.push_back(values.null.value(i) ? nullptr : buffers.back().constData());
     }
 }
 
@@ -209,10 +209,10 @@ void PostgresDriver::Raise(const pg_result* result) {
     throw EDbEngineError(message, kind, sqlState);
 }
 
-PostgresDriver::Result PostgresDriver::Run(const QString& sql, const QStringList& values, const QVector<bool>& nulls) {
+PostgresDriver::Result PostgresDriver::Run(const QString& sql, const RowValues& values) {
     const QByteArray text = sql.toUtf8();
-    const Parameters parameters(values, nulls);
-    Result result(PQexecParams(conn_, text.constData(), int(values.size()), nullptr, parameters.pointers.data(),
+    const Parameters parameters(values);
+    Result result(PQexecParams(conn_, text.constData(), int(values.text.size()), nullptr, parameters.pointers.data(),
                                nullptr, nullptr, 0));
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
@@ -370,10 +370,9 @@ void PostgresDriver::MarkPrimaryKeys(DbResult& rows, const std::vector<std::pair
     }
 }
 
-std::unique_ptr<DbResult> PostgresDriver::Select(const QString& sql, const QStringList& values,
-                                                 const QVector<bool>& nulls) {
+std::unique_ptr<DbResult> PostgresDriver::Select(const QString& sql, const RowValues& values) {
     const QByteArray text = sql.toUtf8();
-    const Parameters parameters(values, nulls);
+    const Parameters parameters(values);
     // Inside the caller's transaction a failed declaration would end it, so the cursor is kept
     // to statements that run on their own.
     const bool onItsOwn = PQtransactionStatus(conn_) == PQTRANS_IDLE;
@@ -436,14 +435,14 @@ std::unique_ptr<DbResult> PostgresDriver::SelectRowByRow(const QByteArray& sql, 
     return rows;
 }
 
-int PostgresDriver::Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) {
-    Result result = Run(sql, values, nulls);
+int PostgresDriver::Execute(const QString& sql, const RowValues& values) {
+    Result result = Run(sql, values);
     return QByteArray(PQcmdTuples(result.get())).toInt();
 }
 
 bool PostgresDriver::HasIndex(const QString& name) {
     const auto rows =
-        Select(QStringLiteral("select 1 from pg_index where indexrelid = to_regclass($1)"), {name}, {false});
+        Select(QStringLiteral("select 1 from pg_index where indexrelid = to_regclass($1)"), {{name}, {false}});
     return rows->RowCount() > 0;
 }
 

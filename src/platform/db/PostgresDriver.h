@@ -28,9 +28,8 @@ public:
     void Disconnect() override;
     bool IsConnected() const override { return conn_ != nullptr; }
     bool ConnectionLost() override;
-    std::unique_ptr<DbResult> Select(const QString& sql, const QStringList& values,
-                                     const QVector<bool>& nulls) override;
-    int Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) override;
+    std::unique_ptr<DbResult> Select(const QString& sql, const RowValues& values) override;
+    int Execute(const QString& sql, const RowValues& values) override;
     bool HasIndex(const QString& name) override;
     std::unique_ptr<DbBulkInsert> CreateBulkInsert(TDatabase& database, const QString& table,
                                                    const QStringList& columns) const override;
@@ -43,7 +42,7 @@ private:
 
     // The statement's values as libpq takes them: UTF-8, a null pointer for NULL.
     struct Parameters {
-        Parameters(const QStringList& values, const QVector<bool>& nulls);
+        explicit Parameters(const RowValues& values);
         // The pointers point into the buffers, so a copy would point into the original's.
         Parameters(const Parameters&) = delete;
         Parameters& operator=(const Parameters&) = delete;
@@ -88,7 +87,7 @@ private:
         bool finished_ = false;
     };
 
-    Result Run(const QString& sql, const QStringList& values, const QVector<bool>& nulls);
+    Result Run(const QString& sql, const RowValues& values);
     // Throws the failure of result (or of the connection when there is none) with its SQLSTATE.
     [[noreturn]] void Raise(const pg_result* result);
     const QSet<int>& PrimaryKeyColumns(unsigned tableOid);

@@ -2,7 +2,8 @@
 #include <QStringList>
 #include <QVector>
 
-// The values of a row's data fields, by data-field position.
+// Texts and whether each is NULL, by position: a row's data-field values, or the values bound to
+// a statement's placeholders in placeholder order.
 struct RowValues {
     QStringList text;
     QVector<bool> null;

@@ -14,8 +14,8 @@ constexpr int MaxValuesPerStatement = 8000;
 SqliteBulkInsert::SqliteBulkInsert(TDatabase& database, const QString& table, const QStringList& columns)
     : DbBulkInsert(database, table, columns, std::max(1, MaxValuesPerStatement / int(columns.size()))) {
     fullStatement_ = RowStatement(rowsPerStatement_);
-    values_.reserve(rowsPerStatement_ * columns_.size());
-    nulls_.reserve(rowsPerStatement_ * columns_.size());
+    values_.text.reserve(rowsPerStatement_ * columns_.size());
+    values_.null.reserve(rowsPerStatement_ * columns_.size());
 }
 
 // SQLite numbers its anonymous "?" in order, as the values arrive ("$n" would be taken as
@@ -34,13 +34,13 @@ QString SqliteBulkInsert::RowStatement(int rows) const {
 
 void SqliteBulkInsert::Hold(const QStringList& row) {
     for (const QString& value : row) {
-        values_.append(value);
-        nulls_.append(value.isNull());
+        values_.text.append(value);
+        values_.null.append(value.isNull());
     }
 }
 
 void SqliteBulkInsert::Write(int rows) {
-    database_.Execute(rows == rowsPerStatement_ ? fullStatement_ : RowStatement(rows), values_, nulls_);
-    values_.clear();
-    nulls_.clear();
+    database_.Execute(rows == rowsPerStatement_ ? fullStatement_ : RowStatement(rows), values_);
+    values_.text.clear();
+    values_.null.clear();
 }

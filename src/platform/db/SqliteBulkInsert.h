@@ -2,8 +2,7 @@
 // SQLite: multi-row inserts of anonymous placeholders, as many rows per statement as stay
 // well below its limit of bound values.
 #include "db/DbBulkInsert.h"
-
-#include <QVector>
+#include "db/RowValues.h"
 
 class SqliteBulkInsert final : public DbBulkInsert {
 public:
@@ -15,6 +14,5 @@ private:
     QString RowStatement(int rows) const;
 
     QString fullStatement_;
-    QStringList values_;  // row by row
-    QVector<bool> nulls_;
+    RowValues values_;  // row by row
 };

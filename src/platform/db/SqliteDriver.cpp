@@ -140,18 +140,18 @@ void SqliteDriver::Raise(int code) {
 
 namespace {
 
-Statement Prepare(sqlite3* db, const QString& sql, const QStringList& values, const QVector<bool>& nulls, int& code) {
+Statement Prepare(sqlite3* db, const QString& sql, const RowValues& values, int& code) {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
     code = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, nullptr);
     Statement statement(raw);
     if (code != SQLITE_OK)
         return statement;
-    for (int i = 0; i < values.size(); ++i) {
-        if (nulls.value(i)) {
+    for (int i = 0; i < values.text.size(); ++i) {
+        if (values.null.value(i)) {
             code = sqlite3_bind_null(raw, i + 1);
         } else {
-            const QByteArray value = values[i].toUtf8();
+            const QByteArray value = values.text[i].toUtf8();
             code = sqlite3_bind_text(raw, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
         }
         if (code != SQLITE_OK)
@@ -162,12 +162,11 @@ Statement Prepare(sqlite3* db, const QString& sql, const QStringList& values, co
 
 }  // namespace
 
-std::unique_ptr<DbResult> SqliteDriver::Select(const QString& sql, const QStringList& values,
-                                               const QVector<bool>& nulls) {
+std::unique_ptr<DbResult> SqliteDriver::Select(const QString& sql, const RowValues& values) {
     BeforeStatement();
     const WaitEnd waitEnd(*this);
     int code = SQLITE_OK;
-    Statement statement = Prepare(db_, sql, values, nulls, code);
+    Statement statement = Prepare(db_, sql, values, code);
     if (code != SQLITE_OK)
         Raise(code);
     if (!statement)
@@ -206,11 +205,11 @@ std::unique_ptr<DbResult> SqliteDriver::Select(const QString& sql, const QString
     return result;
 }
 
-int SqliteDriver::Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) {
+int SqliteDriver::Execute(const QString& sql, const RowValues& values) {
     BeforeStatement();
     const WaitEnd waitEnd(*this);
     int code = SQLITE_OK;
-    Statement statement = Prepare(db_, sql, values, nulls, code);
+    Statement statement = Prepare(db_, sql, values, code);
     if (code != SQLITE_OK)
         Raise(code);
     if (!statement)  // nothing but blanks and comments
@@ -225,8 +224,8 @@ int SqliteDriver::Execute(const QString& sql, const QStringList& values, const Q
 
 bool SqliteDriver::HasIndex(const QString& name) {
     const auto rows =
-        Select(QStringLiteral("select 1 from sqlite_master where type = 'index' and name = ?1 collate nocase"), {name},
-               {false});
+        Select(QStringLiteral("select 1 from sqlite_master where type = 'index' and name = ?1 collate nocase"),
+               {{name}, {false}});
     return rows->RowCount() > 0;
 }
 

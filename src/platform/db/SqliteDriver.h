@@ -21,9 +21,8 @@ public:
     void Disconnect() override;
     bool IsConnected() const override { return db_ != nullptr; }
     bool ConnectionLost() override { return false; }  // a file does not go away under us
-    std::unique_ptr<DbResult> Select(const QString& sql, const QStringList& values,
-                                     const QVector<bool>& nulls) override;
-    int Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) override;
+    std::unique_ptr<DbResult> Select(const QString& sql, const RowValues& values) override;
+    int Execute(const QString& sql, const RowValues& values) override;
     bool HasIndex(const QString& name) override;
     std::unique_ptr<DbBulkInsert> CreateBulkInsert(TDatabase& database, const QString& table,
                                                    const QStringList& columns) const override;

@@ -177,7 +177,7 @@ struct TDataSet::Private {
         if (!updates.UpdateObject())
             throw EDatabaseError(QStringLiteral("数据集没有更新对象，不能写入修改"));
         const RowValues now = update.kind == TUpdateKind::ukDelete ? update.old : rows.Read(update.record);
-        updates.UpdateObject()->Apply(update.kind, q, update.old.text, update.old.null, now.text, now.null);
+        updates.UpdateObject()->Apply(update.kind, q, update.old, now);
         if (update.kind != TUpdateKind::ukDelete)
             rows.SetOriginal(update.record, now);
         updates.Applied(update.record, update.kind);
@@ -674,7 +674,7 @@ void TDataSet::Post() {
     if (!d->updates.Cached() && d->updates.UpdateObject()) {
         // Written at once: a failure leaves the row in its edit state.
         const RowValues old = inserting ? d->edit.values : d->rows.Original(record);
-        d->updates.UpdateObject()->Apply(kind, *this, old.text, old.null, d->edit.values.text, d->edit.values.null);
+        d->updates.UpdateObject()->Apply(kind, *this, old, d->edit.values);
         d->rows.SetOriginal(record, d->edit.values);
     } else if (d->updates.Cached()) {
         d->updates.Posted(kind, record, inserting ? d->edit.values : d->rows.Original(record), d->edit.values);
@@ -729,7 +729,7 @@ void TDataSet::Delete() {
         d->updates.Deleted(record, d->rows.Original(record));
     } else if (d->updates.UpdateObject()) {
         const RowValues old = d->rows.Original(record);
-        d->updates.UpdateObject()->Apply(TUpdateKind::ukDelete, *this, old.text, old.null, old.text, old.null);
+        d->updates.UpdateObject()->Apply(TUpdateKind::ukDelete, *this, old, old);
     }
     emit rowsAboutToBeRemoved(row, row);
     d->view.Remove(record);

@@ -111,22 +111,22 @@ DbDriver& TDatabase::Driver() {
     return *driver_;
 }
 
-std::unique_ptr<DbResult> TDatabase::Select(const QString& sql, const QStringList& values, const QVector<bool>& nulls) {
-    RefuseNul(sql, values);
+std::unique_ptr<DbResult> TDatabase::Select(const QString& sql, const RowValues& values) {
+    RefuseNul(sql, values.text);
     try {
-        return Driver().Select(sql, values, nulls);
+        return Driver().Select(sql, values);
     } catch (const EDbEngineError& error) {
         if (error.Kind != DbErrorKind::ConnectionLost)
             throw;
     }
     driver_.reset();
-    return Driver().Select(sql, values, nulls);
+    return Driver().Select(sql, values);
 }
 
-int TDatabase::Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls) {
-    RefuseNul(sql, values);
+int TDatabase::Execute(const QString& sql, const RowValues& values) {
+    RefuseNul(sql, values.text);
     try {
-        return Driver().Execute(sql, values, nulls);
+        return Driver().Execute(sql, values);
     } catch (const EDbEngineError& error) {
         if (error.Kind == DbErrorKind::ConnectionLost) {
             driver_.reset();

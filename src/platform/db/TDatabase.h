@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QStringList>
-#include <QVector>
 #include <memory>
 
 class TDatabase final : public QObject {
@@ -56,8 +55,8 @@ public:
     // Run a translated statement through Driver(). A query that failed because the connection
     // was lost is run once more on a fresh connection; a change is not, so it is never written
     // twice (the connection is renewed for the next use and the error raised).
-    std::unique_ptr<DbResult> Select(const QString& sql, const QStringList& values, const QVector<bool>& nulls);
-    int Execute(const QString& sql, const QStringList& values, const QVector<bool>& nulls);
+    std::unique_ptr<DbResult> Select(const QString& sql, const RowValues& values);
+    int Execute(const QString& sql, const RowValues& values);
 
 private:
     void Connect();

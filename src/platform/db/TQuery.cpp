@@ -37,14 +37,13 @@ TParam& TQuery::ParamByName(const QString& name) {
     return found->second;
 }
 
-QStringList TQuery::BoundValues(const QStringList& parameterNames, QVector<bool>& nulls) const {
-    QStringList values;
-    nulls.clear();
+RowValues TQuery::BoundValues(const QStringList& parameterNames) const {
+    RowValues values;
     for (const QString& name : parameterNames) {
         const auto found = params_.find(name.toLower());
         const bool bound = found != params_.end() && !found->second.IsNull();
-        values.append(bound ? found->second.AsString() : QString());
-        nulls.append(!bound);
+        values.text.append(bound ? found->second.AsString() : QString());
+        values.null.append(!bound);
     }
     return values;
 }
@@ -54,16 +53,13 @@ std::unique_ptr<DbResult> TQuery::OpenCursor() {
     const TranslatedStatement statement = Translated(sql_, database);
     if (!statement.isSelect)
         throw EDatabaseError(QStringLiteral("该语句不返回记录，不能打开"));
-    QVector<bool> nulls;
-    const QStringList values = BoundValues(statement.parameters, nulls);
-    return database.Select(statement.text, values, nulls);
+    return database.Select(statement.text, BoundValues(statement.parameters));
 }
 
 void TQuery::ExecSQL() {
     TDatabase& database = DatabaseOf(*this);
     const TranslatedStatement statement = Translated(sql_, database);
-    QVector<bool> nulls;
-    const QStringList values = BoundValues(statement.parameters, nulls);
+    const RowValues values = BoundValues(statement.parameters);
     rowsAffected_ = -1;
-    rowsAffected_ = database.Execute(statement.text, values, nulls);
+    rowsAffected_ = database.Execute(statement.text, values);
 }

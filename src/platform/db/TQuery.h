@@ -1,6 +1,7 @@
 #pragma once
 // A dataset over one statement in the suite's dialect, run on the database found by
 // DatabaseName. The statement is translated for the connected backend.
+#include "db/RowValues.h"
 #include "db/TDataSet.h"
 #include "db/TParam.h"
 
@@ -29,7 +30,7 @@ protected:
     std::unique_ptr<DbResult> OpenCursor() override;
 
 private:
-    QStringList BoundValues(const QStringList& parameterNames, QVector<bool>& nulls) const;
+    RowValues BoundValues(const QStringList& parameterNames) const;
 
     QStringList sql_;
     std::map<QString, TParam> params_;  // keyed by lower-case name

@@ -8,9 +8,8 @@
 
 TUpdateSQL::TUpdateSQL(QObject* owner) : QObject(owner) {}
 
-void TUpdateSQL::Apply(TUpdateKind kind, const TDataSet& dataSet, const QStringList& oldValues,
-                       const QVector<bool>& oldNulls, const QStringList& newValues,
-                       const QVector<bool>& newNulls) const {
+void TUpdateSQL::Apply(TUpdateKind kind, const TDataSet& dataSet, const RowValues& oldValues,
+                       const RowValues& newValues) const {
     const QStringList& lines = kind == TUpdateKind::ukInsert   ? InsertSQL
                                : kind == TUpdateKind::ukModify ? ModifySQL
                                                                : DeleteSQL;
@@ -34,15 +33,15 @@ void TUpdateSQL::Apply(TUpdateKind kind, const TDataSet& dataSet, const QStringL
         }
         throw EDatabaseError(QStringLiteral("更新语句中的字段“%1”不存在").arg(name));
     };
-    QStringList values;
-    QVector<bool> nulls;
+    RowValues values;
     for (const QString& parameter : statement.parameters) {
         const bool old = parameter.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
         const int position = dataPosition(old ? parameter.mid(4) : parameter);
-        values.append((old ? oldValues : newValues)[position]);
-        nulls.append((old ? oldNulls : newNulls)[position]);
+        const RowValues& source = old ? oldValues : newValues;
+        values.text.append(source.text[position]);
+        values.null.append(source.null[position]);
     }
-    const int rows = database->Execute(statement.text, values, nulls);
+    const int rows = database->Execute(statement.text, values);
     if (rows == 0 && kind != TUpdateKind::ukInsert)
         throw EDatabaseError(QStringLiteral("该记录已被其他用户修改或删除，没有写入"));
 }

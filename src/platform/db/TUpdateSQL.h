@@ -2,6 +2,8 @@
 // The insert, modify and delete statements that write a cached-updates dataset's changes.
 // A parameter OLD_Name takes the value field Name had when the row was read; any other
 // :Name takes the row's current value.
+#include "db/RowValues.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -20,6 +22,5 @@ public:
     // Writes one change of dataSet's row (old and new values by field index) on the
     // dataset's database. Raises EDatabaseError on failure, and when a modify or delete
     // affects no row.
-    void Apply(TUpdateKind kind, const TDataSet& dataSet, const QStringList& oldValues, const QVector<bool>& oldNulls,
-               const QStringList& newValues, const QVector<bool>& newNulls) const;
+    void Apply(TUpdateKind kind, const TDataSet& dataSet, const RowValues& oldValues, const RowValues& newValues) const;
 };

@@ -25,7 +25,7 @@ void DemoLoader::Load(TDatabase& database, const DemoOptions& options) {
     data.Fill(database);
     transaction.Commit();
     // Fresh statistics, so the planner knows the sizes it joins.
-    database.Execute(QStringLiteral("analyze"), {}, {});
+    database.Execute(QStringLiteral("analyze"), {});
 }
 
 void DemoLoader::RefuseFilled(TDatabase& database, const DemoOptions& options) {
@@ -48,7 +48,7 @@ void DemoLoader::RefuseFilled(TDatabase& database, const DemoOptions& options) {
     for (const QString& table : DemoData::Tables()) {
         if (!SuiteSchema::Columns(database, table))
             continue;
-        const auto rows = database.Select(QStringLiteral("select count(*) from ") + table, {}, {});
+        const auto rows = database.Select(QStringLiteral("select count(*) from ") + table, {});
         if (rows->RowCount() > 0 && rows->Text(0, 0).toLongLong() > 0)
             throw EDatabaseError(QStringLiteral("The table %1 of alias \"%2\" already holds rows; "
                                                 "run again with --reset to replace the suite's tables")
