@@ -98,8 +98,49 @@ QString DbResult::Text(int row, int column) const {
 
 namespace {
 
-// Decodes well-formed UTF-8 into text's own buffer; false for anything else (invalid bytes,
-// a byte order mark), which QString::fromUtf8 then converts its usual way.
+// Walks well-formed UTF-8, handing each UTF-16 unit to put; false at the first sequence that is
+// not (invalid bytes, overlong forms, surrogates, a byte order mark), which QString::fromUtf8
+// then converts its usual way.
+template <typename Put>
+bool WalkUtf8(std::string_view utf8, Put&& put) {
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = in + utf8.size();
+    // Codes and names are mostly ASCII: widen eight bytes at a time while they are.
+    for (std::uint64_t word; end - in >= 8 && (std::memcpy(&word, in, 8), (word & 0x8080808080808080u) == 0);) {
+        for (int i = 0; i < 8; ++i)
+            put(char16_t(in[i]));
+        in += 8;
+    }
+    const auto tail = [&](std::ptrdiff_t at) { return (in[at] & 0xC0) == 0x80; };
+    while (in < end) {
+        const unsigned lead = *in;
+        if (lead < 0x80) {
+            put(char16_t(lead));
+            ++in;
+        } else if ((lead & 0xF0) == 0xE0 && end - in >= 3 && ((in[1] & 0xC0) | (in[2] & 0xC0) << 8) == 0x8080) {
+            // Chinese text is three-byte sequences: one test for the form, one for the value.
+            const char16_t unit = char16_t((lead & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
+            if (unit < 0x800 || (unit >= 0xD800 && unit < 0xE000) || unit == 0xFEFF)
+                return false;
+            put(unit);
+            in += 3;
+        } else if (lead >= 0xC2 && lead < 0xE0 && end - in >= 2 && tail(1)) {
+            put(char16_t((lead & 0x1F) << 6 | (in[1] & 0x3F)));
+            in += 2;
+        } else if (lead >= 0xF0 && lead < 0xF5 && end - in >= 4 && tail(1) && tail(2) && tail(3)
+                   && !(lead == 0xF0 && in[1] < 0x90) && !(lead == 0xF4 && in[1] >= 0x90)) {
+            const char32_t point = (lead & 0x07) << 18 | (in[1] & 0x3F) << 12 | (in[2] & 0x3F) << 6 | (in[3] & 0x3F);
+            put(QChar::highSurrogate(point));
+            put(QChar::lowSurrogate(point));
+            in += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Decodes well-formed UTF-8 into text's own buffer; false for anything else.
 bool DecodeInPlace(std::string_view utf8, QString& text) {
     const qsizetype size = qsizetype(utf8.size());  // UTF-16 never takes more units than UTF-8 bytes
     if (!text.isDetached() || text.capacity() < size)
@@ -108,42 +149,8 @@ bool DecodeInPlace(std::string_view utf8, QString& text) {
         text.resize(size);
     char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
     char16_t* out = begin;
-    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* const end = in + utf8.size();
-    // Codes and names are mostly ASCII: widen eight bytes at a time while they are.
-    for (std::uint64_t word; end - in >= 8 && (std::memcpy(&word, in, 8), (word & 0x8080808080808080u) == 0);) {
-        for (int i = 0; i < 8; ++i)
-            out[i] = char16_t(in[i]);
-        in += 8;
-        out += 8;
-    }
-    const auto tail = [&](std::ptrdiff_t at) { return (in[at] & 0xC0) == 0x80; };
-    while (in < end) {
-        const unsigned lead = *in;
-        if (lead < 0x80) {
-            *out++ = char16_t(lead);
-            ++in;
-        } else if ((lead & 0xF0) == 0xE0 && end - in >= 3 && ((in[1] & 0xC0) | (in[2] & 0xC0) << 8) == 0x8080) {
-            // Chinese text is three-byte sequences: one test for the form, one for the value
-            // (overlong forms, surrogates and the byte order mark go to Qt's own conversion).
-            const char16_t unit = char16_t((lead & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
-            if (unit < 0x800 || (unit >= 0xD800 && unit < 0xE000) || unit == 0xFEFF)
-                return false;
-            *out++ = unit;
-            in += 3;
-        } else if (lead >= 0xC2 && lead < 0xE0 && end - in >= 2 && tail(1)) {
-            *out++ = char16_t((lead & 0x1F) << 6 | (in[1] & 0x3F));
-            in += 2;
-        } else if (lead >= 0xF0 && lead < 0xF5 && end - in >= 4 && tail(1) && tail(2) && tail(3)
-                   && !(lead == 0xF0 && in[1] < 0x90) && !(lead == 0xF4 && in[1] >= 0x90)) {
-            const char32_t point = (lead & 0x07) << 18 | (in[1] & 0x3F) << 12 | (in[2] & 0x3F) << 6 | (in[3] & 0x3F);
-            *out++ = QChar::highSurrogate(point);
-            *out++ = QChar::lowSurrogate(point);
-            in += 4;
-        } else {
-            return false;
-        }
-    }
+    if (!WalkUtf8(utf8, [&out](char16_t unit) { *out++ = unit; }))
+        return false;
     if (out - begin != size)
         text.resize(out - begin);
     return true;
@@ -163,28 +170,5 @@ bool DbResult::IsNull(int row, int column) const {
 }
 
 bool DbResult::DecodesExactly(std::string_view utf8) {
-    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* const end = in + utf8.size();
-    for (std::uint64_t word; end - in >= 8 && (std::memcpy(&word, in, 8), (word & 0x8080808080808080u) == 0);)
-        in += 8;
-    const auto tail = [&](std::ptrdiff_t at) { return (in[at] & 0xC0) == 0x80; };
-    while (in < end) {
-        const unsigned lead = *in;
-        if (lead < 0x80) {
-            ++in;
-        } else if ((lead & 0xF0) == 0xE0 && end - in >= 3 && ((in[1] & 0xC0) | (in[2] & 0xC0) << 8) == 0x8080) {
-            const unsigned unit = (lead & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F);
-            if (unit < 0x800 || (unit >= 0xD800 && unit < 0xE000) || unit == 0xFEFF)
-                return false;
-            in += 3;
-        } else if (lead >= 0xC2 && lead < 0xE0 && end - in >= 2 && tail(1)) {
-            in += 2;
-        } else if (lead >= 0xF0 && lead < 0xF5 && end - in >= 4 && tail(1) && tail(2) && tail(3)
-                   && !(lead == 0xF0 && in[1] < 0x90) && !(lead == 0xF4 && in[1] >= 0x90)) {
-            in += 4;
-        } else {
-            return false;
-        }
-    }
-    return true;
+    return WalkUtf8(utf8, [](char16_t) {});
 }
