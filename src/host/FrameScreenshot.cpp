@@ -4,6 +4,7 @@
 #include "text/SystemError.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -47,12 +48,17 @@ QImage FrameScreenshot::Render(QMainWindow& frame) {
 }
 
 void FrameScreenshot::Save(QMainWindow& frame, const QString& path) {
-    const QImage picture = Render(frame);
-    // The picture's bytes only reach the disk when the file is flushed: a full disk shows
-    // there, not in the encoder's answer.
+    // The picture is encoded in memory first: the PNG encoder cannot recover from a write that
+    // fails halfway, and a full disk shows only when the file is flushed anyway.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!Render(frame).save(&buffer, "PNG"))
+        throw Exception(QStringLiteral("无法写入截图 %1：%2").arg(path, QStringLiteral("图片无法编码")));
     QFile file(path);
     errno = 0;
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && picture.save(&file, "PNG") && file.flush();
+    bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(png) == png.size() && file.flush();
     const int cause = errno;
     const QString reason = cause ? SystemError::Reason(cause) : file.errorString();
     file.close();
