@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <sodium.h>
 
 #include <algorithm>
@@ -51,7 +53,7 @@ TEST_P(NvAdminTest, CreateMakesTheSuitesTablesWithoutRowsAndLeavesThemAloneWhenT
     EXPECT_EQ(Value(u"select count(*) from vBmRemark"_s), u"0"_s);
     const QStringList log = Rows(u"select SysType, LogPosition, LogContent, LogType from tXtSysLog"_s);
     ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log[0].startsWith(u"Xt\t建立数据表\t新建 tHtText"_s)) << log[0].toStdString();
+    EXPECT_TRUE(log[0].startsWith(u"XT\t建立数据表\t新建 tHtText"_s)) << log[0].toStdString();
     EXPECT_TRUE(log[0].contains(u"系统账户 "_s + Account())) << log[0].toStdString();
 
     const ToolResult again = Admin({u"create"_s});
@@ -321,6 +323,38 @@ TEST_P(NvAdminTest, NvDemoFillsTheEmptyTablesThatCreateMade) {
     EXPECT_EQ(Value(u"select count(*) from tHtManaItem"_s), u"50"_s);
     EXPECT_EQ(Rows(u"select OperCode, IsForbid, MustChangePass from tXtOperator order by OperCode"_s),
               (QStringList{u"0001\t0\t0"_s, u"0002\t0\t0"_s, u"0003\t0\t0"_s}));
+}
+
+// The server lists each contract program by its operator's code (the name its connections
+// give themselves), and nvadmin adds the operator's name; an SQLite file has no server to ask.
+TEST_P(NvAdminTest, SessionsListWhoIsConnectedByTheNameTheirProgramGives) {
+    if (Backend() == u"sqlite"_s) {
+        const ToolResult refused = Admin({u"sessions"_s});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(refused.err.contains(u"SQLite database file"_s)) << refused.err.toStdString();
+        return;
+    }
+    ASSERT_EQ(Admin({u"add"_s, u"0002"_s, u"王芳"_s}, "Start-pass-1\n").exitCode, 0);
+    const QString name = u"sessions-"_s + PgDatabase();
+    {
+        QSqlDatabase clerk = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
+        clerk.setHostName(qEnvironmentVariable("NIVORAL_TEST_PG_HOST"));
+        clerk.setPort(qEnvironmentVariable("NIVORAL_TEST_PG_PORT", u"5432"_s).toInt());
+        clerk.setUserName(qEnvironmentVariable("NIVORAL_TEST_PG_USER"));
+        clerk.setPassword(Password());
+        clerk.setDatabaseName(PgDatabase());
+        clerk.setConnectOptions(u"application_name='nivoral 0002'"_s);
+        ASSERT_TRUE(clerk.open()) << clerk.lastError().text().toStdString();
+        const ToolResult sessions = Admin({u"sessions"_s});
+        ASSERT_EQ(sessions.exitCode, 0) << sessions.err.toStdString();
+        const QStringList lines = sessions.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << sessions.out.toStdString();
+        EXPECT_EQ(lines[0], u"process\tuser\tprogram\tclient\tstarted\tstate"_s);
+        EXPECT_EQ(lines[1].section(u'\t', 1, 3),
+                  qEnvironmentVariable("NIVORAL_TEST_PG_USER") + u"\tnivoral 0002 王芳\tlocal"_s);
+        clerk.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 NV_TOOL_BACKENDS(NvAdminTest);
