@@ -38,9 +38,7 @@ QStringList Entries(const QString& folder) {
 // A folder on a file system of its own, two pages large, unmounted again at the end.
 class SmallDisk final {
 public:
-    SmallDisk() {
-        mounted_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=8k") == 0;
-    }
+    SmallDisk() { mounted_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=8k") == 0; }
     ~SmallDisk() {
         if (mounted_)
             ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
