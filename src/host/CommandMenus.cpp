@@ -92,13 +92,13 @@ void CommandMenus::focusMoved(QWidget* now) {
 void CommandMenus::take(TForm* window) {
     if (!window || window == window_)
         return;
-    const qsizetype known = activated_.indexOf(window);
+    const qsizetype known = activated_.indexOf(QPointer<QObject>(window));
     if (known >= 0) {
         activated_.move(known, 0);
     } else {
         activated_.prepend(window);
         connect(window, &QObject::destroyed, this, [this, gone = static_cast<QObject*>(window)] {
-            activated_.removeIf([gone](const QPointer<TForm>& w) { return !w || w.data() == gone; });
+            activated_.removeIf([gone](const QPointer<QObject>& w) { return !w || w.data() == gone; });
             if (!window_ || window_.data() == gone) {
                 window_ = nullptr;
                 fallBack();
@@ -107,12 +107,12 @@ void CommandMenus::take(TForm* window) {
     }
     window_ = window;
     fill();
-    emit WindowChanged(window_);
+    emit WindowChanged(window);
 }
 
 void CommandMenus::fallBack() {
-    for (const QPointer<TForm>& window : activated_)
-        if (window && IsOpen(window)) {
+    for (const QPointer<QObject>& entry : activated_)
+        if (auto* window = qobject_cast<TForm*>(entry.data()); window && IsOpen(window)) {
             take(window);
             return;
         }
@@ -124,7 +124,8 @@ void CommandMenus::fill() {
     file_.clear();
     operate_.clear();
     delete convert_;
-    const QList<TActionList*> lists = window_ ? window_->ComponentsOf<TActionList>() : QList<TActionList*>();
+    TForm* window = Window();
+    const QList<TActionList*> lists = window ? window->ComponentsOf<TActionList>() : QList<TActionList*>();
     std::map<QMenu*, Group> lastGroup;
     for (TActionList* list : lists) {
         for (TAction* action : list->ActionsInOrder()) {

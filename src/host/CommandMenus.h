@@ -28,7 +28,7 @@ public:
     CommandMenus(QMenu& file, QMenu& operate, QMdiArea& area, QObject* parent = nullptr);
 
     // The window whose commands the menus offer, or null.
-    TForm* Window() const { return window_; }
+    TForm* Window() const { return qobject_cast<TForm*>(window_.data()); }
 
 signals:
     // The menus now offer another window's commands (null: none).
@@ -48,8 +48,10 @@ private:
     QMenu& file_;
     QMenu& operate_;
     QMdiArea& area_;
-    QPointer<TForm> window_;
+    // Held as plain objects: a window's destroyed() comes when it is no longer a TForm, and
+    // a guard of TForm would cast it back to one.
+    QPointer<QObject> window_;
     // Module windows in the order of their last activation, the latest first.
-    QList<QPointer<TForm>> activated_;
+    QList<QPointer<QObject>> activated_;
     QPointer<QMenu> convert_;
 };

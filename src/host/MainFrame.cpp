@@ -95,6 +95,16 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), mdiArea_(new QMdiAr
     }
 }
 
+MainFrame::~MainFrame() {
+    // The children closing while the frame goes activate one another: nothing of that may reach
+    // the menus or this frame's slots once only its QWidget part is left.
+    delete commands_;
+    commands_ = nullptr;
+    mdiArea_->disconnect(this);
+    for (QMdiSubWindow* child : mdiArea_->subWindowList())
+        child->disconnect(this);
+}
+
 void MainFrame::ShowSession(const QString& operatorCode, const QString& operatorName, const QString& alias,
                             const QString& backend) {
     lblOperator_->setText(QStringLiteral("操作员：%1 %2").arg(operatorCode, operatorName));

@@ -19,6 +19,7 @@ class MainFrame final : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainFrame(QWidget* parent = nullptr);
+    ~MainFrame() override;
 
     QMdiArea* MdiArea() const { return mdiArea_; }
     // "合同范本设置" (object name actTemplates); disabled until the module is loaded.
