@@ -221,8 +221,11 @@ TEST_P(BulkScopeTest, CopyTakesTheChosenTypesOfTheCurrentRowsContractWithTheirRe
         EXPECT_EQ(Outcomes(dialog),
                   (QStringList{QStringLiteral("01=将增加/百货部"), QStringLiteral("K01=将增加/针织类"),
                                QStringLiteral("B01=将增加/名牌")}));
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(dialog.grdPreview->item(row, 6)->text(), QStringLiteral("其他合同也经营此项：HT0001 供应商甲"))
+                << "the source is another supplier's contract in force";
         dialog.chkTypes[2]->setChecked(false);
-        EXPECT_EQ(dialog.lblCounts->Caption(), QStringLiteral("将增加 2 条"));
+        EXPECT_EQ(dialog.lblCounts->Caption(), QStringLiteral("将增加 2 条，与其他供应商重叠 2 条"));
         dialog.btnOk->click();
     });
     EXPECT_EQ(
@@ -232,6 +235,24 @@ TEST_P(BulkScopeTest, CopyTakesTheChosenTypesOfTheCurrentRowsContractWithTheirRe
     EXPECT_EQ(Db().Column(QStringLiteral("select LogContent from tXtSysLog where LogContent like '复制%'")),
               QStringList{QStringLiteral("复制经营范围 2 条：合同 HT0001 到合同 HT0002")});
     EXPECT_EQ(window.qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString(), QStringLiteral("HT0002"));
+}
+
+// A renewal running beside its predecessor is common: the same supplier is named, not counted.
+TEST_P(BulkScopeTest, ARenewalOfTheSameSupplierIsNamedButNotCountedAsAnOverlap) {
+    Db().Exec(QStringLiteral("insert into tHtContract values ('HT0020', '百货续签', '01', '0', 'S001', '0', '00')"));
+    TfrmHtManaItem& window = OpenWindow();
+    window.OpenManaItemQuery();
+    ASSERT_TRUE(window.qryManaItem->Locate(QStringLiteral("HtCode"), QStringLiteral("HT0001"), {}));
+    WithDialog<TfrmHtCopyManaItem>(window.actCopyScope, "TfrmHtCopyManaItem", [&](TfrmHtCopyManaItem& dialog) {
+        EXPECT_EQ(dialog.grdPreview->item(0, 6)->text(), QString()) << "nothing before a target is checked";
+        EnterContract(dialog, QStringLiteral("HT0020"));
+        ASSERT_EQ(dialog.grdPreview->rowCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(dialog.grdPreview->item(row, 6)->text(),
+                      QStringLiteral("其他合同也经营此项：HT0001 供应商甲（同一供应商）"));
+        EXPECT_EQ(dialog.lblCounts->Caption(), QStringLiteral("将增加 3 条"));
+    });
+    EXPECT_EQ(StoredKeys().size(), 6) << "a preview writes nothing";
 }
 
 // The operator needs what adding one item needs: the right on the target's department and a

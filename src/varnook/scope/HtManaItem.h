@@ -96,6 +96,8 @@ private:
     void defineColumns();
     void defineUpdateSQL();
     bool isRowBeingEdited(const TQuery& Found) const;
+    // Tells the open editor the other contracts that cover the item just entered.
+    void showOthers(const QString& ManaType, const QString& ManaCode);
     // The title of FOrderBy's first column shows its direction; no mark for the standard order.
     void markSortColumn();
     // Runs a bulk dialog; after a write the list is opened again with its condition and order,

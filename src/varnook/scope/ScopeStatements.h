@@ -145,4 +145,25 @@ inline QStringList ContractItems() {
     };
 }
 
+// The scope rows whose codes, without trailing blanks, are among Count codes (bound as
+// :p_ManaCode0 to :p_ManaCodeN), with their contracts: of the type :ManaType or, for goods,
+// of every type that is no department, category or brand; with InForceOnly of contracts in
+// force only.
+inline QStringList Covering(bool goods, bool inForceOnly, int count) {
+    QStringList lines{
+        QStringLiteral("Select M.ManaType,M.HtCode,M.ManaCode,M.Remark,H.HtName,H.DepCode,H.HtStatus,H.SupCode,"),
+        QStringLiteral("SupName=(select SupName from tHtSupplier S where S.SupCode=H.SupCode)"),
+        QStringLiteral("  From tHtManaItem M,tHtContract H"),
+        QStringLiteral("  Where M.HtCode=H.HtCode"),
+        goods ? QStringLiteral("    and M.ManaType not in ('0','1','2')")
+              : QStringLiteral("    and M.ManaType=:ManaType"),
+        QStringLiteral("    and rtrim(M.ManaCode) in (") + CodeList(QStringLiteral("p_ManaCode"), count)
+            + QLatin1Char(')'),
+    };
+    if (inForceOnly)
+        lines << QStringLiteral("    and H.HtStatus in ('0','1','2')");
+    lines << QStringLiteral("  Order by M.HtCode,M.ManaCode");
+    return lines;
+}
+
 }  // namespace ScopeStatements
