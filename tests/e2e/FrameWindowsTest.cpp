@@ -191,14 +191,15 @@ TEST_P(FrameWindowsTest, TheFileAndOperateMenusOfferTheActiveWindowsCommands) {
                            QStringLiteral("下条(&N) "), QStringLiteral("末条(&L) "), QStringLiteral("-"),
                            QStringLiteral("选择列(&C) "), QStringLiteral("排序(&O) "), QStringLiteral("查询条件(&Q) "),
                            QStringLiteral("过滤(&F) "), QStringLiteral("定位(&G)"), QStringLiteral("刷新"),
-                           QStringLiteral("批量增加(&B)..."), QStringLiteral("复制经营范围(&Y)...")}));
+                           QStringLiteral("批量增加(&B)..."), QStringLiteral("复制经营范围(&Y)..."),
+                           QStringLiteral("对比经营范围(&M)...")}));
     // The entries are the window's own commands: state, caption and shortcut are the tool bar's.
     const QList<QAction*> offered = file->actions() + Child<QMenu>(file, "mnuConvert")->actions() + operate->actions();
     for (const char* name : {"actConvertToExcel", "actConvertToText", "actConvertToHtml", "actPreview", "actPrint",
                              "actClose",          "actAdd",           "actEdit",          "actDelete",  "actFirst",
                              "actPrior",          "actNext",          "actLast",          "actColumn",  "actSort",
                              "actQuery",          "actFilt",          "actFind",          "ActRefresh", "actBatchAdd",
-                             "actCopyScope"})
+                             "actCopyScope",      "actCompareScope"})
         EXPECT_TRUE(offered.contains(Child<QAction>(scope, name))) << name;
     for (const char* name : {"actConvertToOther", "actCheck", "actApply", "actAssess", "actAccount", "ActOther",
                              "ActAssistant", "actPrnDesign"})

@@ -76,6 +76,14 @@ TEST_F(HostSessionTest, WritesTheBlockLoadsTheModuleAndReleasesTheBlockAtTheEnd)
         EXPECT_FALSE(items->Active());
         EXPECT_TRUE(session.RefreshActiveWindow());
         EXPECT_TRUE(items->Active());
+
+        EXPECT_TRUE(session.Open(HostOptions::Window::ManaQuery));
+        EXPECT_EQ(session.Frame().MdiArea()->subWindowList().size(), 2);
+        session.SetActiveWindowCode(QStringLiteral("01"));
+        auto* cover = session.Frame().findChild<TQuery*>(QStringLiteral("qryCover"));
+        ASSERT_NE(cover, nullptr);
+        EXPECT_TRUE(session.RefreshActiveWindow());
+        EXPECT_TRUE(cover->Active()) << "the lookup lists what covers the code it was given";
     }
     EXPECT_FALSE(QFile::exists(block.FilePath())) << "the section the host made goes with it";
     EXPECT_EQ(app->MainForm(), nullptr);

@@ -24,24 +24,6 @@ void BindCodes(TQuery& query, const QStringList& chunk) {
         query.ParamByName(QStringLiteral("p_ManaCode") + QString::number(i)).SetAsString(chunk[i]);
 }
 
-// The codes of Codes that the type's lookup table holds.
-QSet<QString> ExistingCodes(const QString& ManaType, const QStringList& Codes) {
-    QSet<QString> found;
-    const auto query = CoverQuery();
-    for (qsizetype start = 0; start < Codes.size(); start += ScopeCoverage::ChunkSize) {
-        const QStringList chunk = Codes.mid(start, ScopeCoverage::ChunkSize);
-        query->Close();
-        query->SQL() = ScopeStatements::ItemNames(TfrmHtManaItem::GetManaNameField(ManaType),
-                                                  TfrmHtManaItem::GetManaTable(ManaType),
-                                                  TfrmHtManaItem::GetManaCodeField(ManaType), int(chunk.size()));
-        BindCodes(*query, chunk);
-        query->Open();
-        for (query->First(); !query->Eof(); query->Next())
-            found.insert(query->Fields(0).AsString().trimmed());
-    }
-    return found;
-}
-
 QString SupplierText(const ScopeCover& cover) { return cover.SupName.isEmpty() ? cover.SupCode : cover.SupName; }
 
 }  // namespace
@@ -76,6 +58,23 @@ QString ScopeCoverage::HowText(const ScopeCover& Cover) {
         return QStringLiteral("本项");
     return (Cover.ManaType == QLatin1String("0") ? QStringLiteral("上级部门 ") : QStringLiteral("上级品类 "))
            + Cover.ManaCode;
+}
+
+QSet<QString> ScopeCoverage::ExistingCodes(const QString& ManaType, const QStringList& Codes) {
+    QSet<QString> found;
+    const auto query = CoverQuery();
+    for (qsizetype start = 0; start < Codes.size(); start += ChunkSize) {
+        const QStringList chunk = Codes.mid(start, ChunkSize);
+        query->Close();
+        query->SQL() = ScopeStatements::ItemNames(TfrmHtManaItem::GetManaNameField(ManaType),
+                                                  TfrmHtManaItem::GetManaTable(ManaType),
+                                                  TfrmHtManaItem::GetManaCodeField(ManaType), int(chunk.size()));
+        BindCodes(*query, chunk);
+        query->Open();
+        for (query->First(); !query->Eof(); query->Next())
+            found.insert(query->Fields(0).AsString().trimmed());
+    }
+    return found;
 }
 
 QHash<QString, std::vector<ScopeCover>> ScopeCoverage::Find(const QString& ManaType, const QStringList& Codes,

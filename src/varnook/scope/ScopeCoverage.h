@@ -5,6 +5,7 @@
 // departments below it. Brands and goods are flat; a type other than "0" to "2" is goods.
 // Codes are compared without trailing blanks, as each backend may store them.
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,8 @@ public:
     // "本项", "上级部门 01" or "上级品类 01".
     static QString HowText(const ScopeCover& Cover);
 
+    // The codes of Codes (without blanks) that the type's lookup table holds.
+    static QSet<QString> ExistingCodes(const QString& ManaType, const QStringList& Codes);
     // Every row that covers each of Codes (all of one type), by code, in contract order. With
     // InForceOnly only contracts in force count. A database error passes (EDatabaseError).
     static QHash<QString, std::vector<ScopeCover>> Find(const QString& ManaType, const QStringList& Codes,
