@@ -6,12 +6,15 @@
 
 #include "db/TQuery.h"
 #include "scope/HtManaQuery.h"
+#include "scope/ScopeRowsDataSet.h"
 #include "vcl/TAction.h"
 #include "vcl/TButton.h"
 #include "vcl/TComboBox.h"
 #include "vcl/TDBGridEh.h"
 #include "vcl/TEdit.h"
 #include "vcl/TLabel.h"
+#include "vcl/TPageControl.h"
+#include "vcl/TTabSheet.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -176,6 +179,92 @@ TEST_P(ManaQueryTest, TheExportHoldsTheListedRows) {
         exported << rows[row][0] + QLatin1Char('/') + rows[row][how];
     EXPECT_EQ(exported, (QStringList{QStringLiteral("HT0001/上级部门 01"), QStringLiteral("HT0003/上级部门 01"),
                                      QStringLiteral("HT0010/本项")}));
+}
+
+// The rows of a dataset as "a/b/c" of the given fields.
+QStringList Rows(TDataSet* rows, std::initializer_list<const char*> fields) {
+    QStringList listed;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        QStringList cells;
+        for (const char* field : fields)
+            cells << rows->FieldByName(QLatin1String(field)).AsString();
+        listed << cells.join(QLatin1Char('/'));
+    }
+    rows->First();
+    return listed;
+}
+
+TEST_P(ManaQueryTest, TheOverlapPageGroupsWhatTwoSuppliersCoverAndTheGapPageWhatNobodyDoes) {
+    // Another contract of the same supplier with the same goods item is no overlap.
+    Db().Exec(QStringLiteral("insert into tHtManaItem values ('7', 'HT0010', 'P001', null)"));
+    const QStringList stored = StoredKeys();
+    TfrmHtManaQuery& window = OpenLookup();
+    window.PageControl1->SetActivePage(window.TabSheet2);
+    window.cboOverlapType->SetItemIndex(0);
+    window.btnOverlap->click();
+    EXPECT_EQ(Rows(window.mdsOverlap, {"CoverCode", "CoverName", "Suppliers", "HtCode", "SupName", "CoverHow"}),
+              (QStringList{QStringLiteral("0101/化妆品柜/2/HT0001/供应商甲/上级部门 01"),
+                           QStringLiteral("0101/化妆品柜/2/HT0010/供应商乙/本项")}))
+        << "01 alone is one supplier's: the rescinded contract does not count";
+    EXPECT_EQ(window.lblRecordCount->Caption(), QStringLiteral("记录数：2"));
+    window.edtDepCode->SetText(QStringLiteral("02"));
+    window.btnOverlap->click();
+    EXPECT_TRUE(Rows(window.mdsOverlap, {"HtCode"}).isEmpty()) << "no contract of department 02 takes part";
+    window.edtDepCode->SetText(QStringLiteral("0101"));
+    window.btnOverlap->click();
+    EXPECT_EQ(Rows(window.mdsOverlap, {"HtCode"}).size(), 2);
+    window.cboOverlapType->SetItemIndex(3);
+    window.btnOverlap->click();
+    EXPECT_TRUE(Rows(window.mdsOverlap, {"HtCode"}).isEmpty()) << "P001: two contracts of one supplier";
+
+    // A row of the overlaps opens the scope list on it.
+    window.cboOverlapType->SetItemIndex(0);
+    window.edtDepCode->SetText(QString());
+    window.btnOverlap->click();
+    ASSERT_TRUE(window.mdsOverlap->Locate(QStringLiteral("HtCode"), QStringLiteral("HT0010"), {}));
+    window.dgrdOverlap->OnDblClick(window.dgrdOverlap);
+    ASSERT_FALSE(frmHtManaItem.isNull());
+    EXPECT_EQ(frmHtManaItem->qryManaItem->FieldByName(QStringLiteral("ManaCode")).AsString(), QStringLiteral("0101"));
+
+    window.PageControl1->SetActivePage(window.TabSheet3);
+    const auto gaps = [&window](int type) {
+        window.cboGapType->SetItemIndex(type);
+        window.btnGap->click();
+        return Rows(window.mdsGap, {"Code", "Name"});
+    };
+    EXPECT_EQ(gaps(0), QStringList{QStringLiteral("02/食品部")}) << "010101 is covered through 0101";
+    EXPECT_EQ(gaps(2), QStringList{QStringLiteral("K01/针织品牌")});
+    EXPECT_EQ(gaps(3), QStringList{QStringLiteral("P002/牙刷")}) << "only a rescinded contract has P002";
+    EXPECT_EQ(gaps(4), (QStringList{QStringLiteral("HT0006/无供应商"), QStringLiteral("HT0007/食品部合同")}));
+    EXPECT_EQ(window.lblRecordCount->Caption(), QStringLiteral("记录数：2"));
+    EXPECT_EQ(window.ActiveGrid(), window.dgrdGap);
+    EXPECT_TRUE(Boxes().Messages().isEmpty()) << Boxes().Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(StoredKeys(), stored) << "the pages write nothing";
+}
+
+TEST_P(ManaQueryTest, ThePageInViewIsWhatTheExportWrites) {
+    TfrmHtManaQuery& window = OpenLookup();
+    window.PageControl1->SetActivePage(window.TabSheet2);
+    window.btnOverlap->click();
+    const QString path = files.filePath(QStringLiteral("经营范围重叠.xlsx"));
+    ModalDriver save;
+    save.Expect(
+        "QFileDialog",
+        [&path](QWidget* dialog) {
+            static_cast<QFileDialog*>(dialog)->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+        },
+        QStringLiteral("ExportFileDialog"));
+    window.actConvertToExcel->trigger();
+    ASSERT_TRUE(save.Done());
+    const ReadBack book = ReadExport(QStringLiteral("xlsx"), path);
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    ASSERT_FALSE(book.sheets.isEmpty());
+    const QList<QStringList>& rows = book.sheets.first();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].first(), QStringLiteral("重叠编码"));
+    EXPECT_EQ(rows[1].first(), QStringLiteral("0101"));
+    EXPECT_EQ(rows[2].first(), QStringLiteral("0101"));
 }
 
 NV_INSTANTIATE_BACKENDS(ManaQueryTest);

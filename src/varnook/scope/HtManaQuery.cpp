@@ -3,6 +3,8 @@
 #include "scope/HtManaItem.h"
 #include "scope/ScopeCaptions.h"
 #include "scope/ScopeCoverage.h"
+#include "scope/ScopeOverlap.h"
+#include "scope/ScopeRowsDataSet.h"
 #include "scope/ScopeStatements.h"
 
 #include "db/TDataSource.h"
@@ -28,8 +30,10 @@
 #include "vcl/TDataSetPrior.h"
 #include "vcl/TEdit.h"
 #include "vcl/TLabel.h"
+#include "vcl/TPageControl.h"
 #include "vcl/TPanel.h"
 #include "vcl/TPopupMenu.h"
+#include "vcl/TTabSheet.h"
 #include "vcl/TToolBar.h"
 #include "vcl/TToolButton.h"
 #include "win/Application.h"
@@ -80,7 +84,22 @@ TfrmHtManaQuery::TfrmHtManaQuery(QObject* owner) : TfrmBaseB(owner) {
     tbtnRefresh->SetAction(ActRefresh);
     tbtnRefresh->SetImageIndex(10);
 
-    pnlCriteria = new TPanel(this, QStringLiteral("pnlCriteria"));
+    Panel1 = new TPanel(this, QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(20);
+    Panel1->SetBevelOuter(TBevelCut::bvLowered);
+    Panel1->SetAlign(TAlign::alBottom);
+    lblRecordCount = new TLabel(Panel1, QStringLiteral("lblRecordCount"), QStringLiteral("记录数："));
+    lblRecordCount->setGeometry(8, 2, 200, 16);
+
+    PageControl1 = new TPageControl(this, QStringLiteral("PageControl1"));
+    TAlignLayout::SetAlign(PageControl1, TAlign::alClient);
+    TabSheet1 = new TTabSheet(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("查询"));
+    TabSheet2 = new TTabSheet(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("重叠"));
+    TabSheet3 = new TTabSheet(PageControl1, QStringLiteral("TabSheet3"), QStringLiteral("空白"));
+    PageControl1->SetActivePage(TabSheet1);
+    PageControl1->OnChange = [this](QObject*) { showRecordCount(); };
+
+    pnlCriteria = new TPanel(TabSheet1, QStringLiteral("pnlCriteria"));
     pnlCriteria->setFixedHeight(54);
     pnlCriteria->SetBevelOuter(TBevelCut::bvLowered);
     pnlCriteria->SetAlign(TAlign::alTop);
@@ -116,14 +135,7 @@ TfrmHtManaQuery::TfrmHtManaQuery(QObject* owner) : TfrmBaseB(owner) {
     setTabOrder(edtCode, chkInForce);
     setTabOrder(chkInForce, btnList);
 
-    Panel1 = new TPanel(this, QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(20);
-    Panel1->SetBevelOuter(TBevelCut::bvLowered);
-    Panel1->SetAlign(TAlign::alBottom);
-    lblRecordCount = new TLabel(Panel1, QStringLiteral("lblRecordCount"), QStringLiteral("记录数："));
-    lblRecordCount->setGeometry(8, 2, 200, 16);
-
-    dgrdHead = new TDBGridEh(this, QStringLiteral("dgrdHead"));
+    dgrdHead = new TDBGridEh(TabSheet1, QStringLiteral("dgrdHead"));
     TAlignLayout::SetAlign(dgrdHead, TAlign::alClient);
     dgrdHead->SetDataSource(dsCover);
     dgrdHead->SetReadOnly(true);
@@ -137,6 +149,195 @@ TfrmHtManaQuery::TfrmHtManaQuery(QObject* owner) : TfrmBaseB(owner) {
     dgrdHead->OnSortMarkingChanged = [this](QObject* Sender) { dgrdHeadSortMarkingChanged(Sender); };
     dgrdHead->OnDblClick = [this](QObject* Sender) { dgrdHeadDblClick(Sender); };
     defineColumns();
+    createOverlapPage();
+    createGapPage();
+}
+
+TDBGridEh* TfrmHtManaQuery::addGrid(QWidget* page, const char* name, TDataSource* source) {
+    auto* grid = new TDBGridEh(page, QLatin1String(name));
+    TAlignLayout::SetAlign(grid, TAlign::alClient);
+    grid->SetDataSource(source);
+    grid->SetReadOnly(true);
+    grid->SetShowIndicator(true);
+    grid->SetUseMultiTitle(true);
+    grid->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: rgb(242, 249, 253); border: 1px solid #c8d2dc;"
+                       " border-top: none; border-left: none; padding: 2px; }"));
+    popBaseB->AttachTo(grid);
+    connect(source, &TDataSource::DataChange, this, [this] { showRecordCount(); });
+    return grid;
+}
+
+void TfrmHtManaQuery::createOverlapPage() {
+    pnlOverlap = new TPanel(TabSheet2, QStringLiteral("pnlOverlap"));
+    pnlOverlap->setFixedHeight(54);
+    pnlOverlap->SetBevelOuter(TBevelCut::bvLowered);
+    pnlOverlap->SetAlign(TAlign::alTop);
+    auto* type = new TLabel(pnlOverlap, QStringLiteral("lblOverlapType"), QStringLiteral("类型："));
+    type->setGeometry(10, 8, 40, 20);
+    cboOverlapType = new TComboBox(pnlOverlap, QStringLiteral("cboOverlapType"));
+    cboOverlapType->SetItems(
+        {QStringLiteral("0-部门"), QStringLiteral("1-品类"), QStringLiteral("2-品牌"), QStringLiteral("3-商品")});
+    cboOverlapType->SetItemIndex(0);
+    cboOverlapType->setGeometry(50, 6, 90, 22);
+    auto* department = new TLabel(pnlOverlap, QStringLiteral("lblDepCode"), QStringLiteral("合同部门："));
+    department->setGeometry(156, 8, 64, 20);
+    edtDepCode = new TEdit(pnlOverlap, QStringLiteral("edtDepCode"));
+    edtDepCode->SetMaxLength(13);
+    edtDepCode->setGeometry(220, 6, 110, 22);
+    btnOverlap = new TButton(pnlOverlap, QStringLiteral("btnOverlap"), QStringLiteral("列出(&L)"));
+    btnOverlap->setGeometry(346, 5, 80, 24);
+    btnOverlap->OnClick = [this](QObject*) { OpenOverlaps(); };
+    auto* help =
+        new TLabel(pnlOverlap, QStringLiteral("lblOverlapHelp"),
+                   QStringLiteral("在执行的合同中，不同供应商同时经营的编码（部门、品类含上级覆盖），按编码分组；"
+                                  "合同部门留空为全部。"));
+    help->setGeometry(10, 32, 860, 18);
+    help->setStyleSheet(QStringLiteral("color: rgb(96, 96, 96);"));
+
+    mdsOverlap = new ScopeRowsDataSet(this);
+    mdsOverlap->setObjectName(QStringLiteral("mdsOverlap"));
+    const std::pair<const char*, QString> fields[] = {
+        {"CoverCode", QStringLiteral("重叠编码")},
+        {"CoverName", QStringLiteral("名称")},
+        {"Suppliers", QStringLiteral("供应商数")},
+        {"HtCode", QStringLiteral("合同号")},
+        {"HtName", QStringLiteral("合同名称")},
+        {"SupCode", QStringLiteral("供应商编码")},
+        {"SupName", QStringLiteral("供应商")},
+        {"DepCode", QStringLiteral("部门")},
+        {"ManaType", QString()},
+        {"ManaCode", QStringLiteral("编码")},
+        {"CoverHow", QStringLiteral("覆盖方式")},
+        {"Remark", QStringLiteral("备注")},
+    };
+    for (const auto& [name, label] : fields)
+        mdsOverlap->AddField(QLatin1String(name), TFieldKind::fkData, 0, label);
+    dsOverlap = new TDataSource(this);
+    dsOverlap->SetDataSet(mdsOverlap);
+    dgrdOverlap = addGrid(TabSheet2, "dgrdOverlap", dsOverlap);
+    for (const auto& [name, label] : fields)
+        if (!label.isEmpty())
+            dgrdOverlap->AddColumn(QLatin1String(name))->SetTitleAlignment(Qt::AlignCenter);
+    dgrdOverlap->OnDblClick = [this](QObject*) { openScopeRow(); };
+}
+
+void TfrmHtManaQuery::createGapPage() {
+    pnlGap = new TPanel(TabSheet3, QStringLiteral("pnlGap"));
+    pnlGap->setFixedHeight(54);
+    pnlGap->SetBevelOuter(TBevelCut::bvLowered);
+    pnlGap->SetAlign(TAlign::alTop);
+    auto* type = new TLabel(pnlGap, QStringLiteral("lblGapType"), QStringLiteral("查找："));
+    type->setGeometry(10, 8, 40, 20);
+    cboGapType = new TComboBox(pnlGap, QStringLiteral("cboGapType"));
+    cboGapType->SetItems({QStringLiteral("0-部门"), QStringLiteral("1-品类"), QStringLiteral("2-品牌"),
+                          QStringLiteral("3-商品"), QStringLiteral("4-没有经营范围的合同")});
+    cboGapType->SetItemIndex(0);
+    cboGapType->setGeometry(50, 6, 170, 22);
+    btnGap = new TButton(pnlGap, QStringLiteral("btnGap"), QStringLiteral("列出(&L)"));
+    btnGap->setGeometry(236, 5, 80, 24);
+    btnGap->OnClick = [this](QObject*) { OpenGaps(); };
+    auto* help = new TLabel(
+        pnlGap, QStringLiteral("lblGapHelp"),
+        QStringLiteral("没有任何在执行的合同经营的编码（本身及上级都没有），或在执行却没有经营范围的合同。"));
+    help->setGeometry(10, 32, 860, 18);
+    help->setStyleSheet(QStringLiteral("color: rgb(96, 96, 96);"));
+
+    mdsGap = new ScopeRowsDataSet(this);
+    mdsGap->setObjectName(QStringLiteral("mdsGap"));
+    const std::pair<const char*, QString> fields[] = {
+        {"Code", QStringLiteral("编码")},      {"Name", QStringLiteral("名称")},
+        {"DepCode", QStringLiteral("部门")},   {"SupCode", QStringLiteral("供应商编码")},
+        {"SupName", QStringLiteral("供应商")},
+    };
+    for (const auto& [name, label] : fields)
+        mdsGap->AddField(QLatin1String(name), TFieldKind::fkData, 0, label);
+    dsGap = new TDataSource(this);
+    dsGap->SetDataSet(mdsGap);
+    dgrdGap = addGrid(TabSheet3, "dgrdGap", dsGap);
+    for (const auto& [name, label] : fields)
+        dgrdGap->AddColumn(QLatin1String(name))->SetTitleAlignment(Qt::AlignCenter);
+}
+
+void TfrmHtManaQuery::OpenOverlaps() {
+    try {
+        if (!FrmWaiting)
+            ShowWaiting(QStringLiteral("正在查询,请稍候..."));
+        DisplayWaiting();
+        const auto waiting = qScopeGuard([] {
+            HideWaiting();
+            CloseWaiting();
+        });
+        mdsOverlap->Close();
+        std::vector<QStringList> rows;
+        for (const ScopeOverlapRow& row :
+             ScopeOverlap::Overlaps(cboOverlapType->Text().section(QLatin1Char('-'), 0, 0), edtDepCode->Text())) {
+            const ScopeCover& cover = row.Cover;
+            rows.push_back({row.CoverCode, row.CoverName, QString::number(row.Suppliers), cover.HtCode, cover.HtName,
+                            cover.SupCode, cover.SupName, cover.DepCode, cover.ManaType, cover.ManaCode,
+                            ScopeCoverage::HowText(cover), cover.Remark});
+        }
+        mdsOverlap->SetRows({QStringLiteral("CoverCode"), QStringLiteral("CoverName"), QStringLiteral("Suppliers"),
+                             QStringLiteral("HtCode"), QStringLiteral("HtName"), QStringLiteral("SupCode"),
+                             QStringLiteral("SupName"), QStringLiteral("DepCode"), QStringLiteral("ManaType"),
+                             QStringLiteral("ManaCode"), QStringLiteral("CoverHow"), QStringLiteral("Remark")},
+                            std::move(rows));
+        mdsOverlap->Open();
+    } catch (const Exception& e) {
+        LogFailure(QStringLiteral("HT"), Caption(), e.Message);
+        ShowError(QStringLiteral("查询经营范围出错，请查看错误日志"));
+    }
+    showRecordCount();
+}
+
+void TfrmHtManaQuery::OpenGaps() {
+    try {
+        if (!FrmWaiting)
+            ShowWaiting(QStringLiteral("正在查询,请稍候..."));
+        DisplayWaiting();
+        const auto waiting = qScopeGuard([] {
+            HideWaiting();
+            CloseWaiting();
+        });
+        mdsGap->Close();
+        const QString type = cboGapType->Text().section(QLatin1Char('-'), 0, 0);
+        const std::vector<ScopeGapRow> gaps =
+            type == QLatin1String("4") ? ScopeOverlap::ContractsWithoutScope() : ScopeOverlap::Uncovered(type);
+        std::vector<QStringList> rows;
+        rows.reserve(gaps.size());
+        for (const ScopeGapRow& gap : gaps)
+            rows.push_back({gap.Code, gap.Name, gap.DepCode, gap.SupCode, gap.SupName});
+        mdsGap->SetRows({QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("DepCode"),
+                         QStringLiteral("SupCode"), QStringLiteral("SupName")},
+                        std::move(rows));
+        mdsGap->Open();
+    } catch (const Exception& e) {
+        LogFailure(QStringLiteral("HT"), Caption(), e.Message);
+        ShowError(QStringLiteral("查询经营范围出错，请查看错误日志"));
+    }
+    showRecordCount();
+}
+
+TDBGridEh* TfrmHtManaQuery::ActiveGrid() const {
+    if (PageControl1->ActivePage() == TabSheet2)
+        return dgrdOverlap;
+    if (PageControl1->ActivePage() == TabSheet3)
+        return dgrdGap;
+    return dgrdHead;
+}
+
+QString TfrmHtManaQuery::ActiveTitle() const {
+    if (PageControl1->ActivePage() == TabSheet2)
+        return QStringLiteral("经营范围重叠");
+    if (PageControl1->ActivePage() == TabSheet3)
+        return QStringLiteral("经营范围空白");
+    return QStringLiteral("经营范围查询");
+}
+
+void TfrmHtManaQuery::showRecordCount() {
+    TDataSet* rows = ActiveGrid()->DataSet();
+    lblRecordCount->SetCaption(QStringLiteral("记录数：")
+                               + QString::number(rows && rows->Active() ? rows->RecordCount() : 0));
 }
 
 void TfrmHtManaQuery::defineFields() {
@@ -223,8 +424,12 @@ void TfrmHtManaQuery::FormKeyPress(QChar& Key) {
     if (Key != QLatin1Char('\r'))
         return;
     Key = QChar();
-    if (ActiveControl() == dgrdHead)
+    if (ActiveControl() == dgrdHead || ActiveControl() == dgrdOverlap)
         openScopeRow();
+    else if (PageControl1->ActivePage() == TabSheet2)
+        OpenOverlaps();
+    else if (PageControl1->ActivePage() == TabSheet3)
+        OpenGaps();
     else
         OpenCoverQuery();
 }
@@ -268,8 +473,7 @@ void TfrmHtManaQuery::OpenCoverQuery() {
 }
 
 void TfrmHtManaQuery::dsCoverDataChange(TField*) {
-    const int rows = qryCover->Active() ? qryCover->RecordCount() : 0;
-    lblRecordCount->SetCaption(QStringLiteral("记录数：") + QString::number(rows));
+    showRecordCount();
     if (!qryCover->Active())
         for (TAction* action : std::initializer_list<TAction*>{actFirst, actPrior, actNext, actLast})
             action->SetEnabled(false);
@@ -299,6 +503,8 @@ void TfrmHtManaQuery::actQueryExecute(QObject*) {
 void TfrmHtManaQuery::ActRefreshExecute(QObject*) { OpenCoverQuery(); }
 
 void TfrmHtManaQuery::actSortExecute(QObject*) {
+    if (ActiveGrid() != dgrdHead)
+        return;
     try {
         bool changed = false;
         RunSortDialog(dgrdHead, changed, FOrderBy);
@@ -322,9 +528,10 @@ void TfrmHtManaQuery::dgrdHeadSortMarkingChanged(QObject*) {
 void TfrmHtManaQuery::dgrdHeadDblClick(QObject*) { openScopeRow(); }
 
 void TfrmHtManaQuery::openScopeRow() {
-    if (!qryCover->Active() || qryCover->IsEmpty())
+    TDataSet* rows = ActiveGrid()->DataSet();
+    if (ActiveGrid() == dgrdGap || !rows || !rows->Active() || rows->IsEmpty())
         return;
-    const auto field = [this](const char* name) { return qryCover->FieldByName(QLatin1String(name)).AsString(); };
+    const auto field = [rows](const char* name) { return rows->FieldByName(QLatin1String(name)).AsString(); };
     const QStringList key{field("HtCode"), field("ManaType"), field("ManaCode")};
     try {
         TfrmHtManaItem* scope = frmHtManaItem;
@@ -347,30 +554,32 @@ void TfrmHtManaQuery::openScopeRow() {
     }
 }
 
-void TfrmHtManaQuery::actFiltExecute(QObject*) { RunFilterDialog(dgrdHead); }
+void TfrmHtManaQuery::actFiltExecute(QObject*) { RunFilterDialog(ActiveGrid()); }
 
-void TfrmHtManaQuery::actFindExecute(QObject*) { RunLocateDialog(dgrdHead); }
+void TfrmHtManaQuery::actFindExecute(QObject*) { RunLocateDialog(ActiveGrid()); }
 
-void TfrmHtManaQuery::actColumnExecute(QObject*) { RunColumnDialog(dgrdHead, QStringLiteral("frmHtManaQuery")); }
+void TfrmHtManaQuery::actColumnExecute(QObject*) {
+    RunColumnDialog(ActiveGrid(), QStringLiteral("frmHtManaQuery") + ActiveGrid()->objectName());
+}
 
 void TfrmHtManaQuery::actConvertToExcelExecute(QObject*) {
-    ExportGridToExcel(dgrdHead, QStringLiteral("经营范围查询.xls"));
+    ExportGridToExcel(ActiveGrid(), ActiveTitle() + QStringLiteral(".xls"));
 }
 
 void TfrmHtManaQuery::actConvertToTextExecute(QObject*) {
-    ExportGridToText(dgrdHead, QStringLiteral("经营范围查询.txt"));
+    ExportGridToText(ActiveGrid(), ActiveTitle() + QStringLiteral(".txt"));
 }
 
 void TfrmHtManaQuery::actConvertToHtmlExecute(QObject*) {
-    ExportGridToHtml(dgrdHead, QStringLiteral("经营范围查询.Htm"));
+    ExportGridToHtml(ActiveGrid(), ActiveTitle() + QStringLiteral(".Htm"));
 }
 
 void TfrmHtManaQuery::runPrinter(bool preview) {
     try {
         const auto printer = std::make_unique<TdbGridEhPrn>();
-        printer->FDataSet = qryCover;
-        printer->FGrid = dgrdHead;
-        printer->FTitle = QStringLiteral("经营范围查询");
+        printer->FDataSet = ActiveGrid()->DataSet();
+        printer->FGrid = ActiveGrid();
+        printer->FTitle = ActiveTitle();
         if (preview)
             printer->Preview();
         else

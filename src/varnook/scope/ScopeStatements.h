@@ -217,4 +217,41 @@ inline QStringList Compare() {
     };
 }
 
+// The scope rows of the contracts in force, of the type :ManaType or, for goods, of every type
+// that is no department, category or brand, with their contracts and suppliers.
+inline QStringList InForceRows(bool goods) {
+    return {
+        QStringLiteral("Select M.ManaType,M.HtCode,M.ManaCode,M.Remark,H.HtName,H.DepCode,H.HtStatus,H.SupCode,"),
+        QStringLiteral("SupName=(select SupName from tHtSupplier S where S.SupCode=H.SupCode)"),
+        QStringLiteral("  From tHtManaItem M,tHtContract H"),
+        QStringLiteral("  Where M.HtCode=H.HtCode"),
+        goods ? QStringLiteral("    and M.ManaType not in ('0','1','2')")
+              : QStringLiteral("    and M.ManaType=:ManaType"),
+        QStringLiteral("    and H.HtStatus in ('0','1','2')"),
+    };
+}
+
+// Every code of a scope type's table with its name; only the fixed names of the scope-type
+// table enter the statement.
+inline QStringList TableCodes(const QString& codeField, const QString& nameField, const QString& table) {
+    return {
+        QStringLiteral("Select ") + codeField + QStringLiteral(" as ManaCode,") + nameField
+            + QStringLiteral(" as ManaName"),
+        QStringLiteral("  From ") + table,
+        QStringLiteral("  Order by ") + codeField,
+    };
+}
+
+// The contracts in force that have no scope item at all.
+inline QStringList ContractsWithoutScope() {
+    return {
+        QStringLiteral("Select H.HtCode,H.HtName,H.DepCode,H.SupCode,"),
+        QStringLiteral("SupName=(select SupName from tHtSupplier S where S.SupCode=H.SupCode)"),
+        QStringLiteral("  From tHtContract H"),
+        QStringLiteral("  Where H.HtStatus in ('0','1','2')"),
+        QStringLiteral("    and not exists (select HtCode from tHtManaItem M where M.HtCode=H.HtCode)"),
+        QStringLiteral("  Order by H.HtCode"),
+    };
+}
+
 }  // namespace ScopeStatements
