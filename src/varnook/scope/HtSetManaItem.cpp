@@ -90,7 +90,8 @@ TfrmHtSetManaItem::TfrmHtSetManaItem(TfrmHtManaItem* list, QObject* owner) : TFo
     btnCode->SetTabStop(false);
     btnCode->OnClick = [this](QObject* Sender) { btnCodeClick(Sender); };
     lblOthers = new TLabel(GroupBox1, QStringLiteral("lblOthers"));
-    lblOthers->setGeometry(BoxLeft, RowTop(CodeRow) + RowHeight - 4, 344 - BoxLeft - 8, OthersHeight + 2);
+    // The whole width of the group: the line is longer than a box.
+    lblOthers->setGeometry(LabelLeft, RowTop(CodeRow) + RowHeight - 4, 344 - 2 * LabelLeft, OthersHeight + 2);
     lblOthers->setStyleSheet(QStringLiteral("color: rgb(176, 80, 0);"));
     dedtName = addDbEdit("dedtName", "ManaName", QStringLiteral("名称："), RowTop(7), false, lblName);
     dedtRemark = addDbEdit("dedtRemark", "Remark", QStringLiteral("备注："), RowTop(8), true, lblRemark);
@@ -143,7 +144,8 @@ void TfrmHtSetManaItem::AskToClose() {
 void TfrmHtSetManaItem::ShowOthers(const QString& Text) {
     FOthersText = Text;
     lblOthers->setToolTip(Text);
-    lblOthers->SetCaption(lblOthers->fontMetrics().elidedText(Text, Qt::ElideRight, lblOthers->width()));
+    // Shortened in the middle, so that how it covers and how many there are stay in view.
+    lblOthers->SetCaption(lblOthers->fontMetrics().elidedText(Text, Qt::ElideMiddle, lblOthers->width()));
 }
 
 TQuery& TfrmHtSetManaItem::ManaItems() const { return *FList->qryManaItem; }
