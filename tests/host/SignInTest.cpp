@@ -114,9 +114,10 @@ TEST_P(SignInTest, ADatabaseOutOfReachIsToldWithTheDatabasesWords) {
     const QString refused = Refusal(request);
     EXPECT_TRUE(refused.startsWith(QStringLiteral("无法连接数据库“DOWN”："))) << refused.toStdString();
     EXPECT_GT(refused.size(), QStringLiteral("无法连接数据库“DOWN”：").size());
-    if (Postgres())
+    if (Postgres()) {
         EXPECT_TRUE(refused.startsWith(QStringLiteral("无法连接数据库“DOWN”：连接不到数据库服务器")))
             << refused.toStdString();
+    }
 }
 
 TEST_P(SignInTest, APasswordTooLongForTheBlockIsRefusedBeforeConnecting) {
