@@ -66,7 +66,9 @@ std::optional<HostLogin> SignInWithoutDialog(TApplication& app, const HostOption
 }
 
 std::optional<HostLogin> SignInWithDialog(TApplication& app, const HostOptions& options, QString& typed) {
-    LoginDialog dialog([&typed](const LoginRequest& request) {
+    LoginRequest last;
+    LoginDialog dialog([&last, &typed](const LoginRequest& request) {
+        last = request;
         HostLogin login = SignIn::Check(request);
         typed = request.operatorPassword;
         return login;
@@ -75,6 +77,7 @@ std::optional<HostLogin> SignInWithDialog(TApplication& app, const HostOptions& 
     if (dialog.exec() == QDialog::Accepted)
         return dialog.Login();
     if (dialog.GaveUp()) {
+        SignIn::LogGaveUp(last, LoginDialog::MaxFailures);
         const QString text = QStringLiteral("登录失败已达 %1 次，程序退出。").arg(LoginDialog::MaxFailures);
         PrintError(text);
         app.MessageBox(text, kSuiteName, mb::OK | mb::ICONSTOP);
