@@ -24,6 +24,7 @@
 #include "vcl/TDBEdit.h"
 #include "vcl/TEdit.h"
 #include "vcl/TForm.h"
+#include "vcl/TLabel.h"
 #include "vcl/TMemo.h"
 #include "win/Application.h"
 
@@ -188,6 +189,24 @@ void UserSessionTest::WorkInTheScopeWindow() {
               One(QStringLiteral("select count(*) from tHtManaItem where HtCode = '%1'").arg(contract)));
     EXPECT_TRUE(listed.contains(contract + QLatin1Char('/') + goods));
     EXPECT_TRUE(listed.filter(QRegularExpression(QStringLiteral("^%1/").arg(contract))).size() == listed.size());
+    // The count says that a filter is on, and the dialog opens with it.
+    EXPECT_EQ(Child<TLabel>(window, "lblRecordCount")->Caption(),
+              QStringLiteral("记录数：%1（已过滤）").arg(listed.size()));
+    QString shownField, shownValue;
+    ModalDriver again;
+    again.Expect(
+        "QDialog",
+        [&](QWidget* dialog) {
+            shownField = Child<QComboBox>(dialog, "cboField0")->currentText();
+            shownValue = Child<QLineEdit>(dialog, "edtValue0")->text();
+            Child<QPushButton>(dialog, "btnCancel")->click();
+        },
+        QStringLiteral("FilterDialog"));
+    Trigger(window, "actFilt");
+    EXPECT_TRUE(again.Done());
+    EXPECT_EQ(shownField, QStringLiteral("合同号"));
+    EXPECT_EQ(shownValue, contract);
+    EXPECT_TRUE(items->Filtered());
 
     const QString exported = files.filePath(QStringLiteral("合同经营范围.txt"));
     ModalDriver save;
@@ -296,13 +315,14 @@ TEST_P(UserSessionTest, SignInWorkInBothWindowsAndFindTheRowsAndTheLog) {
     const QStringList log = Data().Column(QStringLiteral(
         "select rtrim(UserCode) + '|' + rtrim(UserName) + '|' + rtrim(SysType) + '|' + LogPosition + '|' + LogContent "
         "from tXtSysLog order by LogDate, LogTime"));
-    for (const char* row :
-         {"0001|管理员|HT|合同经营范围|进入", "0001|管理员|HT|合同经营范围|退出", "0001|管理员|HT|合同范本设置|进入。",
-          "0001|管理员|HT|新增合同范例|0901添加成功", "0001|管理员|HT|修改合同范例|0901修改成功",
-          "0001|管理员|HT|删除合同范例|0901删除成功", "0001|管理员|HT|合同范本设置|退出。"})
+    for (const char* row : {"0001|管理员|HT|系统登录|登录。", "0001|管理员|HT|合同经营范围|进入",
+                            "0001|管理员|HT|合同经营范围|退出", "0001|管理员|HT|合同范本设置|进入。",
+                            "0001|管理员|HT|新增合同范例|0901添加成功", "0001|管理员|HT|修改合同范例|0901修改成功",
+                            "0001|管理员|HT|删除合同范例|0901删除成功", "0001|管理员|HT|合同范本设置|退出。"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(row))) << row << "\n" << log.join(u'\n').toStdString();
-    EXPECT_EQ(Data().Column(QStringLiteral("select LogContent from tXtSysLog where LogType = 'E'")), QStringList())
-        << "no failure was logged";
+    // The one failure is the refused first try at the sign-in, named by the code typed.
+    EXPECT_EQ(Data().Column(QStringLiteral("select LogPosition + '|' + LogContent from tXtSysLog where LogType = 'E'")),
+              QStringList{QStringLiteral("系统登录|操作员代码“0001”登录失败：代码或密码不正确，或操作员已停用。")});
 }
 
 // The README's picture of the business-scope window, made as the program makes it for

@@ -58,6 +58,35 @@ TEST_P(SignInTest, TheRightPasswordGivesTheOperatorsLogin) {
     EXPECT_EQ(login.inputMethodName, QStringLiteral("中文 (简体) - 微软拼音"));
 }
 
+// Each refusal of the operator table, and the dialog's end after three, leaves a failure row
+// that names the code typed and never the password; a database out of reach leaves none.
+TEST_P(SignInTest, RefusedSignInsAndTheEndAfterThreeAreLoggedWithTheCodeTypedNeverThePassword) {
+    const QString typed = QStringLiteral("Typed-secret-1");
+    for (const QString& code : {QStringLiteral("0001"), QStringLiteral("0009"), QStringLiteral("'or'1")})
+        EXPECT_EQ(Refusal(Request(code, typed)), OperatorCheck::WrongCredentialsText());
+    SignIn::LogGaveUp(Request(QStringLiteral(" 0009 "), typed), 3);
+    LoginRequest unreachable = Request(QStringLiteral("0001"), typed);
+    unreachable.alias = QStringLiteral("NoSuchAlias");
+    EXPECT_FALSE(Refusal(unreachable).isEmpty());
+
+    QStringList rows =
+        Db().Column(QStringLiteral("select UserCode+'|'+SysType+'|'+LogPosition+'|'+LogType+'|'+LogContent "
+                                   "from tXtSysLog"));
+    rows.sort();
+    EXPECT_EQ(rows,
+              (QStringList{
+                  QStringLiteral("'or'1|HT|系统登录|E|操作员代码“'or'1”登录失败：代码或密码不正确，或操作员已停用。"),
+                  QStringLiteral("0001|HT|系统登录|E|操作员代码“0001”登录失败：代码或密码不正确，或操作员已停用。"),
+                  QStringLiteral("0009|HT|系统登录|E|操作员代码“0009”登录失败：代码或密码不正确，或操作员已停用。"),
+                  QStringLiteral("0009|HT|系统登录|E|连续 3 次登录失败，程序退出；最后输入的操作员代码“0009”。")}));
+    EXPECT_TRUE(Db().Column(QStringLiteral("select LogContent from tXtSysLog where LogContent like '%Typed-secret%'"))
+                    .isEmpty());
+
+    // A sign-in that passes writes nothing itself: the session logs its start and end.
+    SignIn::Check(Request(QStringLiteral("0001"), QStringLiteral("right-pass")));
+    EXPECT_EQ(Db().Column(QStringLiteral("select count(*) from tXtSysLog")), QStringList{QStringLiteral("4")});
+}
+
 TEST_P(SignInTest, AWrongPasswordAndAnUnknownOperatorGetTheSameAnswer) {
     EXPECT_EQ(Refusal(Request(QStringLiteral("0001"), QStringLiteral("wrong"))), OperatorCheck::WrongCredentialsText());
     EXPECT_EQ(Refusal(Request(QStringLiteral("0001"), QString())), OperatorCheck::WrongCredentialsText());
@@ -114,6 +143,10 @@ TEST_P(SignInTest, ADatabaseOutOfReachIsToldWithTheDatabasesWords) {
     const QString refused = Refusal(request);
     EXPECT_TRUE(refused.startsWith(QStringLiteral("无法连接数据库“DOWN”："))) << refused.toStdString();
     EXPECT_GT(refused.size(), QStringLiteral("无法连接数据库“DOWN”：").size());
+    if (Postgres()) {
+        EXPECT_TRUE(refused.startsWith(QStringLiteral("无法连接数据库“DOWN”：连接不到数据库服务器")))
+            << refused.toStdString();
+    }
 }
 
 TEST_P(SignInTest, APasswordTooLongForTheBlockIsRefusedBeforeConnecting) {
@@ -139,8 +172,20 @@ TEST_P(SignInOnPostgresTest, TheDatabasePasswordComesFromTheDialogTheEnvironment
     request.dbPassword = QStringLiteral("wrong");
     EXPECT_TRUE(Refusal(request).startsWith(QStringLiteral("无法连接数据库")));
 
+    // Told in the user's words what is wrong and what to do, the server's text after it.
+    EXPECT_TRUE(Refusal(request).startsWith(
+        QStringLiteral("无法连接数据库“%1”：数据库用户名或数据库密码不正确").arg(Db().AliasName())))
+        << Refusal(request).toStdString();
+    EXPECT_TRUE(Refusal(request).contains(QStringLiteral("服务器的回答：")));
+
     request.dbPassword.clear();
-    EXPECT_TRUE(Refusal(request).startsWith(QStringLiteral("无法连接数据库"))) << "no source has one";
+    const QString none = Refusal(request);
+    EXPECT_TRUE(
+        none.startsWith(QStringLiteral("无法连接数据库“%1”：服务器要求数据库密码，但没有得到").arg(Db().AliasName())))
+        << "no source has one: " << none.toStdString();
+    EXPECT_TRUE(none.contains(QStringLiteral("服务器的回答："))
+                && none.contains(QStringLiteral("no password supplied")))
+        << none.toStdString();
 
     const QString pgpass = dir.filePath(QStringLiteral("pgpass"));
     QFile file(pgpass);

@@ -10,6 +10,7 @@
 #include "services/DbConnections.h"
 #include "services/MessageBoxes.h"
 #include "text/Exception.h"
+#include "vcl/PickerKeys.h"
 #include "vcl/TBitBtn.h"
 #include "vcl/TComboBox.h"
 #include "vcl/TDBEdit.h"
@@ -64,6 +65,7 @@ TfrmHtSetManaItem::TfrmHtSetManaItem(TfrmHtManaItem* list, QObject* owner) : TFo
     bbtnHtCode->setGeometry(BoxLeft + BoxWidth - 22, RowTop(0), 22, 21);
     bbtnHtCode->SetTabStop(false);
     bbtnHtCode->OnClick = [this](QObject* Sender) { bbtnHtCodeClick(Sender); };
+    BindPickerKeys(dedtHtCode, bbtnHtCode);
     dedtHtName = addDbEdit("dedtHtName", "HtName", QStringLiteral("合同名称："), RowTop(1), false, lblHtName);
 
     lblSupCode = new TLabel(GroupBox1, QStringLiteral("lblSupCode"), QStringLiteral("供应商："));
@@ -93,6 +95,7 @@ TfrmHtSetManaItem::TfrmHtSetManaItem(TfrmHtManaItem* list, QObject* owner) : TFo
     // The whole width of the group: the line is longer than a box.
     lblOthers->setGeometry(LabelLeft, RowTop(CodeRow) + RowHeight - 4, 344 - 2 * LabelLeft, OthersHeight + 2);
     lblOthers->setStyleSheet(QStringLiteral("color: rgb(176, 80, 0);"));
+    BindPickerKeys(dedtCode, btnCode);
     dedtName = addDbEdit("dedtName", "ManaName", QStringLiteral("名称："), RowTop(7), false, lblName);
     dedtRemark = addDbEdit("dedtRemark", "Remark", QStringLiteral("备注："), RowTop(8), true, lblRemark);
 
