@@ -10,8 +10,6 @@
 
 #include "OperatorTable.h"
 
-#include "text/Exception.h"
-
 void CheckOperatorInForce() {
     // The connection the module's statements find by dbMain's name.
     TDatabase* database = TDatabase::Find(dbMain()->DatabaseName());
@@ -20,17 +18,20 @@ void CheckOperatorInForce() {
         return;
     const auto row = operators.Find(OperatorCode());
     if (row && row->forbidden)
-        throw Exception(QStringLiteral("操作员“%1 %2”已被停用，不能再修改数据，没有写入任何记录。请与系统管理员联系。")
-                            .arg(row->code, row->name));
+        throw EOperatorRefused(
+            QStringLiteral("操作员“%1 %2”已被停用，不能再修改数据，没有写入任何记录。请与系统管理员联系。")
+                .arg(row->code, row->name));
 }
 
 bool OperatorMayWrite(const QString& sysType, const QString& position) {
     try {
         CheckOperatorInForce();
         return true;
-    } catch (const Exception& e) {
+    } catch (const EOperatorRefused& e) {
         ShowError(e.Message);
         LogFailure(sysType, position, e.Message);
         return false;
+    } catch (const Exception&) {
+        return true;
     }
 }
