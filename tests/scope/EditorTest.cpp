@@ -6,6 +6,7 @@
 #include "vcl/TButton.h"
 #include "vcl/TComboBox.h"
 #include "vcl/TDBEdit.h"
+#include "vcl/TLabel.h"
 
 #include <QApplication>
 #include <QTest>
@@ -22,6 +23,7 @@ TEST_P(EditorTest, AddOnANeverOpenedListSavesTwoItemsOfOneContractAndTypeAndCanc
     TfrmHtManaItem& window = OpenWindow();
     WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
         EXPECT_TRUE(window.qryManaItem->Active()) << "the list is opened first";
+        EXPECT_EQ(window.lblRecordCount->Caption(), QStringLiteral("记录数：5")) << "the new row is not counted";
         EXPECT_EQ(dialog.Caption(), QStringLiteral("增加合同经营范围"));
         EXPECT_TRUE(dialog.dedtHtCode->isEnabled());
         EXPECT_TRUE(dialog.bbtnHtCode->isEnabled());
@@ -50,6 +52,7 @@ TEST_P(EditorTest, AddOnANeverOpenedListSavesTwoItemsOfOneContractAndTypeAndCanc
         Enter(dialog.dedtRemark, QStringLiteral("第一条"));
         dialog.btnOk->click();
         EXPECT_TRUE(dialog.isVisible()) << "add mode stays open";
+        EXPECT_EQ(window.lblRecordCount->Caption(), QStringLiteral("记录数：6")) << "the saved row, not the follow-up";
         EXPECT_EQ(Field("HtCode"), QStringLiteral("HT0001")) << "a fresh row of the same contract";
         EXPECT_EQ(Field("ManaType"), QStringLiteral("0"));
         EXPECT_TRUE(Field("ManaCode").isEmpty());
@@ -234,6 +237,38 @@ TEST_P(EditorTest, TheCodePickerListsTheTypesTableAndEmptiesTheCodeWhenNothingIs
     EXPECT_TRUE(Boxes().Messages().isEmpty()) << Boxes().Texts().join(QLatin1Char('\n')).toStdString();
 }
 
+// The "…" pickers are no tab stops: F4 or Alt+Down in the box beside one opens it.
+TEST_P(EditorTest, F4OrAltDownInTheContractOrCodeBoxOpensItsPicker) {
+    TfrmHtManaItem& window = OpenWindow();
+    WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        } keys[] = {{Qt::Key_F4, Qt::NoModifier}, {Qt::Key_Down, Qt::AltModifier}};
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        for (const auto& k : keys) {
+            StandinScript::Reset();
+            StandinScript::SetAnswer(QStringLiteral("xtShowSelectGrid"), QStringLiteral("1|HT0001"));
+            dialog.dedtHtCode->setFocus();
+            QTest::keyClick(dialog.dedtHtCode, k.key, k.modifiers);
+            EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGrid")).value(2),
+                      QStringLiteral("HtCode|HtName"));
+            EXPECT_EQ(Field("HtCode"), QStringLiteral("HT0001"));
+
+            StandinScript::Reset();
+            StandinScript::SetAnswer(QStringLiteral("xtShowSelectGrid"), QStringLiteral("1|0101"));
+            dialog.dedtCode->setFocus();
+            QTest::keyClick(dialog.dedtCode, k.key, k.modifiers);
+            EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGrid")).value(1),
+                      QStringLiteral("tBmDept"));
+            EXPECT_EQ(dialog.dedtCode->Text(), QStringLiteral("0101"));
+            EXPECT_EQ(QApplication::focusWidget(), dialog.dedtCode);
+        }
+        dialog.btnClose->click();
+    });
+}
+
 TEST_P(EditorTest, TheBoxesFilledByTheChecksAreReadOnlyWithDarkText) {
     TfrmHtManaItem& window = OpenWindow();
     WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
@@ -268,6 +303,39 @@ TEST_P(EditorTest, EnterMovesToTheNextControl) {
         EXPECT_EQ(QApplication::focusWidget(), dialog.dedtCode) << "read-only boxes are skipped";
         dialog.btnClose->click();
     });
+}
+
+// A hint, not a check: the item is saved as before, whoever else covers it.
+TEST_P(EditorTest, TheLineBelowTheCodeTellsTheOtherContractsThatCoverIt) {
+    Db().Exec(QStringLiteral("insert into tHtManaItem values ('0', 'HT0005', '0101', null)"));
+    TfrmHtManaItem& window = OpenWindow();
+    const int before = int(StoredKeys().size());
+    WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
+        EXPECT_TRUE(dialog.OthersText().isEmpty());
+        Enter(dialog.dedtHtCode, QStringLiteral("HT0002"));
+        Choose(dialog.cboManaType, 0);
+        Enter(dialog.dedtCode, QStringLiteral("0101"));
+        EXPECT_EQ(dialog.OthersText(), QStringLiteral("其他合同也经营此项：HT0001 供应商甲（部门 01 覆盖）"))
+            << "the cancelled contract's own row does not count";
+        EXPECT_EQ(dialog.lblOthers->toolTip(), dialog.OthersText());
+        EXPECT_GT(dialog.lblOthers->geometry().top(), dialog.dedtCode->geometry().bottom());
+        EXPECT_LT(dialog.lblOthers->geometry().bottom(), dialog.dedtName->geometry().top());
+        Enter(dialog.dedtCode, QStringLiteral("02"));
+        EXPECT_TRUE(dialog.OthersText().isEmpty()) << "nobody else has 02";
+        Enter(dialog.dedtCode, QStringLiteral("01"));
+        EXPECT_FALSE(dialog.OthersText().isEmpty());
+        Enter(dialog.dedtCode, QStringLiteral("09"));
+        EXPECT_EQ(Boxes().Last().text, QStringLiteral("编码不存在!"));
+        EXPECT_TRUE(dialog.OthersText().isEmpty()) << "no line for a code that failed its check";
+        Boxes().Clear();
+        Enter(dialog.dedtCode, QStringLiteral("01"));
+        dialog.btnOk->click();
+        EXPECT_TRUE(dialog.OthersText().isEmpty()) << "the follow-up row starts without a line";
+        dialog.btnClose->click();
+    });
+    EXPECT_TRUE(Boxes().Messages().isEmpty()) << Boxes().Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(int(StoredKeys().size()), before + 1);
+    EXPECT_TRUE(StoredKeys().contains(QStringLiteral("HT0002/0/01")));
 }
 
 NV_INSTANTIATE_BACKENDS(EditorTest);

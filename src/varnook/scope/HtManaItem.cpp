@@ -1,6 +1,7 @@
 #include "scope/HtManaItem.h"
 
 #include "scope/HtBatchManaItem.h"
+#include "scope/HtCompareManaItem.h"
 #include "scope/HtCopyManaItem.h"
 #include "scope/HtSetManaItem.h"
 #include "scope/ScopeStatements.h"
@@ -10,12 +11,14 @@
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "db/TUpdateSQL.h"
+#include "forms/FilteredMark.h"
 #include "forms/TFrmWaiting.h"
 #include "gridservices/GridDialogs.h"
 #include "gridservices/TdbGridEhPrn.h"
 #include "services/DbConnections.h"
 #include "services/LoginBlock.h"
 #include "services/MessageBoxes.h"
+#include "services/OperatorState.h"
 #include "services/SysLog.h"
 #include "text/Exception.h"
 #include "vcl/TAction.h"
@@ -83,6 +86,8 @@ TfrmHtManaItem::TfrmHtManaItem(QObject* owner) : TfrmBaseB(owner) {
     ActRefresh = new TAction(aclBase, QStringLiteral("ActRefresh"));
     ActRefresh->SetCategory(QStringLiteral("Operate"));
     ActRefresh->SetCaption(QStringLiteral("刷新"));
+    // F5 refreshes, as a list does elsewhere on the desktop.
+    ActRefresh->SetShortCut(QKeySequence(Qt::Key_F5));
     ActRefresh->OnExecute = [this](QObject* Sender) { ActRefreshExecute(Sender); };
     tbtnRefresh = new TToolButton(ToolBar1, QStringLiteral("tbtnRefresh"));
     tbtnRefresh->SetAction(ActRefresh);
@@ -96,12 +101,18 @@ TfrmHtManaItem::TfrmHtManaItem(QObject* owner) : TfrmBaseB(owner) {
     actCopyScope->SetCategory(QStringLiteral("Operate"));
     actCopyScope->SetCaption(QStringLiteral("复制经营范围(&Y)..."));
     actCopyScope->OnExecute = [this](QObject* Sender) { actCopyScopeExecute(Sender); };
+    actCompareScope = new TAction(aclBase, QStringLiteral("actCompareScope"));
+    actCompareScope->SetCategory(QStringLiteral("Operate"));
+    actCompareScope->SetCaption(QStringLiteral("对比经营范围(&M)..."));
+    actCompareScope->OnExecute = [this](QObject* Sender) { actCompareScopeExecute(Sender); };
     pmnNone4 = new TMenuItem(popBaseB, QStringLiteral("pmnNone4"));
     pmnNone4->SetSeparator();
     pmnBatchAdd = new TMenuItem(popBaseB, QStringLiteral("pmnBatchAdd"));
     pmnBatchAdd->SetAction(actBatchAdd);
     pmnCopyScope = new TMenuItem(popBaseB, QStringLiteral("pmnCopyScope"));
     pmnCopyScope->SetAction(actCopyScope);
+    pmnCompareScope = new TMenuItem(popBaseB, QStringLiteral("pmnCompareScope"));
+    pmnCompareScope->SetAction(actCompareScope);
 
     Panel1 = new TPanel(this, QStringLiteral("Panel1"));
     Panel1->setFixedHeight(20);
@@ -255,7 +266,9 @@ void TfrmHtManaItem::ShowManaItemDialog(bool IsAdd) {
 
 void TfrmHtManaItem::dsManaItemDataChange(TField*) {
     const int rows = qryManaItem->Active() ? qryManaItem->RecordCount() : 0;
-    lblRecordCount->SetCaption(QStringLiteral("记录数：") + QString::number(rows));
+    // The editor's new row is not stored until its OK: the count is of the stored rows.
+    const int stored = rows - (qryManaItem->State() == TDataSetState::dsInsert ? 1 : 0);
+    lblRecordCount->SetCaption(QStringLiteral("记录数：") + QString::number(stored) + FilteredMark(*qryManaItem));
     actEdit->SetEnabled(rows > 0);
     actDelete->SetEnabled(rows > 0);
     // A closed list leaves the navigation actions as they were; here it means no rows.
@@ -292,6 +305,7 @@ void TfrmHtManaItem::actDeleteExecute(QObject*) {
         return;
     const TBookmark row = qryManaItem->GetBookmark();
     try {
+        CheckOperatorInForce();
         qryManaItem->Delete();
         qryManaItem->ApplyUpdates();
     } catch (const Exception& e) {
@@ -340,6 +354,14 @@ void TfrmHtManaItem::actCopyScopeExecute(QObject*) {
     const bool onRow = qryManaItem->Active() && !qryManaItem->IsEmpty();
     const QString source = onRow ? qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString() : QString();
     runBatchDialog(TForm::Create<TfrmHtCopyManaItem>(Application(), Caption(), source));
+}
+
+void TfrmHtManaItem::actCompareScopeExecute(QObject*) {
+    const bool onRow = qryManaItem->Active() && !qryManaItem->IsEmpty();
+    const QString first = onRow ? qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString() : QString();
+    auto* dialog = TForm::Create<TfrmHtCompareManaItem>(Application(), Caption(), first);
+    const auto release = qScopeGuard([dialog] { dialog->Free(); });
+    dialog->ShowModal();
 }
 
 void TfrmHtManaItem::runBatchDialog(ScopeBatchForm* Dialog) {

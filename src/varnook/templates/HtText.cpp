@@ -8,6 +8,7 @@
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
+#include "forms/FilteredMark.h"
 #include "forms/TFrmWaiting.h"
 #include "forms/WindowLook.h"
 #include "gridservices/GridDialogs.h"
@@ -15,6 +16,7 @@
 #include "services/LoginBlock.h"
 #include "services/MessageBoxes.h"
 #include "services/NvClass.h"
+#include "services/OperatorState.h"
 #include "services/SysLog.h"
 #include "templates/TemplateStatements.h"
 #include "text/Exception.h"
@@ -329,7 +331,8 @@ void TfrmHtText::qryHtTextAfterScroll(TDataSet* DataSet) {
 void TfrmHtText::dsHtTextDataChange(QObject*, TField*) {
     UpdateNavigateActions(dsHtText);
     if (qryHtText->State() != TDataSetState::dsInactive)
-        pnlRecordcount->SetCaption(QStringLiteral("记录数：") + QString::number(qryHtText->RecordCount()));
+        pnlRecordcount->SetCaption(QStringLiteral("记录数：") + QString::number(qryHtText->RecordCount())
+                                   + FilteredMark(*qryHtText));
 }
 
 void TfrmHtText::PageControl1Change(QObject*) {
@@ -403,6 +406,8 @@ void TfrmHtText::actDeleteExecute(QObject*) {
     if (qryHtText->IsEmpty())
         return;
     if (!AskYesNo(QStringLiteral("确定要删除吗？")))
+        return;
+    if (!OperatorMayWrite(SysType, DeletePosition))
         return;
     const auto query = std::make_unique<TQuery>(this);
     query->SetDatabaseName(MainDatabaseName());
