@@ -13,6 +13,12 @@
 //   Scale/BatchCheck/<backend>     the check of a batch of 10 000 goods codes for one contract
 //                                  (half of them in the lookup table): the module's batch check
 //                                  on dbMain; raw: the same chunked statements, every code bound
+//   Scale/BatchWrite/<backend>     the write of a checked batch of 10 000 items into one contract
+//                                  (批量增加, 复制经营范围): the module's write in its transaction,
+//                                  which first looks for rows stored since the check; raw: the
+//                                  engine's own multi-row insert of the same rows in a
+//                                  transaction, every value bound. The rows go again after each
+//                                  pass, untimed
 //   Scale/FilterLocate/<backend>   a filter and a locate on the last code of the open
 //                                  business-scope list; raw: the same scans over the rows as
 //                                  the engine handed them over; ours_over_ideal: against the
@@ -33,12 +39,14 @@
 #include "core/TableExport.h"
 #include "core/TextTableWriter.h"
 #include "db/DbDriver.h"
+#include "db/PostgresDriver.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "db/dialect/SqlTranslator.h"
 #include "grid/GridRowSource.h"
 #include "scope/ScopeBatchCheck.h"
+#include "scope/ScopeBatchWrite.h"
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
 #include "services/RightStatements.h"
@@ -188,11 +196,29 @@ struct Statement {
     std::map<QString, QString> values;
 };
 
+// "insert into table (columns) values (...), ..." for rows rows, the placeholders numbered
+// from 1 in row order.
+QByteArray MultiRowInsert(const QString& table, const QStringList& columns, std::size_t rows,
+                          const std::function<QString(int)>& placeholder) {
+    QString text = QStringLiteral("insert into %1 (%2) values ").arg(table, columns.join(QLatin1Char(',')));
+    int parameter = 0;
+    for (std::size_t row = 0; row < rows; ++row) {
+        text += row == 0 ? QStringLiteral("(") : QStringLiteral(",(");
+        for (int column = 0; column < columns.size(); ++column)
+            text += (column == 0 ? QString() : QStringLiteral(",")) + placeholder(++parameter);
+        text += QLatin1Char(')');
+    }
+    return text.toUtf8();
+}
+
 class RawEngine {
 public:
     virtual ~RawEngine() = default;
     // Returns the rows the statement gave (or changed).
     virtual int Run(const Statement& statement) = 0;
+    // Rows into table in one transaction through the engine's multi-row insert, every value
+    // bound (a null QString as NULL).
+    virtual void InsertRows(const QString& table, const QStringList& columns, const std::vector<QStringList>& rows) = 0;
     // Every row of a select, as text, column by column.
     virtual void Rows(const QString& tsql,
                       const std::function<void(int columns, const char* const* values, const int* lengths)>& row) = 0;
@@ -229,6 +255,37 @@ public:
         return columns == 0 ? sqlite3_changes(db_) : rows;
     }
 
+    void InsertRows(const QString& table, const QStringList& columns, const std::vector<QStringList>& rows) override {
+        // As many rows per statement as SQLite's 32 766 bound values allow.
+        const std::size_t perStatement = 32766 / std::size_t(columns.size());
+        Exec("begin");
+        for (std::size_t start = 0; start < rows.size(); start += perStatement) {
+            const std::size_t count = std::min(perStatement, rows.size() - start);
+            const QByteArray text = MultiRowInsert(table, columns, count, [](int) { return QStringLiteral("?"); });
+            sqlite3_stmt* raw = nullptr;
+            if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
+                throw Exception(QString::fromUtf8(sqlite3_errmsg(db_)));
+            std::vector<QByteArray> bound;
+            bound.reserve(count * std::size_t(columns.size()));
+            int index = 0;
+            for (std::size_t row = start; row < start + count; ++row)
+                for (const QString& value : rows[row]) {
+                    ++index;
+                    if (value.isNull()) {
+                        sqlite3_bind_null(raw, index);
+                        continue;
+                    }
+                    bound.push_back(value.toUtf8());
+                    sqlite3_bind_text(raw, index, bound.back().constData(), int(bound.back().size()), SQLITE_STATIC);
+                }
+            const int stepped = sqlite3_step(raw);
+            sqlite3_finalize(raw);
+            if (stepped != SQLITE_DONE)
+                throw Exception(QString::fromUtf8(sqlite3_errmsg(db_)));
+        }
+        Exec("commit");
+    }
+
     void Rows(const QString& tsql, const std::function<void(int, const char* const*, const int*)>& row) override {
         const QByteArray text = TranslateStatement(tsql, SqlTarget::SQLite).text.toUtf8();
         sqlite3_stmt* raw = nullptr;
@@ -248,6 +305,11 @@ public:
     }
 
 private:
+    void Exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw Exception(QString::fromUtf8(sqlite3_errmsg(db_)));
+    }
+
     sqlite3* db_ = nullptr;
 };
 
@@ -257,6 +319,8 @@ public:
         : conn_(PQconnectdb(BenchDatabases::PgConnInfo(database).constData())) {
         if (PQstatus(conn_) != CONNECTION_OK)
             throw Exception(QString::fromUtf8(PQerrorMessage(conn_)));
+        // The settings the data layer gives its own connections, so that both sides get one plan.
+        Exec(PostgresDriver::SessionSettings());
     }
     ~RawPostgres() override { PQfinish(conn_); }
 
@@ -286,6 +350,32 @@ public:
         return rows;
     }
 
+    void InsertRows(const QString& table, const QStringList& columns, const std::vector<QStringList>& rows) override {
+        // As many rows per statement as the protocol's 65 535 parameters allow.
+        const std::size_t perStatement = 65535 / std::size_t(columns.size());
+        Exec("begin");
+        for (std::size_t start = 0; start < rows.size(); start += perStatement) {
+            const std::size_t count = std::min(perStatement, rows.size() - start);
+            const QByteArray text = MultiRowInsert(table, columns, count,
+                                                   [](int parameter) { return QStringLiteral("$%1").arg(parameter); });
+            std::vector<QByteArray> bound;
+            std::vector<const char*> pointers;
+            bound.reserve(count * std::size_t(columns.size()));
+            for (std::size_t row = start; row < start + count; ++row)
+                for (const QString& value : rows[row]) {
+                    if (value.isNull()) {
+                        pointers.push_back(nullptr);
+                        continue;
+                    }
+                    bound.push_back(value.toUtf8());
+                    pointers.push_back(bound.back().constData());
+                }
+            Check(PQexecParams(conn_, text.constData(), int(pointers.size()), nullptr, pointers.data(), nullptr,
+                               nullptr, 0));
+        }
+        Exec("commit");
+    }
+
     void Rows(const QString& tsql, const std::function<void(int, const char* const*, const int*)>& row) override {
         PGresult* result = Select(tsql);
         const int columns = PQnfields(result);
@@ -313,6 +403,16 @@ public:
     }
 
 private:
+    void Exec(const char* sql) { Check(PQexec(conn_, sql)); }
+
+    void Check(PGresult* result) {
+        const ExecStatusType status = PQresultStatus(result);
+        const QString message = QString::fromUtf8(PQresultErrorMessage(result));
+        PQclear(result);
+        if (status != PGRES_COMMAND_OK)
+            throw Exception(message);
+    }
+
     PGconn* conn_;
 };
 
@@ -344,16 +444,18 @@ int RunOurs(const QString& alias, const Statement& statement) {
 
 // Times ours and raw alternately, pass after pass, the one that goes first changing every
 // pass, and reports their ratio; ideal, when given, is a lower bound timed the same way and
-// reported as ours_over_ideal. Each repetition reports its own ratios; the summary takes their
-// median.
+// reported as ours_over_ideal; undo, when given, runs untimed after each timed pass. Each
+// repetition reports its own ratios; the summary takes their median.
 void TimePair(benchmark::State& state, int repeats, const std::function<void()>& ours, const std::function<void()>& raw,
-              const std::function<void()>& ideal = {}) {
+              const std::function<void()>& ideal = {}, const std::function<void()>& undo = {}) {
     double oursNs = 0, rawNs = 0, idealNs = 0;
     QElapsedTimer timer;
-    const auto timed = [&timer](const std::function<void()>& pass, double& total) {
+    const auto timed = [&](const std::function<void()>& pass, double& total) {
         timer.start();
         pass();
         total += double(timer.nsecsElapsed());
+        if (undo)
+            undo();
     };
     int pass = 0;
     for (auto _ : state) {
@@ -469,6 +571,47 @@ void BatchCheck(benchmark::State& state, QString backend) {
             for (const Statement& s : statements)
                 benchmark::DoNotOptimize(raw->Run(s));
         });
+    DestroyDbConnections();
+}
+
+// 10 000 items for one contract, as a checked batch gives them to the write: codes that are
+// not in the contract, every third one with a remark.
+std::vector<ScopeBatchRow> WriteRows() {
+    std::vector<ScopeBatchRow> rows;
+    for (int i = 0; i < 10'000; ++i)
+        rows.push_back({QStringLiteral("3"),
+                        i + 1,
+                        QStringLiteral("BW%1").arg(i, 8, 10, QLatin1Char('0')),
+                        i % 3 == 0 ? QStringLiteral("批量备注%1").arg(i) : QString(),
+                        ScopeBatchOutcome::Add,
+                        {}});
+    return rows;
+}
+
+void BatchWrite(benchmark::State& state, QString backend) {
+    const AliasesInForce aliases;
+    const BackendData& data = ScaleData::Get().Of(backend);
+    QObject owner;
+    CreateDbConnections(&owner);
+    ConnectDatabase(*dbMain(), data.database->Alias, BenchDatabases::Password(backend));
+    const auto raw = Raw(*data.database);
+    const std::vector<ScopeBatchRow> rows = WriteRows();
+    const Statement undo{QStringLiteral("delete from tHtManaItem where HtCode = :HtCode and ManaCode like 'BW%'"),
+                         {{QStringLiteral("HtCode"), data.keys.htCode}}};
+    raw->Run(undo);
+    std::size_t written = 0;
+    TimePair(
+        state, 3, [&] { written = ScopeBatchWrite::Run(data.keys.htCode, rows).Added.size(); },
+        [&] {
+            std::vector<QStringList> values;
+            values.reserve(rows.size());
+            for (const ScopeBatchRow& row : rows)
+                values.push_back({row.ManaType, data.keys.htCode, row.Code, row.Remark});
+            raw->InsertRows(ScopeStatements::Table(), ScopeStatements::InsertColumns(), values);
+        },
+        {}, [&] { raw->Run(undo); });
+    if (written != rows.size())
+        state.SkipWithError("the module's write left rows out");
     DestroyDbConnections();
 }
 
@@ -750,6 +893,7 @@ const bool registered = [] {
         pair("Check", Check, 7);
         pair("LogRow", LogRow, 7);
         pair("BatchCheck", BatchCheck, 7);
+        pair("BatchWrite", BatchWrite, 7);
         pair("FilterLocate", FilterLocate, 5);
         pair("ExportText", ExportText, 5);
     }

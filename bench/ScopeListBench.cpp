@@ -4,7 +4,14 @@
 //   ScopeList/<backend>/ours/<rows>: open, RecordCount, the calculated captions, and one pass
 //                                    reading every field of every row
 //   ScopeList/<backend>/raw/<rows>:  sqlite3 or libpq running the translated statement and
-//                                    reading every column of every row
+//                                    reading every column of every row; libpq with the session
+//                                    settings the data layer gives its connections
+//   ScopeList/postgresql/raw_defaults/<rows>: the same on the server's default settings, shown
+//                                    beside the pair; the pair itself compares like with like
+//   ScopeList/postgresql/same_rows/<rows>: once, the rows of ours against the rows the server
+//                                    gives on its default settings (another plan): each row's
+//                                    values joined, trailing blanks of fixed-width values off,
+//                                    the rows sorted and hashed; fails unless the digests match
 //
 // The captions are the window's own handler (TfrmHtManaItem::qryManaItemCalcFields). The raw
 // SQLite connection is opened as the data layer opens its own: read-write, without SQLite's
@@ -23,11 +30,13 @@
 #include "GridBench.h"
 #include "ScopeListQuery.h"
 
+#include "db/PostgresDriver.h"
 #include "db/TDatabase.h"
 #include "db/dialect/SqlTranslator.h"
 #include "text/Exception.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <malloc.h>
@@ -149,13 +158,15 @@ void RawSqlite(benchmark::State& state, const BenchDatabase* database) {
     state.counters["rows"] = rows;
 }
 
-void RawPostgres(benchmark::State& state, const BenchDatabase* database) {
+void RawPostgresOn(benchmark::State& state, const BenchDatabase* database, bool sessionSettings) {
     const std::unique_ptr<PGconn, decltype(&PQfinish)> conn(
         PQconnectdb(BenchDatabases::PgConnInfo(database->PgDatabase).constData()), PQfinish);
     if (PQstatus(conn.get()) != CONNECTION_OK) {
         state.SkipWithError(PQerrorMessage(conn.get()));
         return;
     }
+    if (sessionSettings)
+        PQclear(PQexec(conn.get(), PostgresDriver::SessionSettings()));
     const QByteArray text = TranslateStatement(ListStatement(), SqlTarget::PostgreSQL).text.toUtf8();
     int rows = 0;
     for (auto _ : state) {
@@ -176,6 +187,73 @@ void RawPostgres(benchmark::State& state, const BenchDatabase* database) {
         PQclear(result);
     }
     state.counters["rows"] = rows;
+}
+
+void RawPostgres(benchmark::State& state, const BenchDatabase* database) { RawPostgresOn(state, database, true); }
+
+void RawPostgresDefaults(benchmark::State& state, const BenchDatabase* database) {
+    RawPostgresOn(state, database, false);
+}
+
+// Each row's values joined, the rows sorted, hashed: the same rows in any order give one digest.
+QByteArray Digest(QStringList rows) {
+    rows.sort();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& row : rows) {
+        hash.addData(row.toUtf8());
+        hash.addData(QByteArrayView("\n"));
+    }
+    return hash.result().toHex();
+}
+
+void SameRows(benchmark::State& state, const BenchDatabase* database) {
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> conn(
+        PQconnectdb(BenchDatabases::PgConnInfo(database->PgDatabase).constData()), PQfinish);
+    TDatabase connection;
+    connection.SetDatabaseName(database->Alias);
+    connection.SetAliasName(database->Alias);
+    connection.SetParamValue(QStringLiteral("Password"), BenchDatabases::Password(database->Backend));
+    connection.Open();
+    for (auto _ : state) {
+        const QByteArray text = TranslateStatement(ListStatement(), SqlTarget::PostgreSQL).text.toUtf8();
+        PGresult* result = PQexec(conn.get(), text.constData());
+        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+            state.SkipWithError(PQresultErrorMessage(result));
+            PQclear(result);
+            return;
+        }
+        QStringList columns, raw, ours;
+        for (int i = 0; i < PQnfields(result); ++i)
+            columns << QString::fromUtf8(PQfname(result, i));
+        for (int row = 0; row < PQntuples(result); ++row) {
+            QStringList values;
+            for (int i = 0; i < columns.size(); ++i) {
+                QByteArray value(PQgetvalue(result, row, i), PQgetlength(result, row, i));
+                while (value.endsWith(' '))
+                    value.chop(1);
+                values << QString::fromUtf8(value);
+            }
+            raw << values.join(QChar(0x1f));
+        }
+        PQclear(result);
+        ScopeListQuery list(database->Alias);
+        TQuery& query = list.Query();
+        query.Open();
+        for (query.First(); !query.Eof(); query.Next()) {
+            QStringList values;
+            for (const QString& column : columns)
+                values << query.FieldByName(column).AsString();
+            ours << values.join(QChar(0x1f));
+        }
+        const QByteArray oursDigest = Digest(ours), rawDigest = Digest(raw);
+        state.counters["rows"] = double(ours.size());
+        state.counters["identical"] = oursDigest == rawDigest && ours.size() == raw.size() ? 1 : 0;
+        std::fprintf(stderr, "nvbench: %s rows %lld, sorted digest ours %s, server defaults %s\n",
+                     database->PgDatabase.toUtf8().constData(), static_cast<long long>(ours.size()),
+                     oursDigest.left(16).constData(), rawDigest.left(16).constData());
+        if (oursDigest != rawDigest)
+            state.SkipWithError("the list's rows differ from the server's on its default settings");
+    }
 }
 
 // Prints the usual table and keeps each pair's median times, the memory counters and the
@@ -208,6 +286,9 @@ public:
             std::printf("  %-34s %8.3f %8.3f %14.0f %12.3f\n", pair.c_str(), ours->second.real / raw->second.real,
                         ours->second.cpu / raw->second.cpu, ours->second.Counter("dataset_bytes"),
                         ours->second.Counter("mem_per_utf8"));
+            if (const auto defaults = medians_.find(prefix + "/raw_defaults/" + rows); defaults != medians_.end())
+                std::printf("  %-34s %8.3f %8.3f\n", ("  raw on the server's defaults/" + rows).c_str(),
+                            ours->second.real / defaults->second.real, ours->second.cpu / defaults->second.cpu);
         }
         bool grid = true;
         for (const auto& [name, median] : medians_) {
@@ -304,6 +385,13 @@ int main(int argc, char* argv[]) {
                 configure(benchmark::RegisterBenchmark((name + "/raw/" + size).c_str(),
                                                        backend == QLatin1String("sqlite") ? RawSqlite : RawPostgres,
                                                        database));
+                if (backend == QLatin1String("postgresql")) {
+                    configure(benchmark::RegisterBenchmark((name + "/raw_defaults/" + size).c_str(),
+                                                           RawPostgresDefaults, database));
+                    benchmark::RegisterBenchmark((name + "/same_rows/" + size).c_str(), SameRows, database)
+                        ->Unit(benchmark::kMillisecond)
+                        ->Iterations(1);
+                }
                 pairs.push_back(name + "/" + size);
             }
         RegisterGridBenchmarks(databases, backends, sizes);
