@@ -313,6 +313,16 @@ public:
             std::printf("  %-34s %8.3f %8s %12s\n", name.c_str(), median.Counter("ours_over_raw"),
                         Optional(median, "ours_over_ideal").c_str(), Optional(median, "mem_per_utf8").c_str());
         }
+        bool pdf = true;
+        for (const auto& [name, median] : medians_) {
+            if (name.rfind("Scale/DocumentPdf/", 0) != 0)
+                continue;
+            if (pdf)
+                std::printf("\n  %-34s %8s %10s %8s\n", "contract PDF (median)", "ms", "ms/1000", "pages");
+            pdf = false;
+            std::printf("  %-34s %8.0f %10.1f %8.0f\n", name.c_str(), median.Counter("pdf_ms"),
+                        median.Counter("pdf_ms_per_1000"), median.Counter("pages"));
+        }
     }
 
 private:
