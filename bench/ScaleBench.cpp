@@ -5,6 +5,10 @@
 //   Scale/TemplateList/<backend>   the template list (10 000 templates with long texts): open
 //                                  and read every field as text; raw decodes every value as
 //                                  well; counter mem_per_utf8
+//   Scale/TemplateListFresh/<backend>  the same, each pass of either side in a process of its
+//                                  own (nvbench started again), timed inside it from the
+//                                  open to the last field read; counters ours_faults and
+//                                  raw_faults: the minor page faults of that span
 //   Scale/Check/<backend>          a contract check and a code check: the contract with its
 //                                  supplier, the department right, the name lookup and the
 //                                  duplicate test, each a fresh statement object as the window
@@ -32,6 +36,8 @@
 //
 // The list has NVBENCH_SCALE_ROWS scope items (default 1 000 000). PostgreSQL runs when
 // NIVORAL_TEST_PG_* names a server. Its databases are its own, kept for later runs.
+#include "ScaleBench.h"
+
 #include "BenchDatabases.h"
 #include "ScopeListQuery.h"
 
@@ -40,6 +46,7 @@
 #include "core/TextTableWriter.h"
 #include "db/DbDriver.h"
 #include "db/PostgresDriver.h"
+#include "db/ResultBlockPool.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
@@ -53,13 +60,16 @@
 #include "text/Exception.h"
 #include "vcl/TDBGridEh.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -72,9 +82,10 @@
 
 namespace {
 
+// The heap in use and the result blocks mapped beside it.
 std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + ResultBlockPool::InUse() * ResultBlockPool::BlockSize;
 }
 
 int ScaleRows() {
@@ -638,12 +649,24 @@ void LogRow(benchmark::State& state, QString backend) {
         [&] { benchmark::DoNotOptimize(raw->Run(insert)); });
 }
 
+const QString TemplateListStatement = QStringLiteral("select * from tHtText \norder by TxtCode ");
+
+// The window reads the templates as text: the raw side decodes every value too.
+void RawTemplateList(RawEngine& raw) {
+    raw.Rows(TemplateListStatement, [](int columns, const char* const* values, const int* lengths) {
+        for (int i = 0; i < columns; ++i) {
+            QString text = QString::fromUtf8(values[i], lengths[i]);
+            benchmark::DoNotOptimize(text);
+        }
+    });
+}
+
 void TemplateList(benchmark::State& state, QString backend) {
     const AliasesInForce aliases;
     const BackendData& data = ScaleData::Get().Of(backend);
     const auto connection = Connect(*data.database);
     const auto raw = Raw(*data.database);
-    const QString list = QStringLiteral("select * from tHtText \norder by TxtCode ");
+    const QString& list = TemplateListStatement;
     {
         const std::size_t before = HeapInUse();
         TQuery query;
@@ -663,15 +686,46 @@ void TemplateList(benchmark::State& state, QString backend) {
         [&] {
             benchmark::DoNotOptimize(RunOurs(data.database->Alias, {list, {}}));
         },
-        [&] {
-            // The window reads the templates as text: the raw side decodes every value too.
-            raw->Rows(list, [](int columns, const char* const* values, const int* lengths) {
-                for (int i = 0; i < columns; ++i) {
-                    QString text = QString::fromUtf8(values[i], lengths[i]);
-                    benchmark::DoNotOptimize(text);
-                }
-            });
-        });
+        [&] { RawTemplateList(*raw); });
+}
+
+long MinorFaults() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+const QString FreshPassOption = QStringLiteral("--nvbench-fresh-pass");
+
+// One pass in a process of its own: nanoseconds and minor page faults, as the child printed them.
+std::pair<double, double> FreshPass(const QString& backend, const QString& side) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {FreshPassOption, backend, side});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        throw Exception(QStringLiteral("the fresh pass failed: ") + QString::fromUtf8(child.readAllStandardError()));
+    const QStringList figures = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char(' '));
+    return {figures.value(0).toDouble(), figures.value(1).toDouble()};
+}
+
+void TemplateListFresh(benchmark::State& state, QString backend) {
+    const AliasesInForce aliases;
+    ScaleData::Get().Of(backend);
+    double oursNs = 0, rawNs = 0, oursFaults = 0, rawFaults = 0;
+    int pass = 0;
+    for (auto _ : state) {
+        for (const QString& side : pass++ % 2 == 0 ? QStringList{QStringLiteral("ours"), QStringLiteral("raw")}
+                                                   : QStringList{QStringLiteral("raw"), QStringLiteral("ours")}) {
+            const auto [ns, faults] = FreshPass(backend, side);
+            (side == QLatin1String("ours") ? oursNs : rawNs) += ns;
+            (side == QLatin1String("ours") ? oursFaults : rawFaults) += faults;
+        }
+    }
+    const double runs = double(state.iterations());
+    state.counters["ours_us"] = oursNs / runs / 1000.0;
+    state.counters["raw_us"] = rawNs / runs / 1000.0;
+    state.counters["ours_faults"] = oursFaults / runs;
+    state.counters["raw_faults"] = rawFaults / runs;
+    state.counters["ours_over_raw"] = oursNs / std::max(rawNs, 1.0);
 }
 
 // The raw client's rows as it received them: every column's text as the engine handed it over,
@@ -890,6 +944,7 @@ const bool registered = [] {
                 ->UseRealTime();
         };
         pair("TemplateList", TemplateList, 7);
+        pair("TemplateListFresh", TemplateListFresh, 7);
         pair("Check", Check, 7);
         pair("LogRow", LogRow, 7);
         pair("BatchCheck", BatchCheck, 7);
@@ -901,3 +956,34 @@ const bool registered = [] {
 }();
 
 }  // namespace
+
+int RunFreshPass(const QStringList& arguments) {
+    if (arguments.size() != 4 || arguments[1] != FreshPassOption)
+        return -1;
+    try {
+        const QString backend = arguments[2];
+        const BackendData& data = ScaleData::Get().Of(backend);
+        const AliasesInForce aliases;
+        QElapsedTimer timer;
+        long faults = 0;
+        qint64 ns = 0;
+        if (arguments[3] == QLatin1String("ours")) {
+            const auto connection = Connect(*data.database);
+            faults = MinorFaults();
+            timer.start();
+            RunOurs(data.database->Alias, {TemplateListStatement, {}});
+            ns = timer.nsecsElapsed();
+        } else {
+            const auto raw = Raw(*data.database);
+            faults = MinorFaults();
+            timer.start();
+            RawTemplateList(*raw);
+            ns = timer.nsecsElapsed();
+        }
+        std::printf("%lld %ld", static_cast<long long>(ns), MinorFaults() - faults);
+        return 0;
+    } catch (const Exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}

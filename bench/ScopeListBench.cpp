@@ -28,9 +28,11 @@
 // sizes that are filled and run; the databases are kept for later runs (BenchDatabases.h).
 #include "BenchDatabases.h"
 #include "GridBench.h"
+#include "ScaleBench.h"
 #include "ScopeListQuery.h"
 
 #include "db/PostgresDriver.h"
+#include "db/ResultBlockPool.h"
 #include "db/TDatabase.h"
 #include "db/dialect/SqlTranslator.h"
 #include "text/Exception.h"
@@ -50,9 +52,10 @@
 
 namespace {
 
+// The heap in use and the result blocks mapped beside it.
 std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + ResultBlockPool::InUse() * ResultBlockPool::BlockSize;
 }
 
 QString ListStatement() { return ScopeListQuery::Lines().join(QLatin1Char('\n')); }
@@ -353,6 +356,8 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (const int fresh = RunFreshPass(QCoreApplication::arguments()); fresh >= 0)
+        return fresh;
     // Interleaving is the default; a later flag of the command line overrides it.
     std::vector<char*> arguments(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
