@@ -23,15 +23,13 @@ struct Pool {
     std::mutex mutex;
     std::vector<char*> blocks;
     std::size_t inUse = 0;
-    ~Pool() {
-        for (char* block : blocks)
-            UnmapBlock(block);
-    }
 };
 
+// Never destroyed: a result that outlives the statics (one a library keeps until it is
+// unloaded) still gives its blocks back. The system takes the blocks at exit.
 Pool& ThePool() {
-    static Pool pool;
-    return pool;
+    static Pool* const pool = new Pool;
+    return *pool;
 }
 
 }  // namespace
