@@ -2,6 +2,7 @@
 #include "DocumentsFixture.h"
 
 #include "templates/ContractDocument.h"
+#include "templates/ContractLayout.h"
 #include "templates/ContractPageView.h"
 #include "templates/HtContractPreview.h"
 #include "text/Exception.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -198,6 +201,27 @@ TEST_P(ContractFilesTest, PreviewPrintAndPdfShowTheSamePagesWithEveryLineOnce) {
         }
         preview.Close();
     }
+}
+
+// A placeholder left unfilled keeps its mark on the pages: the layout paints the formats of
+// the text, not the text alone.
+TEST_P(ContractFilesTest, PagesKeepTheMarkOfAnUnfilledPlaceholder) {
+    const ContractDocument doc = BuildContractDocument(
+        QStringLiteral("HT2026001"), QStringLiteral("合同号：{合同号}\r\n价格：{不知道的值}"), {}, QDate(2026, 12, 18));
+    ASSERT_EQ(doc.Missing, QStringList{QStringLiteral("不知道的值")});
+    const ContractLayout layout(*doc.Document);
+    ASSERT_EQ(layout.PageCount(), 1);
+    QImage page((layout.Paper().size() / 10).toSize(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.scale(0.1, 0.1);
+    layout.PaintPage(painter, 0);
+    painter.end();
+    int marked = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            marked += QColor(page.pixel(x, y)) == MissingValueBackground() ? 1 : 0;
+    EXPECT_GT(marked, 50);
 }
 
 TEST_P(ContractFilesTest, OdtIsAnOpenDocumentTextWithTheValuesAndTheTable) {
