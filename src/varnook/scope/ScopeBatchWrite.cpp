@@ -7,6 +7,7 @@
 #include "scope/ScopeBatchCheck.h"
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
+#include "services/OperatorState.h"
 #include "text/Exception.h"
 
 #include <QSet>
@@ -50,6 +51,7 @@ void InsertAll(TDatabase& database, const QString& HtCode, const std::vector<Sco
 }  // namespace
 
 ScopeBatchWriteResult ScopeBatchWrite::Run(const QString& HtCode, const std::vector<ScopeBatchRow>& Rows) {
+    CheckOperatorInForce();
     ScopeBatchWriteResult result;
     std::copy_if(Rows.begin(), Rows.end(), std::back_inserter(result.Added),
                  [](const ScopeBatchRow& row) { return row.Outcome == ScopeBatchOutcome::Add; });
