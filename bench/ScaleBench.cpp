@@ -34,6 +34,12 @@
 //                                  added at its peak for a tenth and for all rows; the two
 //                                  files must be the same, byte for byte
 //
+//   Scale/Overlap/<backend>        the page 重叠 of the coverage lookup for departments and for
+//                                  goods (the largest type): the module's ScopeOverlap on dbMain,
+//                                  which also groups the rows by covered code; raw: the same two
+//                                  statements (the type's table, its rows in force), every column
+//                                  of every row read; counter overlap_rows
+//
 // The list has NVBENCH_SCALE_ROWS scope items (default 1 000 000). PostgreSQL runs when
 // NIVORAL_TEST_PG_* names a server. Its databases are its own, kept for later runs.
 #include "ScaleBench.h"
@@ -52,8 +58,10 @@
 #include "db/TQuery.h"
 #include "db/dialect/SqlTranslator.h"
 #include "grid/GridRowSource.h"
+#include "scope/HtManaItem.h"
 #include "scope/ScopeBatchCheck.h"
 #include "scope/ScopeBatchWrite.h"
+#include "scope/ScopeOverlap.h"
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
 #include "services/RightStatements.h"
@@ -928,6 +936,35 @@ void ExportText(benchmark::State& state, QString backend) {
         state.SkipWithError("the export and the raw side's file differ");
 }
 
+template <int Type>
+void Overlap(benchmark::State& state, QString backend) {
+    const AliasesInForce aliases;
+    const BackendData& data = ScaleData::Get().Of(backend);
+    QObject owner;
+    CreateDbConnections(&owner);
+    ConnectDatabase(*dbMain(), data.database->Alias, BenchDatabases::Password(backend));
+    const auto raw = Raw(*data.database);
+    const QString type = QString::number(Type);
+    const std::vector<Statement> statements{
+        {ScopeStatements::TableCodes(TfrmHtManaItem::GetManaCodeField(type), TfrmHtManaItem::GetManaNameField(type),
+                                     TfrmHtManaItem::GetManaTable(type))
+             .join(QLatin1Char('\n')),
+         {}},
+        Type == 3 ? Statement{ScopeStatements::InForceRows(true).join(QLatin1Char('\n')), {}}
+                  : Statement{ScopeStatements::InForceRows(false).join(QLatin1Char('\n')),
+                              {{QStringLiteral("ManaType"), type}}},
+    };
+    std::size_t rows = 0;
+    TimePair(
+        state, 1, [&] { rows = ScopeOverlap::Overlaps(type).size(); },
+        [&] {
+            for (const Statement& s : statements)
+                benchmark::DoNotOptimize(raw->Run(s));
+        });
+    state.counters["overlap_rows"] = double(rows);
+    DestroyDbConnections();
+}
+
 // Registered before main runs; the data is filled when the first of them runs.
 const bool registered = [] {
     std::vector<QString> backends{QStringLiteral("sqlite")};
@@ -951,6 +988,8 @@ const bool registered = [] {
         pair("BatchWrite", BatchWrite, 7);
         pair("FilterLocate", FilterLocate, 5);
         pair("ExportText", ExportText, 5);
+        pair("Overlap/Departments", Overlap<0>, 3);
+        pair("Overlap/Goods", Overlap<3>, 3);
     }
     return true;
 }();
