@@ -31,6 +31,13 @@ inline QStringList List(const QString& condition, const QString& orderBy) {
     return lines;
 }
 
+inline QString Table() { return QStringLiteral("tHtManaItem"); }
+
+// The columns of Insert, in its order, for writes of many rows at once.
+inline QStringList InsertColumns() {
+    return {QStringLiteral("ManaType"), QStringLiteral("HtCode"), QStringLiteral("ManaCode"), QStringLiteral("Remark")};
+}
+
 inline QStringList Insert() {
     return {
         QStringLiteral("insert into tHtManaItem"),
