@@ -65,6 +65,7 @@ protected:
 
 private:
     bool check(std::vector<ScopeBatchRow>& Rows);
+    void failedCheck(const QString& Reason);
     void show(std::vector<ScopeBatchRow> Rows);
     void checkTarget(const QString& HtCode);
 
