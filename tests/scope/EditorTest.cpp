@@ -6,6 +6,7 @@
 #include "vcl/TButton.h"
 #include "vcl/TComboBox.h"
 #include "vcl/TDBEdit.h"
+#include "vcl/TLabel.h"
 
 #include <QApplication>
 #include <QTest>
@@ -22,6 +23,7 @@ TEST_P(EditorTest, AddOnANeverOpenedListSavesTwoItemsOfOneContractAndTypeAndCanc
     TfrmHtManaItem& window = OpenWindow();
     WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
         EXPECT_TRUE(window.qryManaItem->Active()) << "the list is opened first";
+        EXPECT_EQ(window.lblRecordCount->Caption(), QStringLiteral("记录数：5")) << "the new row is not counted";
         EXPECT_EQ(dialog.Caption(), QStringLiteral("增加合同经营范围"));
         EXPECT_TRUE(dialog.dedtHtCode->isEnabled());
         EXPECT_TRUE(dialog.bbtnHtCode->isEnabled());
@@ -50,6 +52,7 @@ TEST_P(EditorTest, AddOnANeverOpenedListSavesTwoItemsOfOneContractAndTypeAndCanc
         Enter(dialog.dedtRemark, QStringLiteral("第一条"));
         dialog.btnOk->click();
         EXPECT_TRUE(dialog.isVisible()) << "add mode stays open";
+        EXPECT_EQ(window.lblRecordCount->Caption(), QStringLiteral("记录数：6")) << "the saved row, not the follow-up";
         EXPECT_EQ(Field("HtCode"), QStringLiteral("HT0001")) << "a fresh row of the same contract";
         EXPECT_EQ(Field("ManaType"), QStringLiteral("0"));
         EXPECT_TRUE(Field("ManaCode").isEmpty());
@@ -232,6 +235,38 @@ TEST_P(EditorTest, TheCodePickerListsTheTypesTableAndEmptiesTheCodeWhenNothingIs
         dialog.btnClose->click();
     });
     EXPECT_TRUE(Boxes().Messages().isEmpty()) << Boxes().Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The "…" pickers are no tab stops: F4 or Alt+Down in the box beside one opens it.
+TEST_P(EditorTest, F4OrAltDownInTheContractOrCodeBoxOpensItsPicker) {
+    TfrmHtManaItem& window = OpenWindow();
+    WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        } keys[] = {{Qt::Key_F4, Qt::NoModifier}, {Qt::Key_Down, Qt::AltModifier}};
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        for (const auto& k : keys) {
+            StandinScript::Reset();
+            StandinScript::SetAnswer(QStringLiteral("xtShowSelectGrid"), QStringLiteral("1|HT0001"));
+            dialog.dedtHtCode->setFocus();
+            QTest::keyClick(dialog.dedtHtCode, k.key, k.modifiers);
+            EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGrid")).value(2),
+                      QStringLiteral("HtCode|HtName"));
+            EXPECT_EQ(Field("HtCode"), QStringLiteral("HT0001"));
+
+            StandinScript::Reset();
+            StandinScript::SetAnswer(QStringLiteral("xtShowSelectGrid"), QStringLiteral("1|0101"));
+            dialog.dedtCode->setFocus();
+            QTest::keyClick(dialog.dedtCode, k.key, k.modifiers);
+            EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGrid")).value(1),
+                      QStringLiteral("tBmDept"));
+            EXPECT_EQ(dialog.dedtCode->Text(), QStringLiteral("0101"));
+            EXPECT_EQ(QApplication::focusWidget(), dialog.dedtCode);
+        }
+        dialog.btnClose->click();
+    });
 }
 
 TEST_P(EditorTest, TheBoxesFilledByTheChecksAreReadOnlyWithDarkText) {
