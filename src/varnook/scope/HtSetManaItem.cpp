@@ -9,6 +9,7 @@
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
 #include "services/MessageBoxes.h"
+#include "services/OperatorState.h"
 #include "text/Exception.h"
 #include "vcl/PickerKeys.h"
 #include "vcl/TBitBtn.h"
@@ -241,6 +242,7 @@ void TfrmHtSetManaItem::btnOkClick(QObject*) {
             dedtHtCode->setFocus();
             return;
         }
+        CheckOperatorInForce();
         if (saveRow())
             Close();
     } catch (const Exception& e) {
