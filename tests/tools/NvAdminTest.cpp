@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <sodium.h>
 
 #include <algorithm>
@@ -386,6 +387,53 @@ TEST_P(NvAdminTest, GroupsMembersRightsAndDepartmentsWithoutSqlAndShowTellsWhatT
                          u"XT 收回功能权限"_s, u"XT 退出用户组"_s, u"XT 删除用户组"_s,   u"XT 收回部门权限"_s};
     expected.sort();
     EXPECT_EQ(log, expected);
+}
+
+// The program's role reads and writes the suite's rows and can change nothing else; an SQLite
+// file has no roles.
+TEST_P(NvAdminTest, GrantRoleGivesARoleTheSuitesRowsAndNothingElse) {
+    if (Backend() == u"sqlite"_s) {
+        const ToolResult refused = Admin({u"grant-role"_s, u"clerk"_s});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(refused.err.contains(u"has no roles"_s)) << refused.err.toStdString();
+        return;
+    }
+    const QString role = u"clerk_"_s + PgDatabase().right(12).toLower();
+    Exec(u"create role "_s + role + u" login password 'Clerk-pw-1'"_s);
+    const ToolResult bad = Admin({u"grant-role"_s, u"x\" to public; --"_s});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.err.contains(u"a role's name"_s)) << bad.err.toStdString();
+    const ToolResult granted = Admin({u"grant-role"_s, role});
+    ASSERT_EQ(granted.exitCode, 0) << granted.err.toStdString();
+    EXPECT_TRUE(
+        granted.out.contains(u"grant select, insert, update, delete on tHtManaItem to \""_s + role + u"\";\n"_s))
+        << granted.out.toStdString();
+    EXPECT_TRUE(granted.out.contains(u"grant select on vBmRemark to \""_s + role + u"\";\n"_s));
+
+    const QString name = u"role-"_s + PgDatabase();
+    {
+        QSqlDatabase clerk = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
+        clerk.setHostName(qEnvironmentVariable("NIVORAL_TEST_PG_HOST"));
+        clerk.setPort(qEnvironmentVariable("NIVORAL_TEST_PG_PORT", u"5432"_s).toInt());
+        clerk.setUserName(role);
+        clerk.setPassword(u"Clerk-pw-1"_s);
+        clerk.setDatabaseName(PgDatabase());
+        ASSERT_TRUE(clerk.open()) << clerk.lastError().text().toStdString();
+        QSqlQuery query(clerk);
+        for (const QString& allowed :
+             {u"insert into tHtText (TxtCode, TxtName) values ('0001', '范本')"_s,
+              u"update tHtText set TxtName = '新范本' where TxtCode = '0001'"_s, u"select * from vBmRemark"_s,
+              u"insert into tXtSysLog (LogDate, LogType) values ('2027-01-05', 'P')"_s,
+              u"delete from tHtText where TxtCode = '0001'"_s})
+            EXPECT_TRUE(query.exec(allowed)) << allowed.toStdString() << ": " << query.lastError().text().toStdString();
+        for (const QString& refused : {u"create table tXtMine (Code int)"_s, u"drop table tHtText"_s,
+                                       u"alter table tHtText add column Extra int"_s, u"truncate tXtSysLog"_s})
+            EXPECT_FALSE(query.exec(refused)) << refused.toStdString();
+        clerk.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    Exec(u"drop owned by "_s + role);
+    Exec(u"drop role "_s + role);
 }
 
 // The server lists each contract program by its operator's code (the name its connections

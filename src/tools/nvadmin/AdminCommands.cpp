@@ -4,6 +4,7 @@
 #include "PasswordInput.h"
 #include "RequiredColumns.h"
 #include "RightsCommands.h"
+#include "RoleGrants.h"
 
 #include "OperationLogRow.h"
 #include "PasswordHash.h"
@@ -76,6 +77,9 @@ int AdminCommands::Run() {
         break;
     case AdminOptions::Command::Sessions:
         Sessions();
+        break;
+    case AdminOptions::Command::GrantRole:
+        GrantRole();
         break;
     default:
         RightsCommands(database_, options_, out_, [this](const QString& position, const QString& content) {
@@ -238,6 +242,23 @@ void AdminCommands::Sessions() {
                 fields[2] += QLatin1Char(' ') + signedIn->name;
         out_ << fields.join(QLatin1Char('\t')) << '\n';
     }
+}
+
+void AdminCommands::GrantRole() {
+    if (database_.DriverName() != QLatin1String("postgresql"))
+        throw Exception(QStringLiteral("alias \"%1\" is an SQLite database file: it has no roles; who may use it is "
+                                       "the file's permissions")
+                            .arg(options_.Alias));
+    const SuiteSchema schema(database_.Driver().Name());
+    const QStringList statements = RoleGrants::Statements(schema, options_.Code);
+    SuiteTransaction transaction(database_);
+    for (const QString& statement : statements)
+        database_.Execute(statement, {});
+    Log(QStringLiteral("授予数据库角色权限"),
+        QStringLiteral("角色 %1：各表的查询、新增、修改、删除").arg(options_.Code));
+    transaction.Commit();
+    for (const QString& statement : statements)
+        out_ << statement << ";\n";
 }
 
 void AdminCommands::RequireStateColumns() const {

@@ -25,6 +25,7 @@ private:
     void Password();
     void SetForbidden(bool forbidden);
     void Sessions();
+    void GrantRole();
 
     // Changes need an operator table that has the columns for a disabled operator and a
     // forced password change.

@@ -39,6 +39,7 @@ const std::vector<CommandName>& Commands() {
         {"department-grant", AdminOptions::Command::DepartmentGrant, 2},
         {"department-revoke", AdminOptions::Command::DepartmentRevoke, 2},
         {"show", AdminOptions::Command::Show, 1},
+        {"grant-role", AdminOptions::Command::GrantRole, 1},
     };
     return commands;
 }
@@ -70,6 +71,9 @@ QString AdminOptions::Usage() {
         "  sessions                who is connected to the alias's PostgreSQL database: each\n"
         "                          contract program names its operator (\"nivoral 0002 王芳\"),\n"
         "                          the tools their own name\n"
+        "  grant-role ROLE         on PostgreSQL: give ROLE what the contract program needs and no\n"
+        "                          more (select, insert, update, delete on the suite's tables,\n"
+        "                          select on its views), and print the statements\n"
         "\n"
         "User groups, their function rights and the departments of each operator (on a suite\n"
         "database these may come from the suite's system administration as well):\n"

@@ -28,6 +28,7 @@ struct AdminOptions {
         DepartmentGrant,
         DepartmentRevoke,
         Show,
+        GrantRole,
     };
 
     QString Alias;
