@@ -47,7 +47,7 @@ bool PasswordChange::Required(const HostLogin& login) {
 void PasswordChange::Change(const HostLogin& login, const QString& oldPassword, const QString& newPassword,
                             const QString& confirmation) {
     if (oldPassword.isEmpty())
-        throw Exception(QStringLiteral("请输入原密码。"));
+        throw EOldPasswordRefused(QStringLiteral("请输入原密码。"));
     if (!PasswordHash::IsExact(newPassword))
         throw Exception(QStringLiteral("新") + OperatorCheck::InvalidPasswordText());
     if (PasswordHash::Length(newPassword) < PasswordHash::MinimumLength)
@@ -60,7 +60,9 @@ void PasswordChange::Change(const HostLogin& login, const QString& oldPassword, 
         OperatorCheck::Verify(login.dbAlias, login.dbPassword, login.operatorCode, oldPassword);
     } catch (const Exception& e) {
         if (e.Message == OperatorCheck::WrongCredentialsText())
-            throw Exception(QStringLiteral("原密码不正确。"));
+            throw EOldPasswordRefused(QStringLiteral("原密码不正确。"));
+        if (e.Message == OperatorCheck::InvalidPasswordText())
+            throw EOldPasswordRefused(QStringLiteral("原") + OperatorCheck::InvalidPasswordText());
         throw;
     }
 
