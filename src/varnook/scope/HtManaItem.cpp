@@ -17,6 +17,7 @@
 #include "services/DbConnections.h"
 #include "services/LoginBlock.h"
 #include "services/MessageBoxes.h"
+#include "services/OperatorState.h"
 #include "services/SysLog.h"
 #include "text/Exception.h"
 #include "vcl/TAction.h"
@@ -84,6 +85,8 @@ TfrmHtManaItem::TfrmHtManaItem(QObject* owner) : TfrmBaseB(owner) {
     ActRefresh = new TAction(aclBase, QStringLiteral("ActRefresh"));
     ActRefresh->SetCategory(QStringLiteral("Operate"));
     ActRefresh->SetCaption(QStringLiteral("刷新"));
+    // F5 refreshes, as a list does elsewhere on the desktop.
+    ActRefresh->SetShortCut(QKeySequence(Qt::Key_F5));
     ActRefresh->OnExecute = [this](QObject* Sender) { ActRefreshExecute(Sender); };
     tbtnRefresh = new TToolButton(ToolBar1, QStringLiteral("tbtnRefresh"));
     tbtnRefresh->SetAction(ActRefresh);
@@ -295,6 +298,7 @@ void TfrmHtManaItem::actDeleteExecute(QObject*) {
         return;
     const TBookmark row = qryManaItem->GetBookmark();
     try {
+        CheckOperatorInForce();
         qryManaItem->Delete();
         qryManaItem->ApplyUpdates();
     } catch (const Exception& e) {

@@ -6,6 +6,7 @@
 #include "scope/ScopeBatchCheck.h"
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
+#include "services/OperatorState.h"
 #include "text/Exception.h"
 
 #include <QSet>
@@ -57,6 +58,7 @@ void InsertAll(const QString& HtCode, const std::vector<ScopeBatchRow>& Rows) {
 }  // namespace
 
 ScopeBatchWriteResult ScopeBatchWrite::Run(const QString& HtCode, const std::vector<ScopeBatchRow>& Rows) {
+    CheckOperatorInForce();
     ScopeBatchWriteResult result;
     std::copy_if(Rows.begin(), Rows.end(), std::back_inserter(result.Added),
                  [](const ScopeBatchRow& row) { return row.Outcome == ScopeBatchOutcome::Add; });
