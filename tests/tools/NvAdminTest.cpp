@@ -473,7 +473,7 @@ TEST_P(NvAdminTest, GroupsMembersRightsAndDepartmentsWithoutSqlAndShowTellsWhatT
          {Refusal{{u"grant"_s, u"G01"_s, u"Ht01"_s, u"delete"_s, u"fly"_s}, u"there is no right \"fly\""_s},
           Refusal{{u"member-add"_s, u"0009"_s, u"G01"_s}, u"there is no operator 0009"_s},
           Refusal{{u"group-delete"_s, u"G01"_s}, u"still has members (0004)"_s},
-          Refusal{{u"department-grant"_s, u"0004"_s, u"03"_s}, u"no department in tBmDept"_s},
+          Refusal{{u"department-grant"_s, u"0004"_s, u"03"_s}, u"there is no department \"03\" in tBmDept"_s},
           Refusal{{u"group-add"_s, u"G01"_s, u"又一组"_s}, u"exists already"_s}}) {
         const ToolResult refused = Admin(refusal.arguments);
         EXPECT_EQ(refused.exitCode, 1) << refusal.arguments.join(u' ').toStdString();
