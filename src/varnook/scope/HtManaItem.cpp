@@ -1,6 +1,7 @@
 #include "scope/HtManaItem.h"
 
 #include "scope/HtBatchManaItem.h"
+#include "scope/HtCompareManaItem.h"
 #include "scope/HtCopyManaItem.h"
 #include "scope/HtSetManaItem.h"
 #include "scope/ScopeStatements.h"
@@ -100,12 +101,18 @@ TfrmHtManaItem::TfrmHtManaItem(QObject* owner) : TfrmBaseB(owner) {
     actCopyScope->SetCategory(QStringLiteral("Operate"));
     actCopyScope->SetCaption(QStringLiteral("复制经营范围(&Y)..."));
     actCopyScope->OnExecute = [this](QObject* Sender) { actCopyScopeExecute(Sender); };
+    actCompareScope = new TAction(aclBase, QStringLiteral("actCompareScope"));
+    actCompareScope->SetCategory(QStringLiteral("Operate"));
+    actCompareScope->SetCaption(QStringLiteral("对比经营范围(&M)..."));
+    actCompareScope->OnExecute = [this](QObject* Sender) { actCompareScopeExecute(Sender); };
     pmnNone4 = new TMenuItem(popBaseB, QStringLiteral("pmnNone4"));
     pmnNone4->SetSeparator();
     pmnBatchAdd = new TMenuItem(popBaseB, QStringLiteral("pmnBatchAdd"));
     pmnBatchAdd->SetAction(actBatchAdd);
     pmnCopyScope = new TMenuItem(popBaseB, QStringLiteral("pmnCopyScope"));
     pmnCopyScope->SetAction(actCopyScope);
+    pmnCompareScope = new TMenuItem(popBaseB, QStringLiteral("pmnCompareScope"));
+    pmnCompareScope->SetAction(actCompareScope);
 
     Panel1 = new TPanel(this, QStringLiteral("Panel1"));
     Panel1->setFixedHeight(20);
@@ -347,6 +354,14 @@ void TfrmHtManaItem::actCopyScopeExecute(QObject*) {
     const bool onRow = qryManaItem->Active() && !qryManaItem->IsEmpty();
     const QString source = onRow ? qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString() : QString();
     runBatchDialog(TForm::Create<TfrmHtCopyManaItem>(Application(), Caption(), source));
+}
+
+void TfrmHtManaItem::actCompareScopeExecute(QObject*) {
+    const bool onRow = qryManaItem->Active() && !qryManaItem->IsEmpty();
+    const QString first = onRow ? qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString() : QString();
+    auto* dialog = TForm::Create<TfrmHtCompareManaItem>(Application(), Caption(), first);
+    const auto release = qScopeGuard([dialog] { dialog->Free(); });
+    dialog->ShowModal();
 }
 
 void TfrmHtManaItem::runBatchDialog(ScopeBatchForm* Dialog) {

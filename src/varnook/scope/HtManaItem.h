@@ -57,9 +57,11 @@ public:
     // The bulk work, on the pop-up menu after its standard items.
     TAction* actBatchAdd;
     TAction* actCopyScope;
+    TAction* actCompareScope;
     TMenuItem* pmnNone4;
     TMenuItem* pmnBatchAdd;
     TMenuItem* pmnCopyScope;
+    TMenuItem* pmnCompareScope;
 
 protected:
     void FormCreate() override;
@@ -83,6 +85,7 @@ protected:
     void ActRefreshExecute(QObject* Sender);
     void actBatchAddExecute(QObject* Sender);
     void actCopyScopeExecute(QObject* Sender);
+    void actCompareScopeExecute(QObject* Sender);
     void dgrdHeadSortMarkingChanged(QObject* Sender);
 
     void dsManaItemDataChange(TField* Field);
@@ -96,6 +99,8 @@ private:
     void defineColumns();
     void defineUpdateSQL();
     bool isRowBeingEdited(const TQuery& Found) const;
+    // Tells the open editor the other contracts that cover the item just entered.
+    void showOthers(const QString& ManaType, const QString& ManaCode);
     // The title of FOrderBy's first column shows its direction; no mark for the standard order.
     void markSortColumn();
     // Runs a bulk dialog; after a write the list is opened again with its condition and order,

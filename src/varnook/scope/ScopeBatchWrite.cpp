@@ -1,8 +1,9 @@
 #include "scope/ScopeBatchWrite.h"
 
 #include "SuiteTransaction.h"
+#include "db/DbBulkInsert.h"
+#include "db/DbDriver.h"
 #include "db/TDatabase.h"
-#include "db/TQuery.h"
 #include "scope/ScopeBatchCheck.h"
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
@@ -38,21 +39,13 @@ TDatabase& StatementsDatabase() {
     return *database;
 }
 
-void InsertAll(const QString& HtCode, const std::vector<ScopeBatchRow>& Rows) {
-    const auto query = std::make_unique<TQuery>();
-    query->SetDatabaseName(dbMain()->DatabaseName());
-    query->SQL() = ScopeStatements::Insert();
-    query->ParamByName(QStringLiteral("HtCode")).SetAsString(HtCode);
-    for (const ScopeBatchRow& row : Rows) {
-        query->ParamByName(QStringLiteral("ManaType")).SetAsString(row.ManaType);
-        query->ParamByName(QStringLiteral("ManaCode")).SetAsString(row.Code);
-        TParam& remark = query->ParamByName(QStringLiteral("Remark"));
-        if (row.Remark.isEmpty())
-            remark.Clear();
-        else
-            remark.SetAsString(row.Remark);
-        query->ExecSQL();
-    }
+// All rows through the backend's bulk insert: a few statements instead of one per row.
+void InsertAll(TDatabase& database, const QString& HtCode, const std::vector<ScopeBatchRow>& Rows) {
+    const auto insert =
+        database.Driver().CreateBulkInsert(database, ScopeStatements::Table(), ScopeStatements::InsertColumns());
+    for (const ScopeBatchRow& row : Rows)
+        insert->Add({row.ManaType, HtCode, row.Code, row.Remark.isEmpty() ? QString() : row.Remark});
+    insert->Finish();
 }
 
 }  // namespace
@@ -65,9 +58,10 @@ ScopeBatchWriteResult ScopeBatchWrite::Run(const QString& HtCode, const std::vec
     // Each retry follows rows that another user committed meanwhile; there are only so many.
     for (int attempt = 0;; ++attempt) {
         try {
-            SuiteTransaction transaction(StatementsDatabase());
+            TDatabase& database = StatementsDatabase();
+            SuiteTransaction transaction(database);
             SetStoredAside(HtCode, result.Added, result.AlreadyThere);
-            InsertAll(HtCode, result.Added);
+            InsertAll(database, HtCode, result.Added);
             transaction.Commit();
             return result;
         } catch (const Exception& e) {

@@ -31,6 +31,13 @@ inline QStringList List(const QString& condition, const QString& orderBy) {
     return lines;
 }
 
+inline QString Table() { return QStringLiteral("tHtManaItem"); }
+
+// The columns of Insert, in its order, for writes of many rows at once.
+inline QStringList InsertColumns() {
+    return {QStringLiteral("ManaType"), QStringLiteral("HtCode"), QStringLiteral("ManaCode"), QStringLiteral("Remark")};
+}
+
 inline QStringList Insert() {
     return {
         QStringLiteral("insert into tHtManaItem"),
@@ -142,6 +149,115 @@ inline QStringList ContractItems() {
         QStringLiteral("  From tHtManaItem"),
         QStringLiteral("  Where HtCode=:HtCode"),
         QStringLiteral("  Order by ManaType,ManaCode"),
+    };
+}
+
+// The scope rows whose codes, without trailing blanks, are among Count codes (bound as
+// :p_ManaCode0 to :p_ManaCodeN), with their contracts: of the type :ManaType or, for goods,
+// of every type that is no department, category or brand; with InForceOnly of contracts in
+// force only.
+inline QStringList Covering(bool goods, bool inForceOnly, int count) {
+    QStringList lines{
+        QStringLiteral("Select M.ManaType,M.HtCode,M.ManaCode,M.Remark,H.HtName,H.DepCode,H.HtStatus,H.SupCode,"),
+        QStringLiteral("SupName=(select SupName from tHtSupplier S where S.SupCode=H.SupCode)"),
+        QStringLiteral("  From tHtManaItem M,tHtContract H"),
+        QStringLiteral("  Where M.HtCode=H.HtCode"),
+        goods ? QStringLiteral("    and M.ManaType not in ('0','1','2')")
+              : QStringLiteral("    and M.ManaType=:ManaType"),
+        QStringLiteral("    and rtrim(M.ManaCode) in (") + CodeList(QStringLiteral("p_ManaCode"), count)
+            + QLatin1Char(')'),
+    };
+    if (inForceOnly)
+        lines << QStringLiteral("    and H.HtStatus in ('0','1','2')");
+    lines << QStringLiteral("  Order by M.HtCode,M.ManaCode");
+    return lines;
+}
+
+// The coverage lookup's list: the scope rows whose codes are among Count codes, as Covering
+// finds them, with their contracts and suppliers, in OrderBy (empty: by contract and code).
+inline QStringList CoverList(bool goods, bool inForceOnly, int count, const QString& orderBy) {
+    QStringList lines{
+        QStringLiteral("Select H.HtCode HtCode,H.HtName HtName,H.SupCode SupCode,"),
+        QStringLiteral("SupName=(select SupName from tHtSupplier S where S.SupCode=H.SupCode),"),
+        QStringLiteral("H.HtStatus HtStatus,H.DepCode DepCode,M.ManaType ManaType,M.ManaCode ManaCode,M.Remark Remark"),
+        QStringLiteral("  From tHtManaItem M,tHtContract H"),
+        QStringLiteral("  Where M.HtCode=H.HtCode"),
+        goods ? QStringLiteral("    and M.ManaType not in ('0','1','2')")
+              : QStringLiteral("    and M.ManaType=:ManaType"),
+        QStringLiteral("    and rtrim(M.ManaCode) in (") + CodeList(QStringLiteral("p_ManaCode"), count)
+            + QLatin1Char(')'),
+    };
+    if (inForceOnly)
+        lines << QStringLiteral("    and H.HtStatus in ('0','1','2')");
+    lines << (orderBy.isEmpty() ? QStringLiteral("  Order by HtCode,ManaCode")
+                                : QStringLiteral("  Order by ") + orderBy);
+    return lines;
+}
+
+// Two contracts' scope items side by side: every item of contract A with B's remark for the
+// same item and whether B has it (InB 1 or 0), then the items only B has (InB -1), with the
+// names the list shows, by type and code.
+inline QStringList Compare() {
+    const QString name = QStringLiteral("ManaName =Case M.ManaType "
+                                        "when '0' then ( select DepName from tBmDept where DepCode=M.ManaCode) "
+                                        "when '1' then ( select ClsName from tBmClass where ClsCode=M.ManaCode) "
+                                        "when '2' then ( select BrandName from tBmBrand where BrandCode=M.ManaCode) "
+                                        "else  ( select PluName from tXtPlu where PluCode=M.ManaCode) "
+                                        "end,");
+    const QString same = QStringLiteral("N.ManaType=M.ManaType and rtrim(N.ManaCode)=rtrim(M.ManaCode)");
+    return {
+        QStringLiteral("Select M.ManaType ManaType,M.ManaCode ManaCode,") + name,
+        QStringLiteral("M.Remark RemarkA,RemarkB=(select N.Remark from tHtManaItem N where N.HtCode=:HtCodeB and ")
+            + same + QStringLiteral("),"),
+        QStringLiteral("InB=(select count(*) from tHtManaItem N where N.HtCode=:HtCodeB and ") + same
+            + QStringLiteral(")"),
+        QStringLiteral("  From tHtManaItem M"),
+        QStringLiteral("  Where M.HtCode=:HtCodeA"),
+        QStringLiteral("union all"),
+        QStringLiteral("Select M.ManaType,M.ManaCode,") + name,
+        QStringLiteral("null,M.Remark,-1"),
+        QStringLiteral("  From tHtManaItem M"),
+        QStringLiteral("  Where M.HtCode=:HtCodeB"),
+        QStringLiteral("    and not exists (select * from tHtManaItem N where N.HtCode=:HtCodeA and ") + same
+            + QStringLiteral(")"),
+        QStringLiteral("  Order by 1,2"),
+    };
+}
+
+// The scope rows of the contracts in force, of the type :ManaType or, for goods, of every type
+// that is no department, category or brand, with their contracts and suppliers.
+inline QStringList InForceRows(bool goods) {
+    return {
+        QStringLiteral("Select M.ManaType,M.HtCode,M.ManaCode,M.Remark,H.HtName,H.DepCode,H.HtStatus,H.SupCode,"),
+        QStringLiteral("SupName=(select SupName from tHtSupplier S where S.SupCode=H.SupCode)"),
+        QStringLiteral("  From tHtManaItem M,tHtContract H"),
+        QStringLiteral("  Where M.HtCode=H.HtCode"),
+        goods ? QStringLiteral("    and M.ManaType not in ('0','1','2')")
+              : QStringLiteral("    and M.ManaType=:ManaType"),
+        QStringLiteral("    and H.HtStatus in ('0','1','2')"),
+    };
+}
+
+// Every code of a scope type's table with its name; only the fixed names of the scope-type
+// table enter the statement.
+inline QStringList TableCodes(const QString& codeField, const QString& nameField, const QString& table) {
+    return {
+        QStringLiteral("Select ") + codeField + QStringLiteral(" as ManaCode,") + nameField
+            + QStringLiteral(" as ManaName"),
+        QStringLiteral("  From ") + table,
+        QStringLiteral("  Order by ") + codeField,
+    };
+}
+
+// The contracts in force that have no scope item at all.
+inline QStringList ContractsWithoutScope() {
+    return {
+        QStringLiteral("Select H.HtCode,H.HtName,H.DepCode,H.SupCode,"),
+        QStringLiteral("SupName=(select SupName from tHtSupplier S where S.SupCode=H.SupCode)"),
+        QStringLiteral("  From tHtContract H"),
+        QStringLiteral("  Where H.HtStatus in ('0','1','2')"),
+        QStringLiteral("    and not exists (select HtCode from tHtManaItem M where M.HtCode=H.HtCode)"),
+        QStringLiteral("  Order by H.HtCode"),
     };
 }
 
