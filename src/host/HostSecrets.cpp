@@ -1,5 +1,9 @@
 #include "HostSecrets.h"
 
+#include "PasswordHash.h"
+
+#include "text/Exception.h"
+
 #include <QByteArray>
 
 #include <cstdlib>
@@ -58,5 +62,9 @@ void HostSecrets::ProtectProcess() {
 QString HostSecrets::TakeOperatorPassword() {
     const QByteArray descriptor = takeVariable(kDescriptorVariable);
     const QByteArray fromEnvironment = takeVariable(kPasswordVariable);
-    return QString::fromUtf8(descriptor.isEmpty() ? fromEnvironment : readDescriptor(descriptor));
+    const auto password = PasswordHash::FromUtf8(descriptor.isEmpty() ? fromEnvironment : readDescriptor(descriptor));
+    if (!password)
+        throw Exception(QStringLiteral("%1 给出的密码不是有效的 UTF-8 文字。")
+                            .arg(QLatin1String(descriptor.isEmpty() ? kPasswordVariable : kDescriptorVariable)));
+    return *password;
 }

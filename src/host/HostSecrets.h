@@ -13,7 +13,8 @@ void ProtectProcess();
 // NIVORAL_OPERATOR_PASSWORD_FD names (up to the first line end; the descriptor is closed),
 // else taken from NIVORAL_OPERATOR_PASSWORD. Both variables are removed, and the password's
 // bytes in the environment the program was started with are overwritten, so neither a
-// program started from here nor a look at /proc/<pid>/environ finds it.
+// program started from here nor a look at /proc/<pid>/environ finds it. Raises Exception
+// when the bytes are no valid UTF-8 (after the variables are gone).
 QString TakeOperatorPassword();
 
 }  // namespace HostSecrets

@@ -1,5 +1,7 @@
 #include "OperatorCheck.h"
 
+#include "PasswordHash.h"
+
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParam.h"
@@ -21,6 +23,8 @@ constexpr char kNoOperatorHash[] =
     "$argon2id$v=19$m=65536,t=2,p=1$WCtZYLzk+pZo/pZ52F5aaQ$QUKyykFinbE6ZgVTIfCBjofqFrAe3AXx+B2hhpyyIpg";
 
 bool PasswordMatches(const QString& hash, const QString& password) {
+    if (!PasswordHash::IsExact(password))
+        throw Exception(OperatorCheck::InvalidPasswordText());
     if (sodium_init() < 0)
         throw Exception(QStringLiteral("密码校验库无法启动"));
     const QByteArray stored = hash.trimmed().toLatin1();
@@ -41,6 +45,8 @@ bool Disabled(const TQuery& query) {
 }  // namespace
 
 QString OperatorCheck::UnknownOperatorHash() { return QString::fromLatin1(kNoOperatorHash); }
+
+QString OperatorCheck::InvalidPasswordText() { return QStringLiteral("密码中有无法识别的字符，请重新输入。"); }
 
 QString OperatorCheck::WrongCredentialsText() { return QStringLiteral("操作员代码或密码不正确。"); }
 

@@ -14,11 +14,13 @@ struct SignedInOperator {
 namespace OperatorCheck {
 
 // Raises Exception with the text the sign-in dialog shows: the database cannot be reached
-// (the database layer's own words), or the code or the password is wrong, or the
-// operator is disabled.
+// (the database layer's own words), or the password holds a broken character, or the code
+// or the password is wrong, or the operator is disabled.
 SignedInOperator Verify(const QString& alias, const QString& dbPassword, const QString& operatorCode,
                         const QString& operatorPassword);
 
+// Said for a password that holds a broken character (a lone surrogate), before any hash is checked.
+QString InvalidPasswordText();
 // Said alike for an unknown code and a wrong password, so the answer tells no one which codes exist.
 QString WrongCredentialsText();
 // The hash an unknown code's password is checked against, so that its answer takes as long.

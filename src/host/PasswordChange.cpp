@@ -48,7 +48,9 @@ void PasswordChange::Change(const HostLogin& login, const QString& oldPassword, 
                             const QString& confirmation) {
     if (oldPassword.isEmpty())
         throw EOldPasswordRefused(QStringLiteral("请输入原密码。"));
-    if (newPassword.size() < PasswordHash::MinimumLength)
+    if (!PasswordHash::IsExact(newPassword))
+        throw Exception(QStringLiteral("新") + OperatorCheck::InvalidPasswordText());
+    if (PasswordHash::Length(newPassword) < PasswordHash::MinimumLength)
         throw Exception(QStringLiteral("新密码至少需要 %1 个字符。").arg(PasswordHash::MinimumLength));
     if (newPassword != confirmation)
         throw Exception(QStringLiteral("两次输入的新密码不一致。"));
@@ -59,6 +61,8 @@ void PasswordChange::Change(const HostLogin& login, const QString& oldPassword, 
     } catch (const Exception& e) {
         if (e.Message == OperatorCheck::WrongCredentialsText())
             throw EOldPasswordRefused(QStringLiteral("原密码不正确。"));
+        if (e.Message == OperatorCheck::InvalidPasswordText())
+            throw EOldPasswordRefused(QStringLiteral("原") + OperatorCheck::InvalidPasswordText());
         throw;
     }
 

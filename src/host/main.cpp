@@ -6,6 +6,7 @@
 #include "LoginDialog.h"
 #include "MainFrame.h"
 #include "PasswordDialog.h"
+#include "ScreenPlatform.h"
 #include "SignIn.h"
 #include "SignalExit.h"
 
@@ -51,9 +52,9 @@ MessagePresenter ScriptedPresenter(bool& failed) {
 // sign-in.
 std::optional<HostLogin> SignInWithoutDialog(TApplication& app, const HostOptions& options, bool scripted,
                                              QString& typed) {
-    const LoginRequest request{options.alias, options.operatorCode, HostSecrets::TakeOperatorPassword(), QString(),
-                               options.inputMethodName};
     try {
+        const LoginRequest request{options.alias, options.operatorCode, HostSecrets::TakeOperatorPassword(), QString(),
+                                   options.inputMethodName};
         HostLogin login = SignIn::Check(request);
         typed = request.operatorPassword;
         return login;
@@ -102,6 +103,12 @@ int main(int argc, char** argv) {
             options.info == HostOptions::Info::Help ? HostOptions::HelpText() : HostOptions::VersionText();
         std::fputs(text.toUtf8().constData(), stdout);
         return 0;
+    }
+
+    const QString served = ScreenPlatform::NetworkServed(qEnvironmentVariable("QT_QPA_PLATFORM"));
+    if (!served.isEmpty()) {
+        PrintError(ScreenPlatform::RefusalText(served));
+        return 2;
     }
 
     QApplication qapp(argc, argv);

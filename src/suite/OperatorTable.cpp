@@ -75,13 +75,26 @@ bool OperatorTable::GroupExists(const QString& groupCode) const {
                 .isEmpty();
 }
 
-bool OperatorTable::DepartmentCovered(const QString& grant) const {
+bool OperatorTable::DepartmentExists(const QString& code) const {
+    return !Codes(QStringLiteral("select DepCode from tBmDept where DepCode = :Code"), QStringLiteral("Code"), code)
+                .isEmpty();
+}
+
+QList<QPair<QString, QString>> OperatorTable::PatternGrants() const {
+    QList<QPair<QString, QString>> grants;
+    if (!SuiteSchema::Columns(database_, QStringLiteral("tXtRightDept")))
+        return grants;
     TQuery query;
     query.SetDatabaseName(database_.DatabaseName());
-    query.SQL() << QStringLiteral("select count(*) from tBmDept where DepCode like ltrim(rtrim(:DepCode)) + \"%\"");
-    query.ParamByName(QStringLiteral("DepCode")).SetAsString(grant);
+    query.SQL() << QStringLiteral("select UserCode, DepCode from tXtRightDept order by UserCode, DepCode");
     query.Open();
-    return query.Fields(0).AsInteger() > 0;
+    // Looked for here rather than with LIKE, whose own escapes differ between the backends.
+    for (; !query.Eof(); query.Next()) {
+        const QString department = query.Fields(1).AsString().trimmed();
+        if (department.contains(QLatin1Char('%')) || department.contains(QLatin1Char('_')))
+            grants.append({query.Fields(0).AsString().trimmed(), department});
+    }
+    return grants;
 }
 
 void OperatorTable::Insert(const OperatorRow& row, const QString& passHash) const {

@@ -35,8 +35,12 @@ public:
     QList<OperatorRow> List() const;
     OperatorRow WithGrants(OperatorRow row) const;
     bool GroupExists(const QString& groupCode) const;
-    // True when some department's code begins with the grant, as a grant covers them.
-    bool DepartmentCovered(const QString& grant) const;
+    // True when a department has exactly this code.
+    bool DepartmentExists(const QString& code) const;
+    // The stored department grants (rights user code, department) that hold % or _: the
+    // rights check matches a grant as the start of a code with LIKE, so these reach other
+    // departments. Empty when there is no grant table.
+    QList<QPair<QString, QString>> PatternGrants() const;
 
     // The operator, then the memberships and grants the rights user code lacks.
     void Insert(const OperatorRow& row, const QString& passHash) const;

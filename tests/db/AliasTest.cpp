@@ -6,6 +6,7 @@
 #include "text/Exception.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -105,6 +106,45 @@ TEST(AliasFileTest, AnAliasFileThatIsNoRegularFileIsRefusedAtOnce) {
             ADD_FAILURE() << "no error raised";
         } catch (const EDatabaseError& e) {
             EXPECT_EQ(e.Message, QStringLiteral("别名文件“%1”不是普通文件，无法读取").arg(path));
+        }
+    }
+    qputenv("NIVORAL_ALIASES", previous);
+}
+
+// A port is a number from 1 to 65535 or not given at all; anything else would connect to the
+// default port instead, and is refused with the file and the line that wrote it.
+TEST(AliasFileTest, APortThatIsNoPortIsRefusedWithTheFileAndTheLine) {
+    QTemporaryDir dir;
+    const struct {
+        const char* port;
+        int line;  // 0: the alias is taken with this port
+        int taken;
+    } cases[] = {
+        {"abc", 4, 0},   {"0", 4, 0},           {"65536", 4, 0}, {"-1", 4, 0},      {"5432x", 4, 0},
+        {"+5432", 4, 0}, {"99999999999", 4, 0}, {"1,2", 4, 0},   {"5433", 0, 5433}, {" 65535 ", 0, 65535},
+        {"", 0, 0},
+    };
+    const QByteArray previous = qgetenv("NIVORAL_ALIASES");
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        // A file of its own each time: QSettings keeps what it read of a path.
+        const QString path = dir.filePath(QStringLiteral("aliases%1.ini").arg(++number));
+        qputenv("NIVORAL_ALIASES", QFile::encodeName(path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("[Other]\nport=abc\n[Shop]\nport=") + c.port
+                   + "\ndriver=postgresql\nhost=localhost\ndatabase=shop\n");
+        file.close();
+        try {
+            const DbAlias alias = DbAlias::Lookup(QStringLiteral("shop"));
+            EXPECT_EQ(c.line, 0) << "taken";
+            EXPECT_EQ(alias.Port, c.taken);
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message,
+                      QStringLiteral("数据库别名“Shop”的端口“%1”不是 1 到 65535 之间的数字：别名文件 %2 第 %3 行")
+                          .arg(QString::fromLatin1(c.port).trimmed(), path)
+                          .arg(c.line));
         }
     }
     qputenv("NIVORAL_ALIASES", previous);

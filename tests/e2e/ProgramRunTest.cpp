@@ -230,6 +230,23 @@ TEST_F(ProgramRunTest, BadSignInsEndWithTheirMessageAndNoBlock) {
 }
 
 // A terminal without a display: the help and the version are there all the same.
+// Qt's vnc platform would serve the signed-in session on every interface without a password.
+TEST_F(ProgramRunTest, APlatformThatServesTheScreenToTheNetworkIsRefusedBeforeTheSignIn) {
+    QProcess program;
+    QProcessEnvironment environment = Environment(DemoDatabase::OperatorPassword(QStringLiteral("0001")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:port=0"));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(home.path());
+    program.start(QStringLiteral(NV_HOST_PATH), Demo(QStringLiteral("scope"), home.filePath(QStringLiteral("x.png"))));
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 2);
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("界面平台“vnc”")) && errors.contains(QStringLiteral("TigerVNC")))
+        << errors.toStdString();
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("x.png"))));
+}
+
 TEST_F(ProgramRunTest, HelpAndVersionNeedNoDisplay) {
     for (const QString& option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
         QProcess program;

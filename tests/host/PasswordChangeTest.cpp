@@ -109,6 +109,16 @@ TEST_P(PasswordChangeTest, ANewPasswordIsRefusedUnlessItKeepsTheRulesAndTheOldOn
                       QStringLiteral("中文密码也一样可以")),
               QString());
     EXPECT_TRUE(SignsIn(QStringLiteral("中文密码也一样可以")));
+
+    // Characters are counted as a person counts them, and a broken one is never hashed.
+    const QString four = QStringLiteral("😀😀😀😀");
+    EXPECT_EQ(Refusal(QStringLiteral("中文密码也一样可以"), four, four), QStringLiteral("新密码至少需要 8 个字符。"));
+    const QString broken = QStringLiteral("New-pass") + QChar(0xD800);
+    EXPECT_EQ(Refusal(QStringLiteral("中文密码也一样可以"), broken, broken),
+              QStringLiteral("新密码中有无法识别的字符，请重新输入。"));
+    const QString eight = four + four;
+    EXPECT_EQ(Refusal(QStringLiteral("中文密码也一样可以"), eight, eight), QString());
+    EXPECT_TRUE(SignsIn(eight));
 }
 
 TEST_P(PasswordChangeTest, TheMenuChangesTheOperatorsOwnPasswordAndLogsIt) {

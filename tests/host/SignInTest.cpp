@@ -98,6 +98,19 @@ TEST_P(SignInTest, AWrongPasswordAndAnUnknownOperatorGetTheSameAnswer) {
     EXPECT_EQ(Refusal(Request(QStringLiteral("'or'1"), QStringLiteral("x"))), OperatorCheck::WrongCredentialsText());
 }
 
+// A lone surrogate has no UTF-8 of its own: hashed, it would be another character, and a
+// password with "?" in its place would open the same account.
+TEST_P(SignInTest, APasswordWithABrokenCharacterIsRefusedBeforeAnyHashIsChecked) {
+    OperatorRows::Add(Db(), QStringLiteral("0002"), QStringLiteral("出纳"), QStringLiteral("R01"),
+                      QStringLiteral("Pass-????"));
+    const QChar lone(0xD800);
+    const QString broken = QStringLiteral("Pass-") + lone + lone + lone + lone;
+    EXPECT_EQ(Refusal(Request(QStringLiteral("0002"), broken)), OperatorCheck::InvalidPasswordText());
+    EXPECT_EQ(Refusal(Request(QStringLiteral("0009"), broken)), OperatorCheck::InvalidPasswordText())
+        << "said alike for a code that does not exist";
+    EXPECT_EQ(Refusal(Request(QStringLiteral("0002"), QStringLiteral("Pass-????"))), QString());
+}
+
 // An unknown code is answered after a check as costly as a real one: a hash of the demo's cost
 // that no password opens.
 TEST(UnknownOperatorTest, TheCodeIsCheckedAgainstAHashAsCostlyAsTheOperatorsAndOpenToNoOne) {

@@ -224,7 +224,9 @@ TEST_P(ScopeRaceTest, BothUsersSaveTheSameItemAtOnceAndExactlyOneRowResults) {
         thisUserLost = !Boxes().Messages().isEmpty();
         if (thisUserLost) {
             EXPECT_EQ(Boxes().Messages().size(), 1);
-            EXPECT_TRUE(SaysDuplicate(Boxes().Last().text)) << Boxes().Last().text.toStdString();
+            EXPECT_EQ(Boxes().Last().text,
+                      QStringLiteral("其他用户刚刚增加了相同的项目，输入信息重复,请重新录入或选择"))
+                << "the suite's words, not the database's";
             EXPECT_EQ(EditedRow(), QStringLiteral("HT0001/0/0101/甲的")) << "the input is kept";
             EXPECT_TRUE(window.qryManaItem->UpdatesPending());
         } else {

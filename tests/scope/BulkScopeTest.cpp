@@ -9,6 +9,7 @@
 #include "scope/HtCopyManaItem.h"
 #include "scope/ScopeBatchCheck.h"
 #include "scope/ScopeBatchWrite.h"
+#include "scope/ScopeImport.h"
 #include "text/Exception.h"
 #include "vcl/TAction.h"
 #include "vcl/TBitBtn.h"
@@ -456,6 +457,31 @@ TEST_P(BulkScopeTest, PastedAndImportedRowsJoinThePreview) {
         EXPECT_EQ(dialog.grdPreview->item(0, 4)->text(), QStringLiteral("牙膏备注"));
         EXPECT_EQ(dialog.grdPreview->item(2, 0)->text(), QStringLiteral("2")) << "the line of the file";
     });
+}
+
+// Pasted cells far past the columns' widths are cut as they are read and told too long; a
+// lone surrogate is shown and stored as the same replacement character.
+TEST_P(BulkScopeTest, LongAndBrokenPastedTextIsShownAsItIsStored) {
+    const QString longCode = QString(1000000, QLatin1Char('7'));
+    const QString longRemark = QString(1000000, QChar(u'备'));
+    const QString cut = QString(ScopeImportCellChars, QLatin1Char('7')) + QChar(0x2026);
+    TfrmHtManaItem& window = OpenWindow();
+    WithDialog<TfrmHtBatchManaItem>(window.actBatchAdd, "TfrmHtBatchManaItem", [&](TfrmHtBatchManaItem& dialog) {
+        EnterContract(dialog, QStringLiteral("HT0001"));
+        QGuiApplication::clipboard()->setText(longCode + QStringLiteral("\t\r\nP001\t") + longRemark
+                                              + QStringLiteral("\r\nP002\t牙") + QChar(0xDC00)
+                                              + QStringLiteral("刷\r\n"));
+        dialog.btnPaste->click();
+        EXPECT_EQ(Outcomes(dialog), (QStringList{cut + QStringLiteral("=编码太长"), QStringLiteral("P001=备注太长"),
+                                                 QStringLiteral("P002=将增加/牙刷")}));
+        EXPECT_EQ(dialog.grdPreview->item(1, 4)->text(), QString(ScopeImportCellChars, QChar(u'备')) + QChar(0x2026));
+        EXPECT_EQ(dialog.grdPreview->item(2, 4)->text(), QStringLiteral("牙\uFFFD刷"));
+        Boxes().Clear();
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(Boxes().Texts(), QStringList{QStringLiteral("已增加 1 条经营范围。")});
+    EXPECT_EQ(Db().Column(QStringLiteral("select Remark from tHtManaItem where HtCode='HT0001' and ManaCode='P002'")),
+              QStringList{QStringLiteral("牙\uFFFD刷")});
 }
 
 // A long batch shows its progress, and cancelling it leaves the input as it was.

@@ -1,5 +1,7 @@
 #include "StandinScopeTest.h"
 
+#include "db/RowValues.h"
+#include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "vcl/TAction.h"
 #include "vcl/TBitBtn.h"
@@ -142,6 +144,50 @@ TEST_P(EditorTest, AWriteTheServerRefusesLeavesTheRowOpenForCorrection) {
     EXPECT_EQ(Db().Column(QStringLiteral("select Remark from tHtManaItem where HtCode='HT0001' and ManaCode='P002'")),
               QStringList{QStringLiteral("改好了")});
     EXPECT_FALSE(window.qryManaItem->UpdatesPending());
+}
+
+// Another user's editor may add the same item after this one's test at OK: the user reads it
+// in the suite's words, and the input stays for a change. A trigger plays the other user,
+// adding the row just before this one's insert; its body is one statement with semicolons in
+// it, which only the connection itself runs.
+TEST_P(EditorTest, AnItemAddedMeanwhileByAnotherUserIsToldAndTheInputStays) {
+    const auto exec = [this](const QString& sql) { Db().Database().Execute(sql, RowValues{}); };
+    if (BackendName() == QLatin1String("sqlite")) {
+        exec(QStringLiteral("create trigger other_user before insert on tHtManaItem when new.Remark = '同时录入'"
+                            " begin insert into tHtManaItem (HtCode, ManaType, ManaCode, Remark)"
+                            " values (new.HtCode, new.ManaType, new.ManaCode, '另一位'); end"));
+    } else {
+        exec(QStringLiteral("create function other_user() returns trigger language plpgsql as $$ begin"
+                            " if new.Remark = '同时录入' and pg_trigger_depth() = 1 then"
+                            " insert into tHtManaItem (HtCode, ManaType, ManaCode, Remark)"
+                            " values (new.HtCode, new.ManaType, new.ManaCode, '另一位'); end if;"
+                            " return new; end $$"));
+        exec(QStringLiteral("create trigger other_user before insert on tHtManaItem"
+                            " for each row execute function other_user()"));
+    }
+    TfrmHtManaItem& window = OpenWindow();
+    WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
+        Enter(dialog.dedtHtCode, QStringLiteral("HT0001"));
+        Choose(dialog.cboManaType, 3);
+        Enter(dialog.dedtCode, QStringLiteral("P002"));
+        Enter(dialog.dedtRemark, QStringLiteral("同时录入"));
+        Boxes().Clear();
+        dialog.btnOk->click();
+        ASSERT_EQ(Boxes().Texts(),
+                  QStringList{QStringLiteral("其他用户刚刚增加了相同的项目，输入信息重复,请重新录入或选择")});
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.dedtCode->Text(), QStringLiteral("P002"));
+        EXPECT_EQ(dialog.dedtRemark->Text(), QStringLiteral("同时录入"));
+
+        Enter(dialog.dedtCode, QStringLiteral("P001"));
+        Enter(dialog.dedtRemark, QStringLiteral("改好了"));
+        Boxes().Clear();
+        dialog.btnOk->click();
+        EXPECT_TRUE(Boxes().Texts().isEmpty()) << Boxes().Texts().join(QLatin1Char(' ')).toStdString();
+        dialog.btnClose->click();
+    });
+    EXPECT_EQ(Db().Column(QStringLiteral("select Remark from tHtManaItem where HtCode='HT0001' and ManaCode='P001'")),
+              QStringList{QStringLiteral("改好了")});
 }
 
 TEST_P(EditorTest, ATypeSwitchedAfterTheCodeCheckIsCaughtAtOk) {

@@ -98,6 +98,17 @@ TEST(ScopeClipboard, TheRowLimitHoldsAfterTheTitles) {
               QStringLiteral("导入的编码超过100000行，请分批导入！"));
 }
 
+// No file encoding can carry a lone surrogate, and the database would store another character
+// for it: it is kept as the replacement character the preview shows. A pair stays whole.
+TEST(ScopeClipboard, ALoneSurrogateBecomesTheCharacterThePreviewShows) {
+    const QChar high(0xD83D), low(0xDE00);
+    const QString text = QStringLiteral("A01\t备") + high + QStringLiteral("注\nB02\t") + low + QLatin1Char('\n')
+                         + QStringLiteral("C03\t") + high + low + QLatin1Char('\n');
+    EXPECT_EQ(
+        Shown(ParseScopeClipboard(text)),
+        (QStringList{QStringLiteral("1|A01|备\uFFFD注"), QStringLiteral("2|B02|\uFFFD"), QStringLiteral("3|C03|😀")}));
+}
+
 class ScopeImportFile : public ::testing::Test {
 protected:
     QString Write(const QString& name, const QByteArray& bytes) {
@@ -340,6 +351,95 @@ TEST_F(ScopeImportFile, AWorkbookThatInflatesPastTheBoundIsRefused) {
     ASSERT_LT(QFileInfo(path).size(), ScopeImportMaxBytes);
     EXPECT_EQ(MessageOf([&] { return ReadScopeImportFile(path); }),
               QStringLiteral("Excel工作簿的内容超过200 MB，请分批导入！"));
+}
+
+// A cell is cut as it is read, wherever it comes from: enough is kept to show, and still too
+// long for every column, so that the preview tells it too long; a pair at the cut stays whole.
+TEST_F(ScopeImportFile, LongCellsAreCutWhenRead) {
+    const QString emoji = QStringLiteral("😀");
+    const QString longCode = QString(100000, QLatin1Char('7'));
+    const QString remark = QString(ScopeImportCellChars - 1, QLatin1Char('a')) + emoji + emoji;
+    const QString expected = QStringLiteral("1|") + QString(ScopeImportCellChars, QLatin1Char('7')) + QChar(0x2026)
+                             + QLatin1Char('|') + QString(ScopeImportCellChars - 1, QLatin1Char('a')) + emoji
+                             + QChar(0x2026);
+    const QByteArray code = longCode.toUtf8();
+    const QByteArray run = "<r><t>" + code + "</t></r>";
+    QByteArray references;
+    for (int i = 0; i < 20000; ++i)
+        references += "&#x4E2D;";
+    const QByteArray pairs = remark.toUtf8();
+    const auto sheet = [](const QByteArray& a, const QByteArray& b) {
+        return "<row r=\"1\"><c r=\"A1\"" + a + "</c><c r=\"B1\"" + b + "</c></row>";
+    };
+    const QString inText = QString(longCode).append(QLatin1Char('\t')).append(remark).append(QLatin1Char('\n'));
+    const struct {
+        const char* name;
+        QString path;
+        QString row;
+    } cases[] = {
+        {"text file", Write(QStringLiteral("long.txt"), inText.toUtf8()), expected},
+        {"quoted in a text file",
+         Write(QStringLiteral("quoted.txt"), ("\"" + inText.trimmed() + "\"\t\"" + remark + "\"\n").toUtf8()),
+         QStringLiteral("1|") + QString(ScopeImportCellChars, QLatin1Char('7')) + QChar(0x2026) + QLatin1Char('|')
+             + expected.section(QLatin1Char('|'), 2)},
+        {"shared strings",
+         WriteZip(QStringLiteral("shared.xlsx"), Workbook(sheet(" t=\"s\"><v>0</v>", " t=\"s\"><v>1</v>"),
+                                                          "<si><t>" + code + "</t></si><si><t>" + pairs + "</t></si>")),
+         expected},
+        {"runs of a shared string",
+         WriteZip(QStringLiteral("runs.xlsx"),
+                  Workbook(sheet(" t=\"s\"><v>0</v>", " t=\"s\"><v>1</v>"),
+                           "<si>" + run + run + run + "</si><si><t>" + pairs + "</t></si>")),
+         expected},
+        {"inline strings and numbers",
+         WriteZip(QStringLiteral("inline.xlsx"),
+                  Workbook(sheet("><v>" + code + "</v>", " t=\"inlineStr\"><is><t>" + pairs + "</t></is>"), {})),
+         expected},
+        {"character references",
+         WriteZip(QStringLiteral("references.xlsx"),
+                  Workbook(sheet(" t=\"inlineStr\"><is><t>" + references + "</t></is>", "><v>1</v>"), {})),
+         QStringLiteral("1|") + QString(ScopeImportCellChars, QChar(u'中')) + QChar(0x2026) + QStringLiteral("|1")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Shown(ReadScopeImportFile(c.path)), QStringList{c.row}) << c.name;
+    EXPECT_EQ(Shown(ParseScopeClipboard(inText)), QStringList{expected});
+}
+
+// A row number is bounded as Excel bounds it, and the row after the last one has none.
+TEST_F(ScopeImportFile, RowNumbersPastExcelsLastRowAreRefused) {
+    const QString broken = QStringLiteral("导入文件不是有效的Excel工作簿（.xlsx），无法导入！");
+    const struct {
+        const char* name;
+        QByteArray sheet;
+        QString result;
+    } cases[] = {
+        {"the last row", "<row r=\"1048576\"><c><v>1</v></c></row>", QStringLiteral("no error, 1 rows")},
+        {"past the last row", "<row r=\"1048577\"><c><v>1</v></c></row>", broken},
+        {"a row after the last one", "<row r=\"1048576\"><c><v>1</v></c></row><row><c><v>2</v></c></row>", broken},
+        {"the largest int, then one more", "<row r=\"2147483647\"><c><v>1</v></c></row><row><c><v>2</v></c></row>",
+         broken},
+        {"no number at all", "<row r=\"99999999999\"><c><v>1</v></c></row>", QStringLiteral("no error, 1 rows")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MessageOf([&] {
+                      return ReadScopeImportFile(WriteZip(QStringLiteral("rows.xlsx"), Workbook(c.sheet, {})));
+                  }),
+                  c.result)
+            << c.name;
+}
+
+// Shared strings are kept in one block of text, and past the bound the import stops and says so.
+TEST_F(ScopeImportFile, SharedStringsPastTheirBoundAreRefused) {
+    const QByteArray one = "<si><t>" + QByteArray(ScopeImportCellChars, 'a') + "</t></si>";
+    const qint64 count = ScopeImportMaxTextBytes / (ScopeImportCellChars * 2) + 1;
+    QByteArray strings;
+    strings.reserve(one.size() * count);
+    for (qint64 i = 0; i < count; ++i)
+        strings += one;
+    const QString path =
+        WriteZip(QStringLiteral("strings.xlsx"), Workbook("<row r=\"1\"><c t=\"s\"><v>0</v></c></row>", strings));
+    EXPECT_EQ(MessageOf([&] { return ReadScopeImportFile(path); }),
+              QStringLiteral("Excel工作簿中的文字超过64 MB，请分批导入！"));
 }
 
 }  // namespace

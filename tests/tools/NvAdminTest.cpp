@@ -1,5 +1,6 @@
 #include "ToolFixture.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -8,8 +9,17 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cstring>
+#include <thread>
+#include <vector>
 
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -157,10 +167,32 @@ TEST_P(NvAdminTest, RefusedCommandsSayWhyAndChangeNothing) {
          {u"add"_s, u"0005"_s, u"李四"_s, u"--group"_s, u"G09"_s},
          "Start-pass-1\n",
          u"no user group \"G09\""_s},
-        {"uncovered department",
+        {"unknown department",
          {u"add"_s, u"0005"_s, u"李四"_s, u"--department"_s, u"02"_s},
          "Start-pass-1\n",
-         u"no department in tBmDept has a code beginning with \"02\""_s},
+         u"there is no department \"02\" in tBmDept"_s},
+        {"the start of a department's code",
+         {u"add"_s, u"0005"_s, u"李四"_s, u"--department"_s, u"010"_s},
+         "Start-pass-1\n",
+         u"there is no department \"010\" in tBmDept"_s},
+        {"every department",
+         {u"add"_s, u"0005"_s, u"李四"_s, u"--department"_s, u"%"_s},
+         "Start-pass-1\n",
+         u"\"%\" holds % or _"_s},
+        {"any one character",
+         {u"add"_s, u"0005"_s, u"李四"_s, u"--department"_s, u"0_"_s},
+         "Start-pass-1\n",
+         u"\"0_\" holds % or _"_s},
+        {"password of invalid bytes",
+         {u"add"_s, u"0005"_s, u"李四"_s},
+         "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\n",
+         u"no valid UTF-8"_s},
+        {"four characters in eight UTF-16 units",
+         {u"add"_s, u"0005"_s, u"李四"_s},
+         QByteArray("😀😀😀😀\n"),
+         u"at least 8 characters"_s},
+        {"Korean name", {u"add"_s, u"0005"_s, u"김철수"_s}, "Start-pass-1\n", u"holds 김, 철, 수"_s},
+        {"emoji name", {u"add"_s, u"0005"_s, u"😀😀"_s}, "Start-pass-1\n", u"holds 😀, which"_s},
         {"unknown operator", {u"password"_s, u"0009"_s}, "Start-pass-1\n", u"no operator 0009"_s},
         {"disable unknown", {u"disable"_s, u"0009"_s}, "", u"no operator 0009"_s},
         {"grant outside add",
@@ -177,6 +209,87 @@ TEST_P(NvAdminTest, RefusedCommandsSayWhyAndChangeNothing) {
     EXPECT_EQ(Lines(u"select * from tXtOperator"_s).join(u'\n'), operators);
     EXPECT_EQ(LogPositions(), log);
     EXPECT_EQ(Value(u"select count(*) from tXtUserSub"_s), u"0"_s);
+}
+
+// A grant is matched as the start of a department's code with LIKE, so one holding % or _
+// reaches other departments: check names each, and passes again once they are gone.
+TEST_P(NvAdminTest, CheckNamesTheStoredDepartmentGrantsThatArePatterns) {
+    AddRightsRows();
+    for (const char* grant : {"('U01', '%')", "('U02', '0_')", "('U03', '01')"})
+        Exec(u"insert into tXtRightDept (UserCode, DepCode) values "_s + QLatin1String(grant));
+    const ToolResult checked = Admin({u"check"_s});
+    EXPECT_EQ(checked.exitCode, 1) << checked.out.toStdString();
+    const QStringList lines = checked.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << checked.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(u"tXtRightDept: the grant \"%\" of rights user U01 holds % or _"_s));
+    EXPECT_TRUE(lines[1].startsWith(u"tXtRightDept: the grant \"0_\" of rights user U02 holds % or _"_s));
+
+    Exec(u"delete from tXtRightDept where UserCode <> 'U03'"_s);
+    EXPECT_EQ(Admin({u"check"_s}).exitCode, 0);
+}
+
+// A password prompt that a signal ends leaves the terminal echoing again, whichever signal it is.
+TEST_P(NvAdminTest, APasswordPromptEndedByASignalGivesTheTerminalItsEchoBack) {
+    ASSERT_EQ(Admin({u"add"_s, u"0004"_s, u"张三"_s}, "Start-pass-1\n").exitCode, 0);
+    const QByteArray program = QByteArrayLiteral(NV_TOOLS_BIN_DIR "/nvadmin");
+    QList<QByteArray> arguments = {program, "--alias", "demo", "password", "0004"};
+    QList<QByteArray> environment;
+    for (const QString& variable : Environment().toStringList())
+        environment.append(variable.toLocal8Bit());
+    std::vector<char*> argv, envp;
+    for (QByteArray& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    for (QByteArray& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    for (const int signal : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        const int master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal, 0);
+        auto echoes = [terminal] {
+            termios mode{};
+            EXPECT_EQ(tcgetattr(terminal, &mode), 0);
+            return (mode.c_lflag & ECHO) != 0;
+        };
+        ASSERT_TRUE(echoes());
+        const pid_t child = fork();
+        if (child == 0) {
+            setsid();
+            dup2(terminal, STDIN_FILENO);
+            dup2(terminal, STDOUT_FILENO);
+            dup2(terminal, STDERR_FILENO);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        ASSERT_GT(child, 0);
+        // The prompt comes first, then the echo goes off.
+        QByteArray shown;
+        while (!shown.contains("New password: ")) {
+            pollfd ready{master, POLLIN, 0};
+            ASSERT_EQ(poll(&ready, 1, 120'000), 1) << "no prompt: " << shown.constData();
+            char buffer[256];
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            ASSERT_GT(n, 0);
+            shown.append(buffer, n);
+        }
+        const QDeadlineTimer deadline(120'000);
+        while (echoes() && !deadline.hasExpired())
+            std::this_thread::yield();
+        ASSERT_FALSE(echoes()) << "the prompt turns the echo off";
+        ASSERT_EQ(kill(child, signal), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_TRUE(echoes());
+        close(terminal);
+        close(master);
+    }
 }
 
 TEST_P(NvAdminTest, CheckNamesWhatIsMissingAndCreateAddsWhatItCanWithoutTouchingTheRest) {
@@ -361,7 +474,7 @@ TEST_P(NvAdminTest, GroupsMembersRightsAndDepartmentsWithoutSqlAndShowTellsWhatT
          {Refusal{{u"grant"_s, u"G01"_s, u"Ht01"_s, u"delete"_s, u"fly"_s}, u"there is no right \"fly\""_s},
           Refusal{{u"member-add"_s, u"0009"_s, u"G01"_s}, u"there is no operator 0009"_s},
           Refusal{{u"group-delete"_s, u"G01"_s}, u"still has members (0004)"_s},
-          Refusal{{u"department-grant"_s, u"0004"_s, u"03"_s}, u"no department in tBmDept"_s},
+          Refusal{{u"department-grant"_s, u"0004"_s, u"03"_s}, u"there is no department \"03\" in tBmDept"_s},
           Refusal{{u"group-add"_s, u"G01"_s, u"又一组"_s}, u"exists already"_s}}) {
         const ToolResult refused = Admin(refusal.arguments);
         EXPECT_EQ(refused.exitCode, 1) << refusal.arguments.join(u' ').toStdString();

@@ -73,13 +73,17 @@ QString ToolTest::DatabaseFile() const {
     return Backend() == QLatin1String("sqlite") ? dir_.filePath(QStringLiteral("demo.db")) : QString();
 }
 
-ToolResult ToolTest::Run(const QString& program, const QStringList& arguments, const QString* password,
-                         const QByteArray& input) const {
-    QProcess process;
+QProcessEnvironment ToolTest::Environment(const QString* password) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("NIVORAL_ALIASES"), dir_.filePath(QStringLiteral("aliases.ini")));
     environment.insert(QStringLiteral("NIVORAL_DB_PASSWORD"), password ? *password : password_);
-    process.setProcessEnvironment(environment);
+    return environment;
+}
+
+ToolResult ToolTest::Run(const QString& program, const QStringList& arguments, const QString* password,
+                         const QByteArray& input) const {
+    QProcess process;
+    process.setProcessEnvironment(Environment(password));
     process.start(QStringLiteral(NV_TOOLS_BIN_DIR "/") + program, arguments);
     process.write(input);
     process.closeWriteChannel();

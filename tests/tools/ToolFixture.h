@@ -5,6 +5,7 @@
 // (CI=true), where a missing server fails the test. The tools run as child processes.
 #include <gtest/gtest.h>
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -35,6 +36,8 @@ protected:
     // environment; input is its standard input (closed after it).
     ToolResult Run(const QString& program, const QStringList& arguments, const QString* password = nullptr,
                    const QByteArray& input = {}) const;
+    // What Run gives the program: this environment with the alias file and the password.
+    QProcessEnvironment Environment(const QString* password = nullptr) const;
     ToolResult Sql(const QStringList& arguments) const { return Run(QStringLiteral("nvsql"), arguments); }
     ToolResult Demo(const QStringList& arguments) const { return Run(QStringLiteral("nvdemo"), arguments); }
     ToolResult Admin(const QStringList& arguments, const QByteArray& input = {}) const {

@@ -16,6 +16,7 @@ struct DbAlias {
     // under its name would block or never end).
     static bool FileReadable();
     // The entry of that name; raises EDatabaseError when the file or the entry is missing,
-    // the file is no regular file, or the entry names an unknown driver.
+    // the file is no regular file, or the entry names an unknown driver or a port that is
+    // no number from 1 to 65535 (naming the file and the line).
     static DbAlias Lookup(const QString& name);
 };

@@ -28,19 +28,35 @@ void CheckCode(const QString& code, const char* what) {
         throw Exception(QStringLiteral("%1 has 1 to 6 letters or digits, not \"%2\"").arg(QLatin1String(what), code));
 }
 
+// The characters of text that GBK cannot hold, each once, in their order.
+QStringList OutsideGbk(const QString& text) {
+    QStringList outside;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        if (Gbk::decode(Gbk::encode(character)) != character && !outside.contains(character))
+            outside.append(character);
+    }
+    return outside;
+}
+
 void CheckName(const QString& name) {
+    // The login block and the error log hold GBK: another character would show there as "?".
+    const QStringList outside = OutsideGbk(name);
+    if (!outside.isEmpty())
+        throw Exception(QStringLiteral("the name \"%1\" holds %2, which the suite's text (GBK) cannot hold: the login "
+                                       "block and the error log would name the operator \"?\"; nothing changed")
+                            .arg(name, outside.join(QStringLiteral(", "))));
     static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f\\x7f]"));
     if (name.isEmpty() || Gbk::byteLength(name) > 8 || control.match(name).hasMatch())
         throw Exception(
             QStringLiteral("an operator's name has 1 to 8 bytes (a Chinese character takes 2), not \"%1\"").arg(name));
-    if (Gbk::decode(Gbk::encode(name)) != name)
-        throw Exception(
-            QStringLiteral("the name \"%1\" holds characters that the suite's text (GBK) cannot hold").arg(name));
 }
 
 QString NewPassword() {
     const QString password = PasswordInput::Read();
-    if (password.size() < PasswordHash::MinimumLength)
+    if (PasswordHash::Length(password) < PasswordHash::MinimumLength)
         throw Exception(
             QStringLiteral("a password has at least %1 characters; nothing changed").arg(PasswordHash::MinimumLength));
     return password;
@@ -122,6 +138,13 @@ int AdminCommands::Check() {
     const QStringList problems = RequiredColumns::Problems(database_);
     for (const QString& problem : problems)
         out_ << problem << '\n';
+    const auto grants = operators_.PatternGrants();
+    for (const auto& [user, department] : grants)
+        out_ << "tXtRightDept: the grant \"" << department << "\" of rights user " << user
+             << " holds % or _, which the rights check takes as a pattern that reaches other departments;"
+                " delete it and grant the departments by their codes\n";
+    if (problems.isEmpty() && !grants.isEmpty())
+        return 1;
     if (problems.isEmpty()) {
         out_ << "The tables and columns the contract module needs are all there in alias \"" << options_.Alias
              << "\".\n";
@@ -159,10 +182,16 @@ void AdminCommands::Add() {
     for (const QString& group : options_.Groups)
         if (!operators_.GroupExists(group))
             throw Exception(QStringLiteral("there is no user group \"%1\" in tXtUserGrp; nothing changed").arg(group));
-    for (const QString& department : options_.Departments)
-        if (department.isEmpty() || !operators_.DepartmentCovered(department))
-            throw Exception(QStringLiteral("no department in tBmDept has a code beginning with \"%1\"; nothing changed")
-                                .arg(department));
+    for (const QString& department : options_.Departments) {
+        if (department.contains(QLatin1Char('%')) || department.contains(QLatin1Char('_')))
+            throw Exception(
+                QStringLiteral("the department grant \"%1\" holds % or _, which the rights check takes as a "
+                               "pattern that reaches other departments; nothing changed")
+                    .arg(department));
+        if (department.isEmpty() || !operators_.DepartmentExists(department))
+            throw Exception(
+                QStringLiteral("there is no department \"%1\" in tBmDept; nothing changed").arg(department));
+    }
 
     OperatorRow row;
     row.code = options_.Code;

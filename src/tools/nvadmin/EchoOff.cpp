@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr std::array<int, 4> EndingSignals = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
+
 // Only async-signal-safe calls: the echo comes back, then the signal ends the program as it would have.
 void RestoreEchoAndDie(int signal) {
     termios mode{};
@@ -23,8 +25,10 @@ EchoOff::EchoOff() {
     struct sigaction restore {};
     restore.sa_handler = &RestoreEchoAndDie;
     sigemptyset(&restore.sa_mask);
-    sigaction(SIGINT, &restore, &previousInterrupt_);
-    sigaction(SIGTERM, &restore, &previousTerminate_);
+    for (int signal : EndingSignals)
+        sigaddset(&restore.sa_mask, signal);
+    for (size_t i = 0; i < EndingSignals.size(); ++i)
+        sigaction(EndingSignals[i], &restore, &previous_[i]);
     termios quiet = saved_;
     quiet.c_lflag &= ~tcflag_t(ECHO);
     changed_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
@@ -33,6 +37,6 @@ EchoOff::EchoOff() {
 EchoOff::~EchoOff() {
     if (changed_)
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
-    sigaction(SIGINT, &previousInterrupt_, nullptr);
-    sigaction(SIGTERM, &previousTerminate_, nullptr);
+    for (size_t i = 0; i < EndingSignals.size(); ++i)
+        sigaction(EndingSignals[i], &previous_[i], nullptr);
 }

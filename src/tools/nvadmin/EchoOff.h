@@ -1,6 +1,8 @@
 #pragma once
 // Turns the terminal's echo off on standard input while it lives, so a typed password is
-// not shown; an interrupt meanwhile turns it back on before the program ends.
+// not shown; a signal that ends the program meanwhile (Ctrl+C, Ctrl+\, a hang-up, a kill
+// that can be caught) turns it back on first.
+#include <array>
 #include <signal.h>
 #include <termios.h>
 
@@ -14,6 +16,5 @@ public:
 private:
     termios saved_{};
     bool changed_ = false;
-    struct sigaction previousInterrupt_ {};
-    struct sigaction previousTerminate_ {};
+    std::array<struct sigaction, 4> previous_{};
 };

@@ -2,6 +2,8 @@
 
 #include "EchoOff.h"
 
+#include "PasswordHash.h"
+
 #include "text/Exception.h"
 
 #include <cstdio>
@@ -21,6 +23,13 @@ bool ReadLine(std::string& line) {
     return !line.empty();
 }
 
+QString Decoded(const std::string& line) {
+    const auto text = PasswordHash::FromUtf8(QByteArray::fromStdString(line));
+    if (!text)
+        throw Exception(QStringLiteral("the password is no valid UTF-8 text; nothing changed"));
+    return *text;
+}
+
 QString Ask(const char* prompt) {
     std::fputs(prompt, stderr);
     std::fflush(stderr);
@@ -34,7 +43,7 @@ QString Ask(const char* prompt) {
     std::fputc('\n', stderr);
     if (!read)
         throw Exception(QStringLiteral("no password given"));
-    return QString::fromUtf8(line);
+    return Decoded(line);
 }
 
 }  // namespace
@@ -51,5 +60,5 @@ QString PasswordInput::Read() {
         throw Exception(QStringLiteral("no password on standard input; nothing changed"));
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    return QString::fromUtf8(line);
+    return Decoded(line);
 }

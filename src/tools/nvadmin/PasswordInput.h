@@ -7,6 +7,7 @@ class PasswordInput final {
 public:
     // At a terminal: asks twice without echo (the prompts go to standard error) and wants
     // the same answer both times. Otherwise the first line of standard input, without its
-    // line end. Raises Exception when there is none or the two answers differ.
+    // line end. Raises Exception when there is none, it is no valid UTF-8 or the two answers
+    // differ.
     static QString Read();
 };

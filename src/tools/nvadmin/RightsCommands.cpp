@@ -333,9 +333,8 @@ void RightsCommands::Department(bool grant) {
              << " already; nothing changed.\n";
         return;
     }
-    if (grant && !OperatorTable(database_).DepartmentCovered(department))
-        throw Exception(QStringLiteral("no department in tBmDept has a code beginning with \"%1\"; nothing changed")
-                            .arg(department));
+    if (grant && !OperatorTable(database_).DepartmentExists(department))
+        throw Exception(QStringLiteral("there is no department \"%1\" in tBmDept; nothing changed").arg(department));
     const QList<QPair<QString, QString>> keys = {{QStringLiteral("UserCode"), person.rightsUserCode},
                                                  {QStringLiteral("DepCode"), department}};
     Change(grant ? QStringLiteral("授予部门权限") : QStringLiteral("收回部门权限"),

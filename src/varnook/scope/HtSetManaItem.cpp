@@ -1,5 +1,6 @@
 #include "scope/HtSetManaItem.h"
 
+#include "db/EDbEngineError.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
@@ -259,6 +260,14 @@ void TfrmHtSetManaItem::btnOkClick(QObject*) {
         CheckOperatorInForce();
         if (saveRow())
             Close();
+    } catch (const EDbEngineError& e) {
+        if (e.Kind != DbErrorKind::DuplicateKey) {
+            ShowException(e.Message);
+            return;
+        }
+        // Another user added the same item after the test above; the input stays for a change.
+        ShowNotice(QStringLiteral("其他用户刚刚增加了相同的项目，输入信息重复,请重新录入或选择"));
+        dedtCode->setFocus();
     } catch (const Exception& e) {
         ShowException(e.Message);
     }

@@ -11,19 +11,34 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace {
 
 const QByteArray ZipMagic = QByteArrayLiteral("PK\x03\x04");
 const QByteArray OldExcelMagic = QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 
-QString binaryMessage() { return QStringLiteral("导入文件不是文本文件或Excel工作簿（.xlsx），无法导入！"); }
+QString BinaryMessage() { return QStringLiteral("导入文件不是文本文件或Excel工作簿（.xlsx），无法导入！"); }
+
+// A cell under construction holds no more than a cut needs, however long the input's cell is.
+constexpr qsizetype CellUnits = 2 * ScopeImportCellChars + 2;
+
+void Put(QString& cell, QChar c) {
+    if (cell.size() < CellUnits)
+        cell += c;
+}
+
+void EndCell(QStringList& cells, const QString& cell) {
+    if (cells.size() < ScopeImportMaxColumns)
+        cells.append(ScopeImportCell(cell));
+}
 
 // Splits text into records of cells as spreadsheets write them: a cell that begins with a
 // quote runs to the closing quote (doubled quotes inside stand for one) and may hold the
 // separator and line breaks; a quote that is never closed is an ordinary character.
-void splitTable(const QString& text, QChar separator, ScopeTableRows& rows) {
+void SplitTable(const QString& text, QChar separator, ScopeTableRows& rows) {
     QStringList cells;
     QString cell;
     bool cellStart = true;
@@ -40,7 +55,7 @@ void splitTable(const QString& text, QChar separator, ScopeTableRows& rows) {
             while (j < n) {
                 if (text[j] == QLatin1Char('"')) {
                     if (j + 1 < n && text[j + 1] == QLatin1Char('"')) {
-                        quoted += QLatin1Char('"');
+                        Put(quoted, QLatin1Char('"'));
                         j += 2;
                         continue;
                     }
@@ -50,28 +65,29 @@ void splitTable(const QString& text, QChar separator, ScopeTableRows& rows) {
                 }
                 if (text[j] == QLatin1Char('\n'))
                     ++breaks;
-                quoted += text[j++];
+                Put(quoted, text[j++]);
             }
             cellStart = false;
             if (closed) {
-                cell += quoted;
+                for (const QChar q : std::as_const(quoted))
+                    Put(cell, q);
                 line += breaks;
                 i = j;
             } else {
-                cell += c;
+                Put(cell, c);
                 ++i;
             }
             continue;
         }
         if (c == separator) {
-            cells.append(cell);
+            EndCell(cells, cell);
             cell.clear();
             cellStart = true;
             ++i;
             continue;
         }
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            cells.append(cell);
+            EndCell(cells, cell);
             rows.Add(recordLine, cells);
             cells.clear();
             cell.clear();
@@ -82,19 +98,19 @@ void splitTable(const QString& text, QChar separator, ScopeTableRows& rows) {
             recordLine = ++line;
             continue;
         }
-        cell += c;
+        Put(cell, c);
         cellStart = false;
         ++i;
     }
     if (!cellStart || !cell.isEmpty() || !cells.isEmpty()) {
-        cells.append(cell);
+        EndCell(cells, cell);
         rows.Add(recordLine, cells);
     }
 }
 
 // Tab when the first line with content has a tab outside quotes, else comma when it has a
 // comma, else tab (a single column).
-QChar detectSeparator(const QString& text) {
+QChar DetectSeparator(const QString& text) {
     bool quoted = false, comma = false, content = false;
     for (const QChar c : text) {
         if (c == QLatin1Char('"')) {
@@ -115,19 +131,19 @@ QChar detectSeparator(const QString& text) {
     return comma ? QLatin1Char(',') : QLatin1Char('\t');
 }
 
-bool decodeUtf8(const QByteArray& bytes, QString& text) {
+bool DecodeUtf8(const QByteArray& bytes, QString& text) {
     QStringDecoder decoder(QStringConverter::Utf8);
     text = decoder(bytes);
     return !decoder.hasError();
 }
 
 // GBK holds no replacement character, so one in the result marks bytes that did not decode.
-bool decodeGbk(const QByteArray& bytes, QString& text) {
+bool DecodeGbk(const QByteArray& bytes, QString& text) {
     text = Gbk::decode(bytes);
     return !text.contains(QChar(QChar::ReplacementCharacter));
 }
 
-QString decodeText(QByteArray bytes, ImportEncoding encoding) {
+QString DecodeText(QByteArray bytes, ImportEncoding encoding) {
     QString text;
     if (encoding == ImportEncoding::Detect && (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))) {
         // Spreadsheets save "Unicode text" as UTF-16 with a byte-order mark.
@@ -137,19 +153,19 @@ QString decodeText(QByteArray bytes, ImportEncoding encoding) {
             throw Exception(QStringLiteral("导入文件的文字编码无法识别，请存为UTF-8或GBK编码的文本文件！"));
     } else {
         if (bytes.contains('\0'))
-            throw Exception(binaryMessage());
+            throw Exception(BinaryMessage());
         const bool bom = bytes.startsWith("\xEF\xBB\xBF");
         switch (encoding) {
         case ImportEncoding::Utf8:
-            if (!decodeUtf8(bytes, text))
+            if (!DecodeUtf8(bytes, text))
                 throw Exception(QStringLiteral("导入文件不是UTF-8编码的文本，请换用GBK或自动识别！"));
             break;
         case ImportEncoding::Gbk:
-            if (!decodeGbk(bytes, text))
+            if (!DecodeGbk(bytes, text))
                 throw Exception(QStringLiteral("导入文件不是GBK编码的文本，请换用UTF-8或自动识别！"));
             break;
         case ImportEncoding::Detect:
-            if (!decodeUtf8(bytes, text) && (bom || !decodeGbk(bytes, text)))
+            if (!DecodeUtf8(bytes, text) && (bom || !DecodeGbk(bytes, text)))
                 throw Exception(QStringLiteral("导入文件的文字编码无法识别，请存为UTF-8或GBK编码的文本文件！"));
             break;
         }
@@ -163,20 +179,41 @@ QString decodeText(QByteArray bytes, ImportEncoding encoding) {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f')
-            throw Exception(binaryMessage());
+            throw Exception(BinaryMessage());
     }
     return text;
 }
 
-QString tooLargeMessage() {
+QString TooLargeMessage() {
     return QStringLiteral("导入文件超过%1 MB，请分批导入！").arg(ScopeImportMaxBytes / (1024 * 1024));
 }
 
 }  // namespace
 
+QString ScopeImportCell(QStringView text) {
+    QString cell;
+    cell.reserve(std::min(text.size(), CellUnits));
+    qsizetype chars = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (chars == ScopeImportCellChars) {
+            cell += QChar(0x2026);
+            break;
+        }
+        ++chars;
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            cell += c;
+            cell += text[++i];
+        } else {
+            cell += c.isSurrogate() ? QChar(QChar::ReplacementCharacter) : c;
+        }
+    }
+    return cell;
+}
+
 std::vector<ScopeInputRow> ParseScopeClipboard(const QString& Text) {
     ScopeTableRows rows;
-    splitTable(Text, QLatin1Char('\t'), rows);
+    SplitTable(Text, QLatin1Char('\t'), rows);
     return rows.Take(QStringLiteral("剪贴板中没有可导入的编码！"));
 }
 
@@ -187,7 +224,7 @@ std::vector<ScopeInputRow> ReadScopeImportFile(const QString& FileName, ImportEn
     if (!info.isFile())
         throw Exception(QStringLiteral("导入的不是文件：%1").arg(FileName));
     if (info.size() > ScopeImportMaxBytes)
-        throw Exception(tooLargeMessage());
+        throw Exception(TooLargeMessage());
 
     QFile file(FileName);
     errno = 0;
@@ -206,12 +243,12 @@ std::vector<ScopeInputRow> ReadScopeImportFile(const QString& FileName, ImportEn
     // The file can grow between the look at its size and the read.
     const QByteArray bytes = file.read(ScopeImportMaxBytes + 1);
     if (bytes.size() > ScopeImportMaxBytes)
-        throw Exception(tooLargeMessage());
+        throw Exception(TooLargeMessage());
     if (bytes.isEmpty())
         throw Exception(QStringLiteral("导入文件是空的！"));
 
-    const QString text = decodeText(bytes, Encoding);
+    const QString text = DecodeText(bytes, Encoding);
     ScopeTableRows rows;
-    splitTable(text, detectSeparator(text), rows);
+    SplitTable(text, DetectSeparator(text), rows);
     return rows.Take(QStringLiteral("导入文件中没有可导入的编码！"));
 }

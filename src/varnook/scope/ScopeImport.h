@@ -16,6 +16,18 @@ enum class ImportEncoding { Detect, Utf8, Gbk };
 // The limits of one import, said in the messages.
 inline constexpr qint64 ScopeImportMaxBytes = 20 * 1024 * 1024;
 inline constexpr int ScopeImportMaxRows = 100000;
+// The text a workbook's shared strings may keep while it is read.
+inline constexpr qint64 ScopeImportMaxTextBytes = 64 * 1024 * 1024;
+// Columns past this one are not read (Excel's own last column is XFD).
+inline constexpr int ScopeImportMaxColumns = 256;
+// A cell keeps this many characters and "…" for the rest: enough to show, and past every
+// column's width, so that a cut code or remark is still told too long.
+inline constexpr int ScopeImportCellChars = 200;
+
+// A cell's text as the import keeps it: cut as above, and a lone UTF-16 surrogate (which no
+// file encoding can carry and the database would store as another character) made the
+// replacement character that the preview shows and the database stores alike.
+QString ScopeImportCell(QStringView text);
 
 // Tab-separated lines as spreadsheets copy them: quoted cells may hold tabs and line breaks.
 std::vector<ScopeInputRow> ParseScopeClipboard(const QString& Text);

@@ -1,8 +1,10 @@
 #pragma once
 // Reads the first worksheet of an .xlsx workbook (a zip of XML parts, opened with minizip)
 // row by row as text cells: shared and inline strings as written, numbers as Excel shows
-// them (a long code stored as a number comes back with all its digits and no ".0"). Raises
-// Exception with the user's message for a file that is no workbook or has no sheet.
+// them (a long code stored as a number comes back with all its digits and no ".0"), each
+// cut as ScopeImportCell does. The parts are read as they inflate, never held whole. Raises
+// Exception with the user's message for a file that is no workbook or has no sheet, or that
+// passes the import's bounds.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -23,10 +25,7 @@ public:
     void ReadFirstSheet(const RowSink& Sink);
 
 private:
-    // The part's bytes; empty optional-like flag when the workbook has no such part.
-    bool readPart(const QString& name, QByteArray& bytes);
-    QString firstSheetPart(QString& sharedStringsPart);
-    QStringList sharedStrings(const QString& part);
+    QString FirstSheetPart(QString& sharedStringsPart);
 
     void* zip_ = nullptr;
 };
