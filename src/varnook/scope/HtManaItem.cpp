@@ -3,9 +3,11 @@
 #include "scope/HtBatchManaItem.h"
 #include "scope/HtCopyManaItem.h"
 #include "scope/HtSetManaItem.h"
+#include "scope/ScopeJournal.h"
 #include "scope/ScopeStatements.h"
 #include "scope/ScopeTitles.h"
 
+#include "SuiteTransaction.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
@@ -175,6 +177,8 @@ void TfrmHtManaItem::defineUpdateSQL() {
     UpdateSQL1->InsertSQL = ScopeStatements::Insert();
     UpdateSQL1->ModifySQL = ScopeStatements::Modify();
     UpdateSQL1->DeleteSQL = ScopeStatements::Delete();
+    // Each change the list writes is journalled with it; the window runs the write in a transaction.
+    UpdateSQL1->AfterApply = [](const TUpdateSQL::TAppliedChange& Change) { ScopeJournal().Applied(Change); };
 }
 
 void TfrmHtManaItem::FormCreate() {
@@ -293,7 +297,9 @@ void TfrmHtManaItem::actDeleteExecute(QObject*) {
     const TBookmark row = qryManaItem->GetBookmark();
     try {
         qryManaItem->Delete();
+        SuiteTransaction transaction(ScopeJournal::Database());
         qryManaItem->ApplyUpdates();
+        transaction.Commit();
     } catch (const Exception& e) {
         ShowException(e.Message);
         qryManaItem->CancelUpdates();

@@ -4,6 +4,7 @@
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "scope/ScopeBatchCheck.h"
+#include "scope/ScopeJournal.h"
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
 #include "text/Exception.h"
@@ -29,15 +30,8 @@ bool SetStoredAside(const QString& HtCode, std::vector<ScopeBatchRow>& Rows, std
     return true;
 }
 
-// The connection the module's statements find by dbMain's name: the transaction must be theirs.
-TDatabase& StatementsDatabase() {
-    TDatabase* database = TDatabase::Find(dbMain()->DatabaseName());
-    if (!database)
-        throw EDatabaseError(QStringLiteral("找不到数据库“%1”").arg(dbMain()->DatabaseName()));
-    return *database;
-}
-
-void InsertAll(const QString& HtCode, const std::vector<ScopeBatchRow>& Rows) {
+void InsertAll(const QString& HtCode, const std::vector<ScopeBatchRow>& Rows, const QString& BatchId) {
+    ScopeJournal journal(BatchId);
     const auto query = std::make_unique<TQuery>();
     query->SetDatabaseName(dbMain()->DatabaseName());
     query->SQL() = ScopeStatements::Insert();
@@ -51,6 +45,7 @@ void InsertAll(const QString& HtCode, const std::vector<ScopeBatchRow>& Rows) {
         else
             remark.SetAsString(row.Remark);
         query->ExecSQL();
+        journal.Added({HtCode, row.ManaType, row.Code}, row.Remark);
     }
 }
 
@@ -58,14 +53,15 @@ void InsertAll(const QString& HtCode, const std::vector<ScopeBatchRow>& Rows) {
 
 ScopeBatchWriteResult ScopeBatchWrite::Run(const QString& HtCode, const std::vector<ScopeBatchRow>& Rows) {
     ScopeBatchWriteResult result;
+    result.BatchId = ScopeJournal::NewBatchId();
     std::copy_if(Rows.begin(), Rows.end(), std::back_inserter(result.Added),
                  [](const ScopeBatchRow& row) { return row.Outcome == ScopeBatchOutcome::Add; });
     // Each retry follows rows that another user committed meanwhile; there are only so many.
     for (int attempt = 0;; ++attempt) {
         try {
-            SuiteTransaction transaction(StatementsDatabase());
+            SuiteTransaction transaction(ScopeJournal::Database());
             SetStoredAside(HtCode, result.Added, result.AlreadyThere);
-            InsertAll(HtCode, result.Added);
+            InsertAll(HtCode, result.Added, result.BatchId);
             transaction.Commit();
             return result;
         } catch (const Exception& e) {

@@ -145,4 +145,16 @@ inline QStringList ContractItems() {
     };
 }
 
+// One row of the scope's journal.
+inline QStringList JournalInsert() {
+    return {
+        QStringLiteral("insert into tHtManaItemHist"),
+        QStringLiteral("  (LogDate, LogTime, UserCode, UserName, Computer, ChangeType, HtCode, ManaType, ManaCode,"),
+        QStringLiteral("   OldHtCode, OldManaType, OldManaCode, OldRemark, NewRemark, BatchId)"),
+        QStringLiteral("values"),
+        QStringLiteral("  (:LogDate, :LogTime, :UserCode, :UserName, :Computer, :ChangeType, :HtCode, :ManaType,"),
+        QStringLiteral("   :ManaCode, :OldHtCode, :OldManaType, :OldManaCode, :OldRemark, :NewRemark, :BatchId)"),
+    };
+}
+
 }  // namespace ScopeStatements
