@@ -2,6 +2,7 @@
 
 #include "scope/HtBatchManaItem.h"
 #include "scope/HtCopyManaItem.h"
+#include "scope/HtManaItemHist.h"
 #include "scope/HtSetManaItem.h"
 #include "scope/ScopeJournal.h"
 #include "scope/ScopeStatements.h"
@@ -98,12 +99,18 @@ TfrmHtManaItem::TfrmHtManaItem(QObject* owner) : TfrmBaseB(owner) {
     actCopyScope->SetCategory(QStringLiteral("Operate"));
     actCopyScope->SetCaption(QStringLiteral("复制经营范围(&Y)..."));
     actCopyScope->OnExecute = [this](QObject* Sender) { actCopyScopeExecute(Sender); };
+    actScopeHistory = new TAction(aclBase, QStringLiteral("actScopeHistory"));
+    actScopeHistory->SetCategory(QStringLiteral("Operate"));
+    actScopeHistory->SetCaption(QStringLiteral("经营范围历史(&H)..."));
+    actScopeHistory->OnExecute = [this](QObject* Sender) { actScopeHistoryExecute(Sender); };
     pmnNone4 = new TMenuItem(popBaseB, QStringLiteral("pmnNone4"));
     pmnNone4->SetSeparator();
     pmnBatchAdd = new TMenuItem(popBaseB, QStringLiteral("pmnBatchAdd"));
     pmnBatchAdd->SetAction(actBatchAdd);
     pmnCopyScope = new TMenuItem(popBaseB, QStringLiteral("pmnCopyScope"));
     pmnCopyScope->SetAction(actCopyScope);
+    pmnScopeHistory = new TMenuItem(popBaseB, QStringLiteral("pmnScopeHistory"));
+    pmnScopeHistory->SetAction(actScopeHistory);
 
     Panel1 = new TPanel(this, QStringLiteral("Panel1"));
     Panel1->setFixedHeight(20);
@@ -346,6 +353,14 @@ void TfrmHtManaItem::actCopyScopeExecute(QObject*) {
     const bool onRow = qryManaItem->Active() && !qryManaItem->IsEmpty();
     const QString source = onRow ? qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString() : QString();
     runBatchDialog(TForm::Create<TfrmHtCopyManaItem>(Application(), Caption(), source));
+}
+
+void TfrmHtManaItem::actScopeHistoryExecute(QObject*) {
+    const bool onRow = qryManaItem->Active() && !qryManaItem->IsEmpty();
+    const QString htCode = onRow ? qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString() : QString();
+    auto* dialog = TForm::Create<TfrmHtManaItemHist>(Application(), this, htCode);
+    const auto release = qScopeGuard([dialog] { dialog->Free(); });
+    dialog->ShowModal();
 }
 
 void TfrmHtManaItem::runBatchDialog(ScopeBatchForm* Dialog) {

@@ -57,9 +57,11 @@ public:
     // The bulk work, on the pop-up menu after its standard items.
     TAction* actBatchAdd;
     TAction* actCopyScope;
+    TAction* actScopeHistory;
     TMenuItem* pmnNone4;
     TMenuItem* pmnBatchAdd;
     TMenuItem* pmnCopyScope;
+    TMenuItem* pmnScopeHistory;
 
 protected:
     void FormCreate() override;
@@ -83,6 +85,7 @@ protected:
     void ActRefreshExecute(QObject* Sender);
     void actBatchAddExecute(QObject* Sender);
     void actCopyScopeExecute(QObject* Sender);
+    void actScopeHistoryExecute(QObject* Sender);
     void dgrdHeadSortMarkingChanged(QObject* Sender);
 
     void dsManaItemDataChange(TField* Field);
