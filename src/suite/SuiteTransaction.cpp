@@ -3,15 +3,13 @@
 #include "db/TDatabase.h"
 #include "text/Exception.h"
 
-SuiteTransaction::SuiteTransaction(TDatabase& database) : database_(database) {
-    database_.Execute(QStringLiteral("begin"), {});
-}
+SuiteTransaction::SuiteTransaction(TDatabase& database) : database_(database) { database_.StartTransaction(); }
 
 SuiteTransaction::~SuiteTransaction() {
     if (!open_)
         return;
     try {
-        database_.Execute(QStringLiteral("rollback"), {});
+        database_.Rollback();
     } catch (const Exception&) {
         // The failure that ended the work is the one to report.
     }
@@ -19,5 +17,5 @@ SuiteTransaction::~SuiteTransaction() {
 
 void SuiteTransaction::Commit() {
     open_ = false;
-    database_.Execute(QStringLiteral("commit"), {});
+    database_.Commit();
 }

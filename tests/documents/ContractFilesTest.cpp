@@ -4,11 +4,15 @@
 #include "templates/ContractDocument.h"
 #include "text/Exception.h"
 
+#include "testkit/Backend.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
+#include <sys/mount.h>
 
 namespace {
 
@@ -20,6 +24,35 @@ QString Tool(const QString& program, const QStringList& arguments) {
     EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every name in a folder, hidden ones too.
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A folder on a file system of its own, two pages large, unmounted again at the end.
+class SmallDisk final {
+public:
+    SmallDisk() { mounted_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=8k") == 0; }
+    ~SmallDisk() {
+        if (mounted_)
+            ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool Mounted() const { return mounted_; }
+    QString FilePath(const QString& name) const { return dir_.filePath(name); }
+    QString Path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
 
 }  // namespace
 
@@ -90,15 +123,22 @@ TEST_P(ContractFilesTest, PdfReportsItsPagesAndLeavesNoFileWhenCancelled) {
     const int pages = reports.back().second;
     for (std::size_t i = 0; i < reports.size(); ++i)
         EXPECT_EQ(reports[i], std::make_pair(int(i), pages));
-    EXPECT_TRUE(QFileInfo::exists(file));
+    const QByteArray saved = Bytes(file);
+    EXPECT_TRUE(Tool(QStringLiteral("pdfinfo"), {file}).contains(QStringLiteral("Pages:")));
 
+    // A cancelled save leaves the file it would have replaced as it was, and nothing beside it.
     EXPECT_THROW(SaveContractPdf(doc_, file, [](int done, int) { return done < 2; }), EAbort);
-    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(Bytes(file), saved);
+    EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("合同.pdf")});
+    const QString fresh = dir_.filePath(QStringLiteral("新合同.pdf"));
+    EXPECT_THROW(SaveContractPdf(doc_, fresh, [](int done, int) { return done < 2; }), EAbort);
+    EXPECT_FALSE(QFileInfo::exists(fresh));
 }
 
 TEST_P(ContractFilesTest, OdtIsAnOpenDocumentTextWithTheValuesAndTheTable) {
     const QString file = dir_.filePath(QStringLiteral("合同.odt"));
     SaveContractOdt(doc_, file);
+    Tool(QStringLiteral("unzip"), {QStringLiteral("-tq"), file});
     EXPECT_EQ(Tool(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("mimetype")}),
               QStringLiteral("application/vnd.oasis.opendocument.text"));
     const QString content = Tool(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("content.xml")});
@@ -125,6 +165,37 @@ TEST_P(ContractFilesTest, SavingWhereNoFileCanBeWrittenTellsWhy) {
         }
     }
     EXPECT_FALSE(QDir(dir_.filePath(QStringLiteral("没有的目录"))).exists());
+}
+
+// The disk fills up halfway through the file: the save says so, and the file it would have
+// replaced stays as it was, with nothing beside it.
+TEST_P(ContractFilesTest, AFullDiskIsToldAndLeavesTheOldFileAsItWas) {
+    const SmallDisk disk;
+    if (!disk.Mounted()) {
+        if (Backend::InCi())
+            FAIL() << "CI runs as root and mounts a small file system for this test";
+        GTEST_SKIP() << "mounting a small file system needs root";
+    }
+    const QByteArray old(1024, 'o');
+    const std::function<void(const ContractDocument&, const QString&)> saves[] = {
+        [](const ContractDocument& doc, const QString& name) { SaveContractPdf(doc, name); }, &SaveContractOdt};
+    for (const auto& save : saves) {
+        const QString file = disk.FilePath(QStringLiteral("合同"));
+        {
+            QFile existing(file);
+            ASSERT_TRUE(existing.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            existing.write(old);
+        }
+        try {
+            save(doc_, file);
+            ADD_FAILURE() << "saved on a full disk";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message, QStringLiteral("保存文件") + file + QStringLiteral("失败：磁盘空间已满"))
+                << e.Message.toStdString();
+        }
+        EXPECT_EQ(Bytes(file), old);
+        EXPECT_EQ(Entries(disk.Path()), QStringList{QStringLiteral("合同")});
+    }
 }
 
 NV_INSTANTIATE_BACKENDS(ContractFilesTest);

@@ -28,6 +28,8 @@ public:
     virtual bool IsConnected() const = 0;
     // True when the server has dropped the connection; checked without a round trip.
     virtual bool ConnectionLost() = 0;
+    // Whether a transaction is open on the connection (begun, not yet committed or rolled back).
+    virtual bool InTransaction() const = 0;
 
     // Raise EDbEngineError with the database's message.
     virtual std::unique_ptr<DbResult> Select(const QString& sql, const RowValues& values) = 0;

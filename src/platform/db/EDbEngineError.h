@@ -9,8 +9,10 @@ class EDbEngineError : public EDatabaseError {
 public:
     EDbEngineError(const QString& databaseText, DbErrorKind kind, QString nativeCode)
         : EDatabaseError(QStringLiteral("数据库操作失败：") + databaseText),
+          DatabaseText(databaseText),
           Kind(kind),
           NativeCode(std::move(nativeCode)) {}
+    QString DatabaseText;  // the message without the suite's lead
     DbErrorKind Kind;
     QString NativeCode;  // SQLSTATE on PostgreSQL, the extended result code on SQLite
 };

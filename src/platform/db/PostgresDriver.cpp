@@ -191,6 +191,13 @@ bool PostgresDriver::ConnectionLost() {
     return PQstatus(conn_) != CONNECTION_OK;
 }
 
+bool PostgresDriver::InTransaction() const {
+    if (!conn_)
+        return false;
+    const PGTransactionStatusType status = PQtransactionStatus(conn_);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
 PostgresDriver::Parameters::Parameters(const RowValues& values) {
     buffers.reserve(std::size_t(values.text.size()));
     pointers.reserve(std::size_t(values.text.size()));

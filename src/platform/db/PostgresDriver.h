@@ -28,6 +28,7 @@ public:
     void Disconnect() override;
     bool IsConnected() const override { return conn_ != nullptr; }
     bool ConnectionLost() override;
+    bool InTransaction() const override;
     std::unique_ptr<DbResult> Select(const QString& sql, const RowValues& values) override;
     int Execute(const QString& sql, const RowValues& values) override;
     bool HasIndex(const QString& name) override;

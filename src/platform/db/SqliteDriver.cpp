@@ -79,6 +79,13 @@ void SqliteDriver::Connect(const DbAlias& alias, const QString&) {
     sqlite3_busy_handler(db_, &SqliteDriver::WaitForLock, this);
 }
 
+bool SqliteDriver::ConnectionLost() {
+    int moved = 0;
+    return db_ && sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+bool SqliteDriver::InTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
 void SqliteDriver::BeforeStatement() {
     if (!noWaitUntil_.isForever() && noWaitUntil_.hasExpired())
         noWaitUntil_ = QDeadlineTimer(QDeadlineTimer::Forever);
@@ -134,6 +141,9 @@ void SqliteDriver::Raise(int code) {
                                  .arg(kBusyWaitMs / 1000),
                              DbErrorKind::Other, QString::number(extended));
     }
+    if (extended == SQLITE_READONLY_DBMOVED)
+        throw EDbEngineError(QStringLiteral("数据库文件已被删除或移走"), DbErrorKind::ConnectionLost,
+                             QString::number(extended));
     const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
     throw EDbEngineError(message, Classify(extended), QString::number(extended));
 }

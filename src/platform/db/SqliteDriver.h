@@ -20,7 +20,9 @@ public:
     void Connect(const DbAlias& alias, const QString& password) override;
     void Disconnect() override;
     bool IsConnected() const override { return db_ != nullptr; }
-    bool ConnectionLost() override { return false; }  // a file does not go away under us
+    // The file was deleted or moved since it was opened: what is written now would go nowhere.
+    bool ConnectionLost() override;
+    bool InTransaction() const override;
     std::unique_ptr<DbResult> Select(const QString& sql, const RowValues& values) override;
     int Execute(const QString& sql, const RowValues& values) override;
     bool HasIndex(const QString& name) override;

@@ -102,6 +102,13 @@ void TDatabase::SetLockWaitHandler(DbDriver::LockWaitHandler handler) {
 }
 
 DbDriver& TDatabase::Driver() {
+    if (inTransaction_) {
+        if (transactionLost_)
+            RaiseTransactionLost(lostCause_);
+        if (!Connected() || driver_->ConnectionLost())
+            RaiseTransactionLost(QString());
+        return *driver_;
+    }
     if (!Connected())
         Connect();
     else if (driver_->ConnectionLost()) {
@@ -111,31 +118,117 @@ DbDriver& TDatabase::Driver() {
     return *driver_;
 }
 
+void TDatabase::RaiseTransactionLost(const QString& cause) {
+    driver_.reset();
+    transactionLost_ = true;
+    lostCause_ = cause;
+    QString text = QStringLiteral("与数据库的连接已断开，这次操作中尚未提交的修改已全部撤销，没有写入数据库");
+    if (!cause.isEmpty())
+        text += QStringLiteral("（%1）").arg(cause);
+    throw EDbEngineError(text, DbErrorKind::ConnectionLost, QString());
+}
+
+void TDatabase::NoteTransactionState() {
+    if (!transactionLost_)
+        inTransaction_ = driver_ && driver_->InTransaction();
+}
+
 std::unique_ptr<DbResult> TDatabase::Select(const QString& sql, const RowValues& values) {
     RefuseNul(sql, values.text);
     try {
-        return Driver().Select(sql, values);
+        std::unique_ptr<DbResult> rows = Driver().Select(sql, values);
+        NoteTransactionState();
+        return rows;
     } catch (const EDbEngineError& error) {
-        if (error.Kind != DbErrorKind::ConnectionLost)
+        if (error.Kind != DbErrorKind::ConnectionLost || transactionLost_)
             throw;
+        if (inTransaction_)
+            RaiseTransactionLost(error.DatabaseText);
     }
     driver_.reset();
-    return Driver().Select(sql, values);
+    std::unique_ptr<DbResult> rows = Driver().Select(sql, values);
+    NoteTransactionState();
+    return rows;
 }
 
 int TDatabase::Execute(const QString& sql, const RowValues& values) {
     RefuseNul(sql, values.text);
     try {
-        return Driver().Execute(sql, values);
+        const int changed = Driver().Execute(sql, values);
+        NoteTransactionState();
+        return changed;
     } catch (const EDbEngineError& error) {
-        if (error.Kind == DbErrorKind::ConnectionLost) {
-            driver_.reset();
-            try {
-                Connect();
-            } catch (const EDatabaseError&) {
-                // The original failure is what the user needs to read.
-            }
+        if (error.Kind != DbErrorKind::ConnectionLost || transactionLost_) {
+            NoteTransactionState();
+            throw;
         }
+        if (inTransaction_)
+            RaiseTransactionLost(error.DatabaseText);
+        driver_.reset();
+        try {
+            Connect();
+        } catch (const EDatabaseError&) {
+            // The original failure is what the user needs to read.
+        }
+        // A statement the server did not finish is undone by the server.
+        throw EDbEngineError(
+            QStringLiteral("与数据库的连接已断开，这项修改没有写入数据库（%1）").arg(error.DatabaseText),
+            DbErrorKind::ConnectionLost, error.NativeCode);
+    }
+}
+
+void TDatabase::StartTransaction() {
+    if (inTransaction_)
+        throw EDatabaseError(QStringLiteral("数据库“%1”上已有一个未结束的事务").arg(databaseName_));
+    Execute(QStringLiteral("begin"), {});
+}
+
+void TDatabase::Commit() {
+    if (!inTransaction_)
+        return;
+    DbDriver* driver = nullptr;
+    try {
+        driver = &Driver();
+    } catch (const EDatabaseError&) {
+        Rollback();  // the work is already lost: the transaction ends without a round trip
         throw;
     }
+    try {
+        driver->Execute(QStringLiteral("commit"), {});
+    } catch (const EDbEngineError& error) {
+        if (error.Kind != DbErrorKind::ConnectionLost) {
+            NoteTransactionState();
+            if (inTransaction_)
+                Rollback();
+            throw;
+        }
+        // The commit was sent; whether the server wrote it before the connection went cannot be known here.
+        driver_.reset();
+        inTransaction_ = false;
+        throw EDbEngineError(QStringLiteral("提交修改时与数据库的连接断开，无法确定修改是否已写入，请刷新后核对（%1）")
+                                 .arg(error.DatabaseText),
+                             DbErrorKind::ConnectionLost, error.NativeCode);
+    }
+    NoteTransactionState();
+}
+
+void TDatabase::Rollback() {
+    if (!inTransaction_)
+        return;
+    if (transactionLost_ || !Connected()) {
+        transactionLost_ = false;
+        lostCause_.clear();
+        inTransaction_ = false;
+        driver_.reset();
+        return;
+    }
+    try {
+        driver_->Execute(QStringLiteral("rollback"), {});
+    } catch (const EDbEngineError&) {
+        // A connection that cannot roll back is not used again: its transaction goes with it.
+        driver_.reset();
+        inTransaction_ = false;
+        throw;
+    }
+    NoteTransactionState();
 }

@@ -52,15 +52,32 @@ public:
     void SetLockWaitHandler(DbDriver::LockWaitHandler handler);
     const DbDriver::LockWaitHandler& CurrentLockWaitHandler() const { return lockWait_; }
 
-    // Run a translated statement through Driver(). A query that failed because the connection
-    // was lost is run once more on a fresh connection; a change is not, so it is never written
-    // twice (the connection is renewed for the next use and the error raised).
+    // Run a translated statement through Driver(). Between transactions a query that failed
+    // because the connection was lost is run once more on a fresh connection; a change is not,
+    // so it is never written twice (the connection is renewed for the next use and the error
+    // raised). Inside a transaction nothing is run again and nothing reconnects: a lost
+    // connection has taken the transaction's work with it, so every further statement of it
+    // fails until it is rolled back.
     std::unique_ptr<DbResult> Select(const QString& sql, const RowValues& values);
     int Execute(const QString& sql, const RowValues& values);
+
+    // One transaction at a time. Commit raises when the work did not reach the database (the
+    // transaction is over then as well); Rollback ends a transaction whose connection is lost
+    // without a round trip.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    // Begun (by StartTransaction or a "begin" statement) and not yet over.
+    bool InTransaction() const { return inTransaction_; }
 
 private:
     void Connect();
     [[noreturn]] void RaiseConnectFailure(const QString& cause) const;
+    // The connection went while a transaction was open: the driver goes, the transaction is
+    // marked lost and the error says what became of the work.
+    [[noreturn]] void RaiseTransactionLost(const QString& cause);
+    // After a statement: whether the driver's connection is now inside a transaction.
+    void NoteTransactionState();
 
     QString aliasName_;
     QString databaseName_;
@@ -70,4 +87,7 @@ private:
     bool keepConnection_ = true;
     std::unique_ptr<DbDriver> driver_;
     DbDriver::LockWaitHandler lockWait_;
+    bool inTransaction_ = false;
+    bool transactionLost_ = false;
+    QString lostCause_;
 };

@@ -27,9 +27,11 @@ ContractDocument BuildContractDocument(const QString& HtCode, const QString& Tem
                                        const QDate& PrintDate, const std::function<bool(int, int)>& Progress = {});
 
 // Writes the document as PDF, with page numbers. Throws Exception with the reason. Progress
-// gets (pages done, pages in all); when it answers false saving stops with EAbort and the
-// file is removed.
+// gets (pages done, pages in all); when it answers false saving stops with EAbort. A file
+// of that name is replaced only by a whole document: a cancel or a failure leaves it as it
+// was, and no new one.
 void SaveContractPdf(const ContractDocument& Doc, const QString& FileName,
                      const std::function<bool(int, int)>& Progress = {});
-// Writes the document as OpenDocument text. Throws Exception with the reason.
+// Writes the document as OpenDocument text, replacing a file of that name only when whole.
+// Throws Exception with the reason.
 void SaveContractOdt(const ContractDocument& Doc, const QString& FileName);

@@ -3,8 +3,8 @@
 
 #include "templates/ContractPages.h"
 #include "text/Exception.h"
+#include "win/ReplacingFile.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -20,40 +20,40 @@ QString SaveFailed(const QString& FileName, const QString& reason) {
 
 void SaveContractPdf(const ContractDocument& Doc, const QString& FileName,
                      const std::function<bool(int, int)>& Progress) {
-    QFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Exception(SaveFailed(FileName, file.errorString()));
-    bool cancelled = false;
-    bool painted = false;
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(Doc.Document->metaInformation(QTextDocument::DocumentTitle));
-        writer.setCreator(QStringLiteral("Nivoral商业信息管理系统"));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 15),
-                                         QPageLayout::Millimeter));
-        painted = PaintContractPages(*Doc.Document, writer, [&](int done, int pages) {
-            cancelled = Progress && !Progress(done, pages);
-            return !cancelled;
-        });
-    }
-    // Half a document is no document.
-    if (cancelled || !painted) {
-        file.remove();
+    try {
+        ReplacingFile file(FileName);
+        bool cancelled = false;
+        bool painted = false;
+        {
+            QPdfWriter writer(&file);
+            writer.setTitle(Doc.Document->metaInformation(QTextDocument::DocumentTitle));
+            writer.setCreator(QStringLiteral("Nivoral商业信息管理系统"));
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 15),
+                                             QPageLayout::Millimeter));
+            painted = PaintContractPages(*Doc.Document, writer, [&](int done, int pages) {
+                // A failed write makes the rest of the pages pointless.
+                cancelled = Progress && !Progress(done, pages);
+                return !cancelled && !file.Failed();
+            });
+        }
         if (cancelled)
             throw EAbort(QStringLiteral("已取消保存合同"));
-        throw Exception(SaveFailed(FileName, QStringLiteral("无法生成PDF页面")));
+        if (!painted && !file.Failed())
+            throw Exception(SaveFailed(FileName, QStringLiteral("无法生成PDF页面")));
+        file.Commit();
+    } catch (const EInOutError& e) {
+        throw Exception(SaveFailed(FileName, e.Message));
     }
-    if (file.error() != QFileDevice::NoError || !file.flush())
-        throw Exception(SaveFailed(FileName, file.errorString()));
 }
 
 void SaveContractOdt(const ContractDocument& Doc, const QString& FileName) {
-    QFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Exception(SaveFailed(FileName, file.errorString()));
-    QTextDocumentWriter writer(&file, QByteArrayLiteral("odf"));
-    if (!writer.write(Doc.Document.get()))
-        throw Exception(SaveFailed(FileName, file.errorString()));
-    if (!file.flush())
-        throw Exception(SaveFailed(FileName, file.errorString()));
+    try {
+        ReplacingFile file(FileName);
+        QTextDocumentWriter writer(&file, QByteArrayLiteral("odf"));
+        if (!writer.write(Doc.Document.get()) && !file.Failed())
+            throw Exception(SaveFailed(FileName, QStringLiteral("无法生成OpenDocument文本")));
+        file.Commit();
+    } catch (const EInOutError& e) {
+        throw Exception(SaveFailed(FileName, e.Message));
+    }
 }
