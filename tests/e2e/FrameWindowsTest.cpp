@@ -191,7 +191,8 @@ TEST_P(FrameWindowsTest, TheFileAndOperateMenusOfferTheActiveWindowsCommands) {
                            QStringLiteral("下条(&N) "), QStringLiteral("末条(&L) "), QStringLiteral("-"),
                            QStringLiteral("选择列(&C) "), QStringLiteral("排序(&O) "), QStringLiteral("查询条件(&Q) "),
                            QStringLiteral("过滤(&F) "), QStringLiteral("定位(&G)"), QStringLiteral("刷新"),
-                           QStringLiteral("批量增加(&B)..."), QStringLiteral("复制经营范围(&Y)...")}));
+                           QStringLiteral("批量增加(&B)..."), QStringLiteral("复制经营范围(&Y)..."),
+                           QStringLiteral("经营范围历史(&H)...")}));
     // The entries are the window's own commands: state, caption and shortcut are the tool bar's.
     const QList<QAction*> offered = file->actions() + Child<QMenu>(file, "mnuConvert")->actions() + operate->actions();
     for (const char* name : {"actConvertToExcel", "actConvertToText", "actConvertToHtml", "actPreview", "actPrint",

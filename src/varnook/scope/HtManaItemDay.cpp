@@ -40,7 +40,7 @@ TfrmHtManaItemDay::TfrmHtManaItemDay(QObject* owner, const QString& HtCode) : TF
     SetBorderStyle(TFormBorderStyle::bsSizeable);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     SetPosition(TPosition::poScreenCenter);
-    SetClientSize(900, 540);
+    SetClientSize(1000, 560);
     SetKeyPreview(true);
     setFont(SongTi());
     PaintButtonFace(*this);
@@ -69,12 +69,19 @@ TfrmHtManaItemDay::TfrmHtManaItemDay(QObject* owner, const QString& HtCode) : TF
 
     qryDay = new ScopeStateDataSet(this);
     qryDay->setObjectName(QStringLiteral("qryDay"));
-    const std::pair<const char*, QString> fields[] = {
-        {"HtCode", QStringLiteral("合同号")},      {"HtName", QStringLiteral("合同名称")},
-        {"SupCode", QStringLiteral("供应商编码")}, {"JyModeD", QStringLiteral("经营方式")},
-        {"JsCodeD", QStringLiteral("结算方式")},   {"ManaTypeName", QStringLiteral("类型")},
-        {"ManaCode", ScopeTitles::Code()},         {"ManaName", QStringLiteral("名称")},
-        {"Remark", ScopeTitles::Remark()},         {"Note", QStringLiteral("说明")},
+    struct FieldDef {
+        const char* name;
+        int size;
+        QString label;
+        int width;
+    };
+    // The scope list's fields and widths, and the note.
+    const FieldDef fields[] = {
+        {"HtCode", 10, QStringLiteral("合同号"), 0},      {"HtName", 30, QStringLiteral("合同名称"), 0},
+        {"SupCode", 10, QStringLiteral("供应商编码"), 0}, {"JyModeD", 6, QStringLiteral("经营方式"), 37},
+        {"JsCodeD", 8, QStringLiteral("结算方式"), 0},    {"ManaTypeName", 10, QStringLiteral("类型"), 0},
+        {"ManaCode", 13, ScopeTitles::Code(), 0},         {"ManaName", 50, QStringLiteral("名称"), 175},
+        {"Remark", 40, ScopeTitles::Remark(), 181},       {"Note", 14, QStringLiteral("说明"), 0},
     };
     dsDay = new TDataSource(this);
     dsDay->SetDataSet(qryDay);
@@ -82,9 +89,12 @@ TfrmHtManaItemDay::TfrmHtManaItemDay(QObject* owner, const QString& HtCode) : TF
     dgrdDay->SetDataSource(dsDay);
     dgrdDay->SetReadOnly(true);
     dgrdDay->SetShowIndicator(true);
-    for (const auto& [name, label] : fields) {
-        qryDay->AddField(QLatin1String(name), TFieldKind::fkData, 50, label);
-        dgrdDay->AddColumn(QLatin1String(name))->SetTitleAlignment(Qt::AlignCenter);
+    for (const FieldDef& f : fields) {
+        qryDay->AddField(QLatin1String(f.name), TFieldKind::fkData, f.size, f.label);
+        TColumnEh* column = dgrdDay->AddColumn(QLatin1String(f.name));
+        column->SetTitleAlignment(Qt::AlignCenter);
+        if (f.width > 0)
+            column->SetWidth(f.width);
     }
     layout->addWidget(dgrdDay, 1);
     lblRecordCount = new TLabel(this, QStringLiteral("lblRecordCount"), QStringLiteral("记录数：0"));

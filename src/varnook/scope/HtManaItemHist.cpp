@@ -30,6 +30,7 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -62,7 +63,7 @@ TfrmHtManaItemHist::TfrmHtManaItemHist(QObject* owner, TfrmHtManaItem* List, con
     SetBorderStyle(TFormBorderStyle::bsSizeable);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     SetPosition(TPosition::poScreenCenter);
-    SetClientSize(900, 560);
+    SetClientSize(1060, 580);
     SetKeyPreview(true);
     setFont(SongTi());
     PaintButtonFace(*this);
@@ -139,9 +140,16 @@ TfrmHtManaItemHist::TfrmHtManaItemHist(QObject* owner, TfrmHtManaItem* List, con
     dgrdHist->SetDataSource(dsHist);
     dgrdHist->SetReadOnly(true);
     dgrdHist->SetShowIndicator(true);
-    for (const char* field : {"LogDate", "LogTime", "UserName", "Computer", "ChangeType", "HtCode", "ManaTypeName",
-                              "ManaCode", "OldManaCode", "OldRemark", "NewRemark", "BatchId"})
-        dgrdHist->AddColumn(QLatin1String(field))->SetTitleAlignment(Qt::AlignCenter);
+    const std::pair<const char*, int> columns[] = {
+        {"LogDate", 92},      {"LogTime", 66},    {"UserName", 60},     {"Computer", 64},
+        {"ChangeType", 40},   {"HtCode", 100},    {"ManaTypeName", 40}, {"ManaCode", 110},
+        {"OldManaCode", 110}, {"OldRemark", 160}, {"NewRemark", 160},   {"BatchId", 200},
+    };
+    for (const auto& [field, width] : columns) {
+        TColumnEh* column = dgrdHist->AddColumn(QLatin1String(field));
+        column->SetTitleAlignment(Qt::AlignCenter);
+        column->SetWidth(width);
+    }
     dgrdHist->OnDblClick = [this](QObject* Sender) { dgrdHistDblClick(Sender); };
     layout->addWidget(dgrdHist, 1);
     lblRecordCount = new TLabel(this, QStringLiteral("lblRecordCount"), QStringLiteral("记录数：0"));

@@ -36,6 +36,7 @@ TfrmHtUndoManaItem::TfrmHtUndoManaItem(QObject* owner, const QString& LogPositio
     grdPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPreview->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdPreview->horizontalHeader()->setStretchLastSection(true);
+    grdPreview->verticalHeader()->setDefaultSectionSize(20);
     int removing = 0;
     for (int row = 0; row < int(Rows.size()); ++row) {
         const ScopeUndoRow& item = Rows[row];
