@@ -33,21 +33,37 @@ Group GroupOf(const TAction* action) {
 // A window of the module with commands of its own: one that keeps an action list.
 bool HasCommands(const TForm* window) { return window && !window->ComponentsOf<TActionList>().isEmpty(); }
 
+// The module window a widget belongs to; none for a box, a dialog or an editor over it.
+TForm* CommandWindowOf(QWidget* widget) {
+    auto* form = qobject_cast<TForm*>(widget);
+    if (!form)
+        form = TForm::FormOf(widget);
+    return HasCommands(form) ? form : nullptr;
+}
+
+// Open until closed: a minimised MDI child is open too, though its widget is not visible.
+bool IsOpen(const TForm* window) {
+    const QWidget* frame = window->MdiSubWindow() ? static_cast<const QWidget*>(window->MdiSubWindow()) : window;
+    return !frame->isHidden();
+}
+
 }  // namespace
 
 CommandMenus::CommandMenus(QMenu& file, QMenu& operate, QMdiArea& area, QObject* parent)
     : QObject(parent), file_(file), operate_(operate), area_(area) {
     connect(&area_, &QMdiArea::subWindowActivated, this, &CommandMenus::follow);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
     qApp->installEventFilter(this);
     fill();
 }
 
 bool CommandMenus::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
-        // A module window of its own takes the menus when it becomes active.
         auto* window = qobject_cast<TForm*>(watched);
         if (window && window->isWindow() && !window->MdiSubWindow() && HasCommands(window))
             take(window);
+        else if (watched == area_.window())
+            follow();
     } else if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         // A click into a child of the frame that is already the active one gives no activation.
         auto* widget = static_cast<QWidget*>(watched);
@@ -62,27 +78,46 @@ bool CommandMenus::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CommandMenus::follow() {
-    // The last active child stays current while another top-level window has the focus.
-    QMdiSubWindow* child = area_.currentSubWindow();
-    take(child ? qobject_cast<TForm*>(child->widget()) : nullptr);
+    // Without an active child (all closed or minimised away) the menus keep what they offer.
+    if (QMdiSubWindow* child = area_.currentSubWindow())
+        if (auto* window = qobject_cast<TForm*>(child->widget()); HasCommands(window))
+            take(window);
+}
+
+void CommandMenus::focusMoved(QWidget* now) {
+    if (TForm* window = CommandWindowOf(now))
+        take(window);
 }
 
 void CommandMenus::take(TForm* window) {
-    if (window == window_)
+    if (!window || window == window_)
         return;
-    if (window_)
-        disconnect(window_, nullptr, this, nullptr);
-    window_ = window;
-    if (window)
-        connect(window, &QObject::destroyed, this, [this, ownWindow = !window->MdiSubWindow()] {
-            window_ = nullptr;
-            // When a window of its own goes, the frame's active child takes the menus again.
-            if (ownWindow)
-                follow();
-            else
-                fill();
+    const qsizetype known = activated_.indexOf(window);
+    if (known >= 0) {
+        activated_.move(known, 0);
+    } else {
+        activated_.prepend(window);
+        connect(window, &QObject::destroyed, this, [this, gone = static_cast<QObject*>(window)] {
+            activated_.removeIf([gone](const QPointer<TForm>& w) { return !w || w.data() == gone; });
+            if (!window_ || window_.data() == gone) {
+                window_ = nullptr;
+                fallBack();
+            }
         });
+    }
+    window_ = window;
     fill();
+    emit WindowChanged(window_);
+}
+
+void CommandMenus::fallBack() {
+    for (const QPointer<TForm>& window : activated_)
+        if (window && IsOpen(window)) {
+            take(window);
+            return;
+        }
+    fill();
+    emit WindowChanged(nullptr);
 }
 
 void CommandMenus::fill() {

@@ -5,6 +5,7 @@
 #include "ModuleLoader.h"
 #include "PasswordChange.h"
 #include "PasswordDialog.h"
+#include "SignInLog.h"
 
 #include "db/DbAlias.h"
 #include "text/Exception.h"
@@ -19,12 +20,17 @@
 
 HostSession::HostSession(TApplication& app, const HostLogin& login, const QString& moduleFile)
     : app_(app), login_(login), block_(std::make_unique<HostLoginBlock>(login)), frame_(std::make_unique<MainFrame>()) {
+    // The module's connections, opened once it loads, name the operator in the server's list of
+    // sessions (pg_stat_activity; nvadmin sessions adds the name). By code alone: the server
+    // keeps ASCII only there.
+    qputenv("PGAPPNAME", QStringLiteral("nivoral %1").arg(login.operatorCode).toUtf8());
     if (!moduleFile.isEmpty() && frame_->Module())
         frame_->Module()->SetModuleFile(moduleFile);
     QObject::connect(frame_.get(), &MainFrame::PasswordChangeRequested, frame_.get(), [this] { ChangePassword(); });
     frame_->ShowSession(login.operatorCode, login.operatorName, login.dbAlias, BackendText(login.dbAlias));
     app_.SetMainForm(frame_.get());
     frame_->show();
+    SignInLog::SignedIn(login_);
 }
 
 HostSession::~HostSession() {
@@ -32,6 +38,7 @@ HostSession::~HostSession() {
     if (app_.MainForm() == frame_.get())
         app_.SetMainForm(nullptr);
     frame_.reset();
+    SignInLog::SignedOut(login_);
 }
 
 bool HostSession::Open(HostOptions::Window window) {

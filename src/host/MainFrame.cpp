@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -53,6 +54,12 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), mdiArea_(new QMdiAr
     QMenu* operate = menuBar()->addMenu(QStringLiteral("操作(&O)"));
     operate->setObjectName(QStringLiteral("mnuOperate"));
     commands_ = new CommandMenus(*file, *operate, *mdiArea_, this);
+    connect(commands_, &CommandMenus::WindowChanged, this, &MainFrame::ShowTitle);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
+        if (child)
+            connect(child, &QMdiSubWindow::windowStateChanged, this, &MainFrame::ShowTitle, Qt::UniqueConnection);
+        ShowTitle();
+    });
 
     windows_ = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
     windows_->setObjectName(QStringLiteral("mnuWindow"));
@@ -62,6 +69,9 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), mdiArea_(new QMdiAr
     tile->setObjectName(QStringLiteral("actTile"));
     QAction* closeAll = windows_->addAction(QStringLiteral("全部关闭(&A)"), this, &MainFrame::CloseAll);
     closeAll->setObjectName(QStringLiteral("actCloseAll"));
+    QAction* next = windows_->addAction(QStringLiteral("下一个窗口(&N)"), this, &MainFrame::NextWindow);
+    next->setObjectName(QStringLiteral("actNextWindow"));
+    next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6));
     windowsSeparator_ = windows_->addSeparator();
     connect(windows_, &QMenu::aboutToShow, this, &MainFrame::ListWindows);
 
@@ -107,13 +117,53 @@ void MainFrame::ListWindows() {
         QAction* entry = windows_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->Caption()));
         entry->setObjectName(QStringLiteral("actWindow%1").arg(i + 1));
         entry->setCheckable(true);
-        QMdiSubWindow* child = window->MdiSubWindow();
-        entry->setChecked(child ? child == mdiArea_->currentSubWindow() && isActiveWindow() : window->isActiveWindow());
+        entry->setChecked(window == commands_->Window());
         connect(entry, &QAction::triggered, module_, [loader = module_, form = QPointer<TForm>(window)] {
             if (form)
                 loader->BringToFront(form);
         });
     }
+}
+
+void MainFrame::ShareMenus(QWidget* window) {
+    auto* bar = new QMenuBar(window);
+    bar->setObjectName(QStringLiteral("mnuShared"));
+    for (QAction* menu : menuBar()->actions())
+        bar->addAction(menu);
+    window->layout()->setMenuBar(bar);
+    // The window's own client area stays as it was made, below the bar.
+    window->resize(window->width(), window->height() + bar->sizeHint().height());
+}
+
+void MainFrame::NextWindow() {
+    if (!module_)
+        return;
+    const QList<TForm*> open = module_->Windows();
+    if (open.isEmpty())
+        return;
+    const qsizetype current = open.indexOf(commands_->Window());
+    module_->BringToFront(open[(current + 1) % open.size()]);
+}
+
+void MainFrame::ShowTitle() {
+    // A maximised child puts its name into the title (the MDI area writes "title - [child]" and
+    // keeps it there); another name beside it would make the area write both.
+    QString shown;
+    for (QMdiSubWindow* child : mdiArea_->subWindowList())
+        if (!child->isHidden() && child->isMaximized())
+            shown = child->windowTitle();
+    if (shown.isEmpty() && commands_->Window())
+        shown = commands_->Window()->Caption();
+    const QString title = shown.isEmpty() ? kSuiteName : QStringLiteral("%1 - [%2]").arg(kSuiteName, shown);
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}
+
+void MainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The MDI area puts back the title it found when a child leaves its maximised state.
+    if (event->type() == QEvent::WindowTitleChange && commands_)
+        ShowTitle();
 }
 
 void MainFrame::About() {

@@ -1,8 +1,9 @@
 #pragma once
 // The contract program's main window: an MDI frame titled with the suite's name, with the
 // menus "合同(&C)" (the module's two windows, once it is loaded, and 退出), "文件(&F)" and
-// "操作(&O)" (the commands of the active module window, see CommandMenus), "窗口(&W)"
-// (cascade, tile, close all, and the module's open windows to bring to the front) and
+// "操作(&O)" (the commands of the module window the user is in, see CommandMenus; the title
+// names that window), "窗口(&W)" (cascade, tile, close all, the next window, and the module's
+// open windows to bring to the front) and
 // "帮助(&H)" (about), and a status bar with the operator, the alias and the backend. Every
 // entry has its letter, so the whole frame works from the keyboard.
 #include <QMainWindow>
@@ -38,6 +39,11 @@ public:
     void CloseAll();
     // The about box, modal over the frame.
     void About();
+    // Gives a module window of its own (the template window) a menu bar with the frame's menus,
+    // so that their letters and shortcuts work there too; its client area keeps its size.
+    void ShareMenus(QWidget* window);
+    // 窗口 > 下一个窗口 (Ctrl+F6): the module window after the one the menus follow comes to the front.
+    void NextWindow();
 
 signals:
     // The user closed the frame; the program ends with it, whatever other windows are up.
@@ -47,15 +53,18 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // "Nivoral商业信息管理系统 - [窗口]": the window whose commands 文件 and 操作 offer.
+    void ShowTitle();
     // The open module windows below the fixed entries of "窗口", the active one checked.
     void ListWindows();
 
     QMdiArea* mdiArea_;
     QMenu* windows_;
     QAction* windowsSeparator_;
-    CommandMenus* commands_;
+    CommandMenus* commands_ = nullptr;
     QAction* actTemplates_;
     QAction* actScope_;
     ModuleLoader* module_ = nullptr;

@@ -103,10 +103,14 @@ void ModuleLoader::BringToFront(TForm* window) {
     if (child && frame_) {
         frame_->MdiArea()->setActiveSubWindow(child);
         frame_->activateWindow();
-        return;
+    } else {
+        window->raise();
+        window->activateWindow();
     }
-    window->raise();
-    window->activateWindow();
+    // The keys go on where the user left the window, or into it: chosen again while it was
+    // already the active child, it gets no activation of its own.
+    QWidget* control = window->focusWidget();
+    (control && control->isVisible() ? control : static_cast<QWidget*>(window))->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void ModuleLoader::Open(const char* exportName, void (*closeProc)(), bool show) {
@@ -129,8 +133,10 @@ void ModuleLoader::Call(const char* exportName, void (*closeProc)(), bool show) 
         windows_.removeIf([](const OpenWindow& open) { return !open.window; });
         windows_.append({exportName, window});
         if (show) {
-            if (frame_ && window->isWindow())
+            if (frame_ && window->isWindow()) {
                 window->setParent(frame_, window->windowFlags());
+                frame_->ShareMenus(window);
+            }
             window->Show();
             window->activateWindow();
         }

@@ -6,6 +6,7 @@
 #include "OperatorTable.h"
 #include "PasswordHash.h"
 #include "SuiteTransaction.h"
+#include "SysTypes.h"
 
 #include "db/TDatabase.h"
 #include "text/Exception.h"
@@ -66,7 +67,7 @@ void PasswordChange::Change(const HostLogin& login, const QString& oldPassword, 
     try {
         SuiteTransaction transaction(*database);
         OperatorTable(*database).SetPassword(login.operatorCode, hash, false);
-        OperationLogRow{login.operatorCode, login.operatorName, QStringLiteral("Ht"), QStringLiteral("修改密码"),
+        OperationLogRow{login.operatorCode, login.operatorName, SysTypes::Contract(), QStringLiteral("修改密码"),
                         QStringLiteral("修改密码。")}
             .Insert(*database);
         transaction.Commit();

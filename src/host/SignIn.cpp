@@ -2,6 +2,7 @@
 
 #include "DbPassword.h"
 #include "OperatorCheck.h"
+#include "SignInLog.h"
 
 #include "db/DbAlias.h"
 #include "text/Exception.h"
@@ -23,9 +24,27 @@ HostLogin SignIn::Check(const LoginRequest& request) {
     login.inputMethodName = request.inputMethodName;
     // A value that cannot go into the block is refused before anyone connects with it.
     HostLoginBlock::Check(login);
-    const SignedInOperator person = OperatorCheck::Verify(alias.Name, login.dbPassword, code, request.operatorPassword);
+    SignedInOperator person;
+    try {
+        person = OperatorCheck::Verify(alias.Name, login.dbPassword, code, request.operatorPassword);
+    } catch (const Exception& e) {
+        // A database out of reach takes no row; a refused operator does.
+        if (e.Message == OperatorCheck::WrongCredentialsText())
+            SignInLog::Refused(alias.Name, login.dbPassword, code);
+        throw;
+    }
     login.operatorName = person.name;
     login.rightsUserCode = person.rightsUserCode;
     HostLoginBlock::Check(login);
     return login;
+}
+
+void SignIn::LogGaveUp(const LoginRequest& request, int failures) {
+    try {
+        const DbAlias alias = DbAlias::Lookup(request.alias.trimmed());
+        SignInLog::GaveUp(alias.Name, DbPassword::Resolve(request.dbPassword, alias), request.operatorCode.trimmed(),
+                          failures);
+    } catch (const Exception&) {
+        // An alias that cannot be used has no log to write to.
+    }
 }

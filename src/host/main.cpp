@@ -61,11 +61,16 @@ std::optional<HostLogin> SignInWithoutDialog(TApplication& app, const HostOption
 }
 
 std::optional<HostLogin> SignInWithDialog(TApplication& app, const HostOptions& options) {
-    LoginDialog dialog(&SignIn::Check);
+    LoginRequest last;
+    LoginDialog dialog([&last](const LoginRequest& request) {
+        last = request;
+        return SignIn::Check(request);
+    });
     dialog.Preset(options.alias, options.operatorCode, options.inputMethodName);
     if (dialog.exec() == QDialog::Accepted)
         return dialog.Login();
     if (dialog.GaveUp()) {
+        SignIn::LogGaveUp(last, LoginDialog::MaxFailures);
         const QString text = QStringLiteral("登录失败已达 %1 次，程序退出。").arg(LoginDialog::MaxFailures);
         PrintError(text);
         app.MessageBox(text, kSuiteName, mb::OK | mb::ICONSTOP);

@@ -28,7 +28,7 @@ void OperationLogRow::Insert(TDatabase& database) const {
     insert.SQL() << QStringLiteral("insert into tXtSysLog (LogDate, LogTime, UserCode, UserName, Computer,")
                  << QStringLiteral(" SysType, LogPosition, LogContent, LogType)")
                  << QStringLiteral("values (:LogDate, :LogTime, :UserCode, :UserName, :Computer,")
-                 << QStringLiteral(" :SysType, :LogPosition, :LogContent, 'P')");
+                 << QStringLiteral(" :SysType, :LogPosition, :LogContent, :LogType)");
     insert.ParamByName(QStringLiteral("LogDate")).SetAsString(now.toString(QStringLiteral("yyyy-MM-dd")));
     insert.ParamByName(QStringLiteral("LogTime")).SetAsString(now.toString(QStringLiteral("HH:mm:ss")));
     insert.ParamByName(QStringLiteral("UserCode")).SetAsString(userCode);
@@ -37,5 +37,6 @@ void OperationLogRow::Insert(TDatabase& database) const {
     insert.ParamByName(QStringLiteral("SysType")).SetAsString(sysType);
     insert.ParamByName(QStringLiteral("LogPosition")).SetAsString(position);
     insert.ParamByName(QStringLiteral("LogContent")).SetAsString(content);
+    insert.ParamByName(QStringLiteral("LogType")).SetAsString(logType);
     insert.ExecSQL();
 }

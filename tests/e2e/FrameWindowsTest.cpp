@@ -229,10 +229,7 @@ TEST_P(FrameWindowsTest, TheFileAndOperateMenusOfferTheActiveWindowsCommands) {
     EXPECT_TRUE(operate->actions().contains(Child<QAction>(templates, "actGenerate")));
     QApplication::setActiveWindow(&Frame());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    EXPECT_EQ(Frame().Commands()->Window(), templates) << "the frame's own activation changes nothing";
-    auto* grid = Child<TDBGridEh>(scope, "dgrdHead");
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(Frame().Commands()->Window(), scope);
+    EXPECT_EQ(Frame().Commands()->Window(), scope) << "the frame's activation gives them to its child";
     Child<QAction>(templates, "actClose")->trigger();
     for (int round = 0; round < 2; ++round)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -244,6 +241,128 @@ TEST_P(FrameWindowsTest, TheFileAndOperateMenusOfferTheActiveWindowsCommands) {
     EXPECT_TRUE(Entries(file).isEmpty());
     EXPECT_TRUE(Entries(operate).isEmpty());
     EXPECT_FALSE(operate->menuAction()->isEnabled());
+}
+
+// Whichever way the user goes from one window to the other, 文件 and 操作 offer the commands of
+// the window they are in, the frame's title names it, and a command chosen by its letters runs
+// there: 增加 opens that window's own editor, and while it is up and after it closes the menus
+// stay with that window.
+TEST_P(FrameWindowsTest, TheMenusAndTheTitleFollowTheWindowTheUserIsInByEveryRoute) {
+    TForm* scope = OpenScope();
+    ASSERT_NE(scope, nullptr);
+    Child<QAction>(scope, "ActRefresh")->trigger();
+    QMenu* operate = Menu("mnuOperate");
+    const QString scopeTitle = QStringLiteral("Nivoral商业信息管理系统 - [合同经营范围]");
+    const auto keys = [](QWidget* window, Qt::Key menu, Qt::Key entry) {
+        QTest::keyClick(window, menu, Qt::AltModifier);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << "Alt opens the menu in " << window->objectName().toStdString();
+        QTest::keyClick(popup, entry);
+        QCoreApplication::processEvents();
+    };
+    // 增加 from 操作 by its letters, in the window the user is in; the editor must be that window's.
+    const auto addThere = [&](TForm* window, QWidget* keysTo, const char* editor, const QString& caption) {
+        ModalDriver driver;
+        driver.Expect(editor, [&](QWidget* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), caption);
+            EXPECT_EQ(Frame().Commands()->Window(), window) << "a box over the window keeps its menus";
+            static_cast<TForm*>(dialog)->Close();
+        });
+        keys(keysTo, Qt::Key_O, Qt::Key_A);
+        EXPECT_TRUE(driver.Done()) << editor;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(keysTo)) << "the editor gives the activation back";
+        EXPECT_EQ(Frame().Commands()->Window(), window) << "and so does the box closing";
+    };
+    const auto inScope = [&](const char* route) {
+        SCOPED_TRACE(route);
+        EXPECT_EQ(Frame().Commands()->Window(), scope);
+        EXPECT_EQ(Frame().windowTitle(), scopeTitle);
+        const QStringList offered = Entries(operate);
+        EXPECT_TRUE(offered.contains(QStringLiteral("批量增加(&B)..."))) << offered.join(u' ').toStdString();
+        EXPECT_FALSE(offered.contains(QStringLiteral("生成合同(&T)")));
+        addThere(scope, &Frame(), "TfrmHtSetManaItem", QStringLiteral("增加合同经营范围"));
+    };
+    const auto inTemplates = [&](TForm* templates, const char* route) {
+        SCOPED_TRACE(route);
+        EXPECT_EQ(Frame().Commands()->Window(), templates);
+        const QStringList offered = Entries(operate);
+        EXPECT_TRUE(offered.contains(QStringLiteral("生成合同(&T)"))) << offered.join(u' ').toStdString();
+        EXPECT_FALSE(offered.contains(QStringLiteral("批量增加(&B)...")));
+        addThere(templates, templates, "TfrmHtTextSet", QStringLiteral("新增合同范例"));
+    };
+    const auto activate = [](QWidget* window) {
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    };
+
+    const struct {
+        const char* route;
+        std::function<void(TForm* templates)> go;
+    } toScope[] = {
+        {"窗口 > 1 from the template window", [&](TForm* templates) { keys(templates, Qt::Key_W, Qt::Key_1); }},
+        {"Alt+Tab to the frame, then 窗口 > 1",
+         [&](TForm*) {
+             activate(&Frame());
+             keys(&Frame(), Qt::Key_W, Qt::Key_1);
+         }},
+        {"Ctrl+F6 in the template window",
+         [&](TForm* templates) {
+             QTest::keyClick(templates, Qt::Key_F6, Qt::ControlModifier);
+             QCoreApplication::processEvents();
+         }},
+        {"a click into the list",
+         [&](TForm*) {
+             QTest::mouseClick(Child<TDBGridEh>(scope, "dgrdHead")->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+             activate(&Frame());
+         }},
+        {"closing the template window",
+         [&](TForm* templates) {
+             Child<QAction>(templates, "actClose")->trigger();
+             for (int round = 0; round < 2; ++round)
+                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             EXPECT_EQ(Frame().Commands()->Window(), scope) << "before the frame is active again";
+             // The window manager activates the frame, the closed window's owner.
+             activate(&Frame());
+         }},
+    };
+    for (const auto& c : toScope) {
+        TForm* templates = OpenTemplates();
+        ASSERT_NE(templates, nullptr) << c.route;
+        activate(templates);
+        inTemplates(templates, "the template window shown");
+        c.go(templates);
+        inScope(c.route);
+    }
+
+    TForm* templates = OpenTemplates();
+    ASSERT_NE(templates, nullptr);
+    const struct {
+        const char* route;
+        std::function<void()> go;
+    } toTemplates[] = {
+        {"窗口 > 2 in the frame", [&] { keys(&Frame(), Qt::Key_W, Qt::Key_2); }},
+        {"Ctrl+F6 in the frame",
+         [&] {
+             QTest::keyClick(&Frame(), Qt::Key_F6, Qt::ControlModifier);
+             QCoreApplication::processEvents();
+         }},
+        {"Alt+Tab to the template window", [&] { activate(templates); }},
+    };
+    for (const auto& c : toTemplates) {
+        activate(&Frame());
+        inScope("the frame active");
+        c.go();
+        inTemplates(templates, c.route);
+    }
+
+    // Without a maximised child the title names the template window while the menus offer it.
+    scope->MdiSubWindow()->showNormal();
+    activate(templates);
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Nivoral商业信息管理系统 - [合同范本设置]"));
+    Child<QAction>(scope, "actClose")->trigger();
+    for (int round = 0; round < 2; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Frame().Commands()->Window(), templates) << "the other window is left";
 }
 
 TEST_P(FrameWindowsTest, ChoosingAnOpenWindowAgainBringsItToTheFrontAndTheWindowMenuListsThem) {

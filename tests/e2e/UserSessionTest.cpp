@@ -296,13 +296,14 @@ TEST_P(UserSessionTest, SignInWorkInBothWindowsAndFindTheRowsAndTheLog) {
     const QStringList log = Data().Column(QStringLiteral(
         "select rtrim(UserCode) + '|' + rtrim(UserName) + '|' + rtrim(SysType) + '|' + LogPosition + '|' + LogContent "
         "from tXtSysLog order by LogDate, LogTime"));
-    for (const char* row :
-         {"0001|管理员|HT|合同经营范围|进入", "0001|管理员|HT|合同经营范围|退出", "0001|管理员|HT|合同范本设置|进入。",
-          "0001|管理员|HT|新增合同范例|0901添加成功", "0001|管理员|HT|修改合同范例|0901修改成功",
-          "0001|管理员|HT|删除合同范例|0901删除成功", "0001|管理员|HT|合同范本设置|退出。"})
+    for (const char* row : {"0001|管理员|HT|系统登录|登录。", "0001|管理员|HT|合同经营范围|进入",
+                            "0001|管理员|HT|合同经营范围|退出", "0001|管理员|HT|合同范本设置|进入。",
+                            "0001|管理员|HT|新增合同范例|0901添加成功", "0001|管理员|HT|修改合同范例|0901修改成功",
+                            "0001|管理员|HT|删除合同范例|0901删除成功", "0001|管理员|HT|合同范本设置|退出。"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(row))) << row << "\n" << log.join(u'\n').toStdString();
-    EXPECT_EQ(Data().Column(QStringLiteral("select LogContent from tXtSysLog where LogType = 'E'")), QStringList())
-        << "no failure was logged";
+    // The one failure is the refused first try at the sign-in, named by the code typed.
+    EXPECT_EQ(Data().Column(QStringLiteral("select LogPosition + '|' + LogContent from tXtSysLog where LogType = 'E'")),
+              QStringList{QStringLiteral("系统登录|操作员代码“0001”登录失败：代码或密码不正确，或操作员已停用。")});
 }
 
 // The README's picture of the business-scope window, made as the program makes it for

@@ -39,6 +39,11 @@ protected:
         for (TDatabase* d : app->findChildren<TDatabase*>(Qt::FindDirectChildrenOnly))
             delete d;
     }
+    // The session's rows in the operation log, in the order they were written.
+    QStringList SignInRows() {
+        return db->Column(QStringLiteral("select UserCode+'|'+UserName+'|'+SysType+'|'+LogType+'|'+LogContent "
+                                         "from tXtSysLog where LogPosition='系统登录' order by rowid"));
+    }
     QString Field(LoginBlockLayout::Field field) const {
         return LoginBlockLayout::ReadField(block.Contents().constData(), field);
     }
@@ -76,8 +81,13 @@ TEST_F(HostSessionTest, WritesTheBlockLoadsTheModuleAndReleasesTheBlockAtTheEnd)
         EXPECT_FALSE(items->Active());
         EXPECT_TRUE(session.RefreshActiveWindow());
         EXPECT_TRUE(items->Active());
+        EXPECT_EQ(SignInRows(), QStringList{QStringLiteral("0003|王芳|HT|P|登录。")});
+        // The module's connections name the operator to a server.
+        EXPECT_EQ(qEnvironmentVariable("PGAPPNAME"), QStringLiteral("nivoral 0003"));
     }
     EXPECT_FALSE(QFile::exists(block.FilePath())) << "the section the host made goes with it";
+    EXPECT_EQ(SignInRows(),
+              (QStringList{QStringLiteral("0003|王芳|HT|P|登录。"), QStringLiteral("0003|王芳|HT|P|退出登录。")}));
     EXPECT_EQ(app->MainForm(), nullptr);
     EXPECT_TRUE(boxes.Messages().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
 }

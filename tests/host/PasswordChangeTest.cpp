@@ -134,7 +134,7 @@ TEST_P(PasswordChangeTest, TheMenuChangesTheOperatorsOwnPasswordAndLogsIt) {
     EXPECT_FALSE(SignsIn(QStringLiteral("Old-pass-1")));
     EXPECT_EQ(Db().Column(QStringLiteral("select UserCode+'|'+UserName+'|'+SysType+'|'+LogPosition+'|'+LogType "
                                          "from tXtSysLog where LogPosition='修改密码'")),
-              QStringList{QStringLiteral("0007|赵敏|Ht|修改密码|P")});
+              QStringList{QStringLiteral("0007|赵敏|HT|修改密码|P")});
 }
 
 TEST_P(PasswordChangeTest, AnOperatorAskedForANewPasswordGivesItBeforeTheFrameOpens) {

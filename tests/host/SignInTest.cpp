@@ -58,6 +58,35 @@ TEST_P(SignInTest, TheRightPasswordGivesTheOperatorsLogin) {
     EXPECT_EQ(login.inputMethodName, QStringLiteral("中文 (简体) - 微软拼音"));
 }
 
+// Each refusal of the operator table, and the dialog's end after three, leaves a failure row
+// that names the code typed and never the password; a database out of reach leaves none.
+TEST_P(SignInTest, RefusedSignInsAndTheEndAfterThreeAreLoggedWithTheCodeTypedNeverThePassword) {
+    const QString typed = QStringLiteral("Typed-secret-1");
+    for (const QString& code : {QStringLiteral("0001"), QStringLiteral("0009"), QStringLiteral("'or'1")})
+        EXPECT_EQ(Refusal(Request(code, typed)), OperatorCheck::WrongCredentialsText());
+    SignIn::LogGaveUp(Request(QStringLiteral(" 0009 "), typed), 3);
+    LoginRequest unreachable = Request(QStringLiteral("0001"), typed);
+    unreachable.alias = QStringLiteral("NoSuchAlias");
+    EXPECT_FALSE(Refusal(unreachable).isEmpty());
+
+    QStringList rows =
+        Db().Column(QStringLiteral("select UserCode+'|'+SysType+'|'+LogPosition+'|'+LogType+'|'+LogContent "
+                                   "from tXtSysLog"));
+    rows.sort();
+    EXPECT_EQ(rows,
+              (QStringList{
+                  QStringLiteral("'or'1|HT|系统登录|E|操作员代码“'or'1”登录失败：代码或密码不正确，或操作员已停用。"),
+                  QStringLiteral("0001|HT|系统登录|E|操作员代码“0001”登录失败：代码或密码不正确，或操作员已停用。"),
+                  QStringLiteral("0009|HT|系统登录|E|操作员代码“0009”登录失败：代码或密码不正确，或操作员已停用。"),
+                  QStringLiteral("0009|HT|系统登录|E|连续 3 次登录失败，程序退出；最后输入的操作员代码“0009”。")}));
+    EXPECT_TRUE(Db().Column(QStringLiteral("select LogContent from tXtSysLog where LogContent like '%Typed-secret%'"))
+                    .isEmpty());
+
+    // A sign-in that passes writes nothing itself: the session logs its start and end.
+    SignIn::Check(Request(QStringLiteral("0001"), QStringLiteral("right-pass")));
+    EXPECT_EQ(Db().Column(QStringLiteral("select count(*) from tXtSysLog")), QStringList{QStringLiteral("4")});
+}
+
 TEST_P(SignInTest, AWrongPasswordAndAnUnknownOperatorGetTheSameAnswer) {
     EXPECT_EQ(Refusal(Request(QStringLiteral("0001"), QStringLiteral("wrong"))), OperatorCheck::WrongCredentialsText());
     EXPECT_EQ(Refusal(Request(QStringLiteral("0001"), QString())), OperatorCheck::WrongCredentialsText());

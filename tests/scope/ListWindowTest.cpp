@@ -159,7 +159,7 @@ TEST_P(ListWindowTest, AFailingListStatementIsLoggedAndReported) {
     EXPECT_FALSE(window.actEdit->isEnabled());
     EXPECT_FALSE(window.actDelete->isEnabled());
     EXPECT_EQ(Db().Column(QStringLiteral("select SysType from tXtSysLog where LogType='E'")),
-              QStringList{QStringLiteral("Ht")});
+              QStringList{QStringLiteral("HT")});
     EXPECT_EQ(Db().Column(QStringLiteral("select LogPosition from tXtSysLog where LogType='E'")),
               QStringList{QStringLiteral("合同经营范围")});
 }

@@ -218,6 +218,58 @@ TEST_P(HtTextTest, TheListHasTheFocusOnceShown) {
     EXPECT_EQ(Current(), QStringLiteral("B1"));
 }
 
+// The pages turn by keyboard wherever the focus is, and the grid keeps its cell; an empty
+// list keeps the list page, as the tab does.
+TEST_P(HtTextTest, ThePagesTurnByKeyboardAndAnEmptyListKeepsTheListPage) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } next[] = {{Qt::Key_Tab, Qt::ControlModifier}, {Qt::Key_PageDown, Qt::ControlModifier}},
+      back[] = {{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}, {Qt::Key_PageUp, Qt::ControlModifier}};
+    {
+        TfrmHtText& w = Open();
+        for (const auto& k : next) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, k.key, k.modifiers);
+            EXPECT_EQ(w.PageControl1->ActivePage(), w.TabSheet1) << "an empty list keeps the list page";
+        }
+        w.Close();
+        RunDeferredDeletes();
+    }
+    ThreeTemplates();
+    TfrmHtText& w = Open();
+    GoTo(QStringLiteral("A2"));
+    const QModelIndex cell = w.DBGridEh1->currentIndex();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(QApplication::focusWidget(), w.DBGridEh1);
+        QTest::keyClick(w.DBGridEh1, next[i].key, next[i].modifiers);
+        EXPECT_EQ(w.PageControl1->ActivePage(), w.TabSheet2) << i;
+        EXPECT_EQ(w.memHtText->Text(), QStringLiteral("租期"));
+        QTest::keyClick(QApplication::focusWidget(), back[i].key, back[i].modifiers);
+        EXPECT_EQ(w.PageControl1->ActivePage(), w.TabSheet1) << i;
+        w.DBGridEh1->setFocus();
+        EXPECT_EQ(w.DBGridEh1->currentIndex(), cell) << "the grid's cell stays";
+        EXPECT_EQ(Current(), QStringLiteral("A2"));
+    }
+}
+
+// Esc on the text page goes back to the list; Esc in the list closes the window as 关闭 does.
+TEST_P(HtTextTest, EscGoesBackToTheListAndThenClosesTheWindow) {
+    ThreeTemplates();
+    TfrmHtText& w = Open();
+    DoubleClickRow(1);
+    ASSERT_EQ(w.PageControl1->ActivePage(), w.TabSheet2);
+    w.memHtText->setFocus();
+    QTest::keyClick(w.memHtText, Qt::Key_Escape);
+    EXPECT_EQ(w.PageControl1->ActivePage(), w.TabSheet1);
+    EXPECT_EQ(QApplication::focusWidget(), w.DBGridEh1);
+    EXPECT_TRUE(w.isVisible());
+    QTest::keyClick(w.DBGridEh1, Qt::Key_Escape);
+    RunDeferredDeletes();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(closeCalls, 1);
+    EXPECT_EQ(LogRows(), (QStringList{Entry, Exit}));
+}
+
 TEST_P(HtTextTest, TheTextPageShowsTheCurrentTemplateLineByLine) {
     ThreeTemplates();
     TfrmHtText& w = Open();

@@ -1,7 +1,12 @@
 #include "ToolFixture.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <sodium.h>
+
+#include <algorithm>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -39,6 +44,7 @@ protected:
         return positions;
     }
     static QString Account() { return QString::fromLocal8Bit(getpwuid(geteuid())->pw_name); }
+    QString Snapshot() const;
 };
 
 TEST_P(NvAdminTest, CreateMakesTheSuitesTablesWithoutRowsAndLeavesThemAloneWhenThere) {
@@ -47,7 +53,7 @@ TEST_P(NvAdminTest, CreateMakesTheSuitesTablesWithoutRowsAndLeavesThemAloneWhenT
     EXPECT_EQ(Value(u"select count(*) from vBmRemark"_s), u"0"_s);
     const QStringList log = Rows(u"select SysType, LogPosition, LogContent, LogType from tXtSysLog"_s);
     ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log[0].startsWith(u"Xt\t建立数据表\t新建 tHtText"_s)) << log[0].toStdString();
+    EXPECT_TRUE(log[0].startsWith(u"XT\t建立数据表\t新建 tHtText"_s)) << log[0].toStdString();
     EXPECT_TRUE(log[0].contains(u"系统账户 "_s + Account())) << log[0].toStdString();
 
     const ToolResult again = Admin({u"create"_s});
@@ -222,21 +228,93 @@ TEST_P(NvAdminTest, CheckNamesWhatIsMissingAndCreateAddsWhatItCanWithoutTouching
         << "create never changes a column that is there: " << after.out.toStdString();
 }
 
-TEST_P(NvAdminTest, NvDemoRefusesADatabaseWithOperatorsOfItsOwnBeforeCreatingAnything) {
-    ASSERT_EQ(Admin({u"add"_s, u"0004"_s, u"张三"_s}, "Start-pass-1\n").exitCode, 0);
-    Exec(u"drop table tHtManaItem"_s);
-    const ToolResult refused = Demo({u"--alias"_s, u"demo"_s, u"--scope-items"_s, u"50"_s});
-    EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains(u"0004 张三"_s) && refused.err.contains(u"--reset"_s))
-        << refused.err.toStdString();
-    EXPECT_NE(Sql({u"--alias"_s, u"demo"_s, u"select count(*) from tHtManaItem"_s}).exitCode, 0)
-        << "nothing was created in the refused database";
-    EXPECT_EQ(Value(u"select count(*) from tHtText"_s), u"0"_s);
+// Every table of the database with its rows, sorted, and for SQLite the file's bytes.
+QString NvAdminTest::Snapshot() const {
+    const bool sqlite = Backend() == u"sqlite"_s;
+    QString snapshot;
+    if (sqlite) {
+        QFile file(DatabaseFile());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        snapshot = QString::fromLatin1(file.readAll().toHex()) + u'\n';
+    }
+    QStringList tables = Rows(sqlite ? u"select name from sqlite_master where type='table'"_s
+                                     : u"select table_name from information_schema.tables "
+                                       u"where table_schema='public'"_s);
+    tables.sort();
+    for (const QString& table : tables) {
+        QStringList rows = Lines(u"select * from "_s + table);
+        std::sort(rows.begin() + 1, rows.end());
+        snapshot += table + u'\n' + rows.join(u'\n') + u'\n';
+    }
+    return snapshot;
+}
 
-    const ToolResult reset = Demo({u"--alias"_s, u"demo"_s, u"--scope-items"_s, u"50"_s, u"--reset"_s});
+// A shop's database is never filled or replaced, however little of its own it holds (one
+// operator, even one whose code a demo operator has) and whether or not --reset is given.
+TEST_P(NvAdminTest, NvDemoRefusesAShopsDatabaseWithAndWithoutResetAndLeavesItAsItWas) {
+    struct Shop {
+        const char* what;
+        bool full;
+        QString operatorCode;
+    };
+    for (const Shop& shop :
+         {Shop{"operators, groups, rights and contracts", true, u"0004"_s}, Shop{"one operator", false, u"0004"_s},
+          Shop{"one operator with a demo operator's code", false, u"0001"_s}}) {
+        SCOPED_TRACE(shop.what);
+        Exec(u"delete from tXtOperator"_s);
+        Exec(u"delete from tXtUserGrp"_s);
+        Exec(u"delete from tXtRightFunc"_s);
+        Exec(u"delete from tXtUserSub"_s);
+        Exec(u"delete from tBmDept"_s);
+        Exec(u"delete from tHtContract"_s);
+        ASSERT_EQ(Admin({u"add"_s, shop.operatorCode, u"王经理"_s}, "Start-pass-1\n").exitCode, 0);
+        if (shop.full) {
+            AddRightsRows();
+            Exec(
+                u"insert into tXtRightFunc (UGrpCode, FunCode, IsAccess, IsInsert) values ('G01', 'Ht01', '1', '1')"_s);
+            Exec(u"insert into tXtUserSub (UserCode, UGrpCode) values ('0004', 'G01')"_s);
+            Exec(u"insert into tHtContract (HtCode, HtName, SupCode, DepCode, HtStatus) "
+                 u"values ('SHOP000001', '本店合同', 'S1', '01', '1')"_s);
+        }
+        const QString before = Snapshot();
+        for (const bool reset : {false, true}) {
+            QStringList arguments{u"--alias"_s, u"demo"_s, u"--scope-items"_s, u"50"_s};
+            if (reset)
+                arguments.append(u"--reset"_s);
+            const ToolResult refused = Demo(arguments);
+            EXPECT_EQ(refused.exitCode, 1) << "reset " << reset;
+            EXPECT_TRUE(refused.err.contains(u"tXtOperator (1 rows)"_s)
+                        && refused.err.contains(shop.operatorCode + u" 王经理"_s)
+                        && refused.err.contains(u"nvdemo is for trial databases"_s))
+                << refused.err.toStdString();
+            EXPECT_FALSE(refused.err.contains(u"--reset"_s)) << "no hint to force it: " << refused.err.toStdString();
+            if (shop.full) {
+                EXPECT_TRUE(refused.err.contains(u"tHtContract (1 rows)"_s)) << refused.err.toStdString();
+            }
+            EXPECT_EQ(Snapshot(), before) << "reset " << reset;
+        }
+    }
+}
+
+// A demo database is refilled with --reset; once it has an operator of its own, it is a
+// shop's and refused like any other.
+TEST_P(NvAdminTest, NvDemoRefillsItsOwnDatabaseUntilItIsTakenIntoUse) {
+    ASSERT_EQ(Demo({u"--alias"_s, u"demo"_s, u"--scope-items"_s, u"50"_s}).exitCode, 0);
+    const ToolResult again = Demo({u"--alias"_s, u"demo"_s, u"--scope-items"_s, u"80"_s});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains(u"--reset"_s)) << again.err.toStdString();
+    Exec(u"delete from tHtText"_s);
+    const ToolResult reset = Demo({u"--alias"_s, u"demo"_s, u"--scope-items"_s, u"80"_s, u"--reset"_s});
     ASSERT_EQ(reset.exitCode, 0) << reset.err.toStdString();
-    EXPECT_EQ(Rows(u"select OperCode from tXtOperator order by OperCode"_s),
-              (QStringList{u"0001"_s, u"0002"_s, u"0003"_s}));
+    EXPECT_EQ(Value(u"select count(*) from tHtManaItem"_s), u"80"_s);
+    EXPECT_NE(Value(u"select count(*) from tHtText"_s), u"0"_s);
+
+    ASSERT_EQ(Admin({u"add"_s, u"0004"_s, u"张三"_s}, "Start-pass-1\n").exitCode, 0);
+    const QString before = Snapshot();
+    const ToolResult refused = Demo({u"--alias"_s, u"demo"_s, u"--scope-items"_s, u"50"_s, u"--reset"_s});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(u"0004 张三"_s)) << refused.err.toStdString();
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_P(NvAdminTest, NvDemoFillsTheEmptyTablesThatCreateMade) {
@@ -245,6 +323,38 @@ TEST_P(NvAdminTest, NvDemoFillsTheEmptyTablesThatCreateMade) {
     EXPECT_EQ(Value(u"select count(*) from tHtManaItem"_s), u"50"_s);
     EXPECT_EQ(Rows(u"select OperCode, IsForbid, MustChangePass from tXtOperator order by OperCode"_s),
               (QStringList{u"0001\t0\t0"_s, u"0002\t0\t0"_s, u"0003\t0\t0"_s}));
+}
+
+// The server lists each contract program by its operator's code (the name its connections
+// give themselves), and nvadmin adds the operator's name; an SQLite file has no server to ask.
+TEST_P(NvAdminTest, SessionsListWhoIsConnectedByTheNameTheirProgramGives) {
+    if (Backend() == u"sqlite"_s) {
+        const ToolResult refused = Admin({u"sessions"_s});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(refused.err.contains(u"SQLite database file"_s)) << refused.err.toStdString();
+        return;
+    }
+    ASSERT_EQ(Admin({u"add"_s, u"0002"_s, u"王芳"_s}, "Start-pass-1\n").exitCode, 0);
+    const QString name = u"sessions-"_s + PgDatabase();
+    {
+        QSqlDatabase clerk = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
+        clerk.setHostName(qEnvironmentVariable("NIVORAL_TEST_PG_HOST"));
+        clerk.setPort(qEnvironmentVariable("NIVORAL_TEST_PG_PORT", u"5432"_s).toInt());
+        clerk.setUserName(qEnvironmentVariable("NIVORAL_TEST_PG_USER"));
+        clerk.setPassword(Password());
+        clerk.setDatabaseName(PgDatabase());
+        clerk.setConnectOptions(u"application_name='nivoral 0002'"_s);
+        ASSERT_TRUE(clerk.open()) << clerk.lastError().text().toStdString();
+        const ToolResult sessions = Admin({u"sessions"_s});
+        ASSERT_EQ(sessions.exitCode, 0) << sessions.err.toStdString();
+        const QStringList lines = sessions.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << sessions.out.toStdString();
+        EXPECT_EQ(lines[0], u"process\tuser\tprogram\tclient\tstarted\tstate"_s);
+        EXPECT_EQ(lines[1].section(u'\t', 1, 3),
+                  qEnvironmentVariable("NIVORAL_TEST_PG_USER") + u"\tnivoral 0002 王芳\tlocal"_s);
+        clerk.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 NV_TOOL_BACKENDS(NvAdminTest);

@@ -29,6 +29,8 @@ protected:
     QString Password() const { return password_; }
     // The database file of the SQLite alias; empty for a server.
     QString DatabaseFile() const;
+    // The server's database of the alias; empty for SQLite.
+    QString PgDatabase() const { return pgDatabase_; }
     // Runs build/bin/<program> with the alias file and, unless given, the password in its
     // environment; input is its standard input (closed after it).
     ToolResult Run(const QString& program, const QStringList& arguments, const QString* password = nullptr,

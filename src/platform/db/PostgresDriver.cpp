@@ -136,8 +136,10 @@ void PostgresDriver::Connect(const DbAlias& alias, const QString& password) {
     Disconnect();
     const QByteArray host = alias.Host.toUtf8(), port = QByteArray::number(alias.Port > 0 ? alias.Port : 5432),
                      database = alias.Database.toUtf8(), user = alias.User.toUtf8(), secret = password.toUtf8();
+    // PGAPPNAME, which the contract program sets to its operator and the tools to their own
+    // name, names the session in the server's list; "nivoral" otherwise.
     const char* keys[] = {
-        "host", "port", "dbname", "user", "password", "client_encoding", "connect_timeout", "application_name",
+        "host", "port", "dbname", "user", "password", "client_encoding", "connect_timeout", "fallback_application_name",
         nullptr};
     const char* values[] = {
         host.constData(), port.constData(), database.constData(), user.constData(), secret.constData(), "UTF8", "10",

@@ -258,6 +258,7 @@ TModalResult TForm::ShowModal() {
         throw Exception(QStringLiteral("已显示的窗口不能再以模态显示"));
     QEventLoop loop;
     QPointer<TForm> self(this);
+    const QPointer<QWidget> cameFrom = QApplication::activeWindow();
     modalLoop_ = &loop;
     modalEnded_ = false;
     freeAfterModal_ = false;
@@ -271,6 +272,10 @@ TModalResult TForm::ShowModal() {
     modalLoop_ = nullptr;
     hide();
     setWindowModality(Qt::NonModal);
+    // The window the run came from is active again, as a window manager makes it when a dialog goes.
+    if (cameFrom && cameFrom != this && cameFrom->isVisible()
+        && (!QApplication::activeWindow() || QApplication::activeWindow() == this))
+        cameFrom->activateWindow();
     if (freeAfterModal_)
         deleteLater();
     return modalResult_;

@@ -1,6 +1,8 @@
 #pragma once
 // TPageControl: pages behind tabs. OnChange runs after the user has switched pages (by
-// mouse or keyboard), not when the program sets the active page.
+// mouse or keyboard), not when the program sets the active page. Ctrl+Tab and Ctrl+PgDn go
+// to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the previous one (round), wherever the
+// focus is inside the control: a grid on a page would otherwise take them for its cells.
 #include "vcl/VclTypes.h"
 
 #include <QTabWidget>
@@ -24,6 +26,9 @@ public:
     void SetTag(int tag) { tag_ = tag; }
 
     TNotifyEvent OnChange;
+
+    // The next (or previous) page, round, as the user's Ctrl+Tab chooses it: OnChange runs.
+    void SelectNextPage(bool forward);
 
 private:
     friend class TTabSheet;

@@ -8,8 +8,10 @@
 #include "PasswordHash.h"
 #include "SuiteSchema.h"
 #include "SuiteTransaction.h"
+#include "SysTypes.h"
 
 #include "db/DbDriver.h"
+#include "db/DbResult.h"
 #include "db/TDatabase.h"
 #include "text/Exception.h"
 #include "text/Gbk.h"
@@ -17,9 +19,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-// The suite's application code of system administration.
-const QString kSysType = QStringLiteral("Xt");
 
 void CheckCode(const QString& code, const char* what) {
     static const QRegularExpression valid(QStringLiteral("^[0-9A-Za-z]{1,6}$"));
@@ -73,6 +72,9 @@ int AdminCommands::Run() {
         break;
     case AdminOptions::Command::Enable:
         SetForbidden(false);
+        break;
+    case AdminOptions::Command::Sessions:
+        Sessions();
         break;
     }
     return 0;
@@ -204,6 +206,34 @@ void AdminCommands::SetForbidden(bool forbidden) {
     out_ << "Operator " << Who(row) << " is " << state << ".\n";
 }
 
+void AdminCommands::Sessions() {
+    // The one question only a server can answer: SQLite is a file that any program opens.
+    if (database_.DriverName() != QLatin1String("postgresql"))
+        throw Exception(QStringLiteral("alias \"%1\" is an SQLite database file: it has no server that lists its "
+                                       "sessions")
+                            .arg(options_.Alias));
+    const auto rows = database_.Select(
+        QStringLiteral("select pid::text, usename, application_name, coalesce(host(client_addr), 'local'), "
+                       "to_char(backend_start, 'YYYY-MM-DD HH24:MI:SS'), coalesce(state, '') "
+                       "from pg_stat_activity where datname = current_database() and backend_type = 'client backend' "
+                       "and pid <> pg_backend_pid() "
+                       "order by backend_start, pid"),
+        {});
+    // A contract program names itself "nivoral CODE": the operator's name comes from here.
+    static const QRegularExpression program(QStringLiteral("^nivoral (\\S+)$"));
+    const bool operatorTable = operators_.MissingStateColumns().has_value();
+    out_ << "process\tuser\tprogram\tclient\tstarted\tstate\n";
+    for (int row = 0; row < rows->RowCount(); ++row) {
+        QStringList fields;
+        for (int column = 0; column < rows->Columns().size(); ++column)
+            fields.append(rows->Text(row, column));
+        if (const auto match = program.match(fields[2]); match.hasMatch() && operatorTable)
+            if (const auto signedIn = operators_.Find(match.captured(1)))
+                fields[2] += QLatin1Char(' ') + signedIn->name;
+        out_ << fields.join(QLatin1Char('\t')) << '\n';
+    }
+}
+
 void AdminCommands::RequireStateColumns() const {
     const auto missing = operators_.MissingStateColumns();
     if (!missing)
@@ -226,7 +256,7 @@ OperatorRow AdminCommands::Existing() const {
 
 void AdminCommands::Log(const QString& position, const QString& content) const {
     OperationLogRow row;
-    row.sysType = kSysType;
+    row.sysType = SysTypes::Administration();
     row.position = position;
     row.content = QStringLiteral("%1（系统账户 %2，nvadmin）").arg(content, OsAccount::Name());
     row.Insert(database_);

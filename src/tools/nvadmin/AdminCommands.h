@@ -24,6 +24,7 @@ private:
     void Add();
     void Password();
     void SetForbidden(bool forbidden);
+    void Sessions();
 
     // Changes need an operator table that has the columns for a disabled operator and a
     // forced password change.

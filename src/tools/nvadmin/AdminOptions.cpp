@@ -19,7 +19,7 @@ const std::vector<CommandName>& Commands() {
         {"create", AdminOptions::Command::Create, 0},     {"check", AdminOptions::Command::Check, 0},
         {"list", AdminOptions::Command::List, 0},         {"add", AdminOptions::Command::Add, 2},
         {"password", AdminOptions::Command::Password, 1}, {"disable", AdminOptions::Command::Disable, 1},
-        {"enable", AdminOptions::Command::Enable, 1},
+        {"enable", AdminOptions::Command::Enable, 1},     {"sessions", AdminOptions::Command::Sessions, 0},
     };
     return commands;
 }
@@ -48,6 +48,9 @@ QString AdminOptions::Usage() {
         "                          new one at the next sign-in\n"
         "  disable CODE            the operator can no longer sign in\n"
         "  enable CODE             the operator can sign in again\n"
+        "  sessions                who is connected to the alias's PostgreSQL database: each\n"
+        "                          contract program names its operator (\"nivoral 0002 王芳\"),\n"
+        "                          the tools their own name\n"
         "\n"
         "Passwords (add, password) are never taken from the command line: at a terminal nvadmin\n"
         "asks twice without echo, otherwise it reads the first line of standard input. A password\n"

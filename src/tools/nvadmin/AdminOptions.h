@@ -5,7 +5,7 @@
 #include <QStringList>
 
 struct AdminOptions {
-    enum class Command { Create, Check, List, Add, Password, Disable, Enable };
+    enum class Command { Create, Check, List, Add, Password, Disable, Enable, Sessions };
 
     QString Alias;
     Command Action = Command::Check;

@@ -237,7 +237,7 @@ void TfrmHtManaItem::OpenManaItemQuery() {
         });
         qryManaItem->Open();
     } catch (const Exception& e) {
-        LogFailure(QStringLiteral("Ht"), Caption(), e.Message);
+        LogFailure(QStringLiteral("HT"), Caption(), e.Message);
         ShowError(QStringLiteral("查询合同经营范围出错，请查看系统日志"));
         // Closing the list tells its data source nothing: the window says itself that it is empty.
         dsManaItemDataChange(nullptr);

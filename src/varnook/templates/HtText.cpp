@@ -40,6 +40,7 @@
 #include <QHeaderView>
 #include <QProgressDialog>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <memory>
 
 QPointer<TfrmHtText> frmHtText;
@@ -225,6 +226,17 @@ void TfrmHtText::CreatePages() {
     memHtText->SetReadOnly(true);
     memHtText->SetScrollBars(TScrollStyle::ssBoth);
     TAlignLayout::SetAlign(memHtText, TAlign::alClient);
+
+    // Esc in the list closes the window as 关闭 does; on the text page it goes back to the list.
+    auto* closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), TabSheet1);
+    closeKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(closeKey, &QShortcut::activated, this, [this] { actClose->trigger(); });
+    auto* backKey = new QShortcut(QKeySequence(Qt::Key_Escape), TabSheet2);
+    backKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(backKey, &QShortcut::activated, this, [this] {
+        PageControl1->SetActivePage(TabSheet1);
+        DBGridEh1->setFocus();
+    });
 }
 
 void TfrmHtText::FormCreate() {

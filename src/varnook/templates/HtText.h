@@ -5,6 +5,10 @@
 // force across the reloads until the next show. 生成合同 fills the current template with a
 // contract the user picks and previews the document, for printing or saving.
 //
+// By keyboard: Ctrl+Tab / Ctrl+PgDn and Ctrl+Shift+Tab / Ctrl+PgUp switch the pages (an empty
+// or closed list keeps the list page); Esc in the list closes the window as 关闭 does, Esc on
+// the text page goes back to the list.
+//
 // callForm creates it hidden and the host shows it. Creation logs the entry and reads the
 // user's rights for "Ht01" once; closing logs the exit and frees the window; when it goes it
 // calls the host's close procedure that it took when it was last shown (none if never shown).
