@@ -169,10 +169,11 @@ void MainFrame::changeEvent(QEvent* event) {
 void MainFrame::About() {
     QMessageBox::about(this, QStringLiteral("关于 ") + kSuiteName,
                        QStringLiteral("<p><b>%1</b> · 合同</p>"
+                                      "<p>合同程序 nivoral-contract，版本 %2</p>"
                                       "<p>合同范本设置：合同范本的代码、名称、备注与正文。<br>"
                                       "合同经营范围：供应商合同所经营的部门、类别、品牌与单品。</p>"
-                                      "<p>Qt %2</p>")
-                           .arg(kSuiteName, QString::fromLatin1(qVersion())));
+                                      "<p>Qt %3</p>")
+                           .arg(kSuiteName, QStringLiteral(NV_VERSION), QString::fromLatin1(qVersion())));
 }
 
 void MainFrame::CloseAll() {

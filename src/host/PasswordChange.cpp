@@ -47,7 +47,7 @@ bool PasswordChange::Required(const HostLogin& login) {
 void PasswordChange::Change(const HostLogin& login, const QString& oldPassword, const QString& newPassword,
                             const QString& confirmation) {
     if (oldPassword.isEmpty())
-        throw Exception(QStringLiteral("请输入原密码。"));
+        throw EOldPasswordRefused(QStringLiteral("请输入原密码。"));
     if (newPassword.size() < PasswordHash::MinimumLength)
         throw Exception(QStringLiteral("新密码至少需要 %1 个字符。").arg(PasswordHash::MinimumLength));
     if (newPassword != confirmation)
@@ -58,7 +58,7 @@ void PasswordChange::Change(const HostLogin& login, const QString& oldPassword, 
         OperatorCheck::Verify(login.dbAlias, login.dbPassword, login.operatorCode, oldPassword);
     } catch (const Exception& e) {
         if (e.Message == OperatorCheck::WrongCredentialsText())
-            throw Exception(QStringLiteral("原密码不正确。"));
+            throw EOldPasswordRefused(QStringLiteral("原密码不正确。"));
         throw;
     }
 

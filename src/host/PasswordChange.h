@@ -3,9 +3,17 @@
 // sign-in, and changing it. Connects to the alias's database for each call only.
 #include "HostLogin.h"
 
+#include "text/Exception.h"
+
 #include <QString>
 
 namespace PasswordChange {
+
+// The old password was missing or wrong; the new ones may stand.
+class EOldPasswordRefused final : public Exception {
+public:
+    using Exception::Exception;
+};
 
 // True when the operator must change the password before the frame opens (MustChangePass
 // "1"; never on a table without that column). Raises Exception with the text a box shows.

@@ -47,7 +47,8 @@ PasswordDialog::PasswordDialog(Changer changer, bool forced, QWidget* parent)
         note->setWordWrap(true);
         layout->addWidget(note);
     }
-    auto* form = new QFormLayout;
+    form_ = new QFormLayout;
+    QFormLayout* form = form_;
     form->addRow(QStringLiteral("原密码："), edtOldPassword_);
     form->addRow(QStringLiteral("新密码："), edtNewPassword_);
     form->addRow(QStringLiteral("确认新密码："), edtConfirmPassword_);
@@ -67,14 +68,26 @@ PasswordDialog::PasswordDialog(Changer changer, bool forced, QWidget* parent)
     edtOldPassword_->setFocus();
 }
 
+void PasswordDialog::KnowOldPassword(const QString& password) {
+    edtOldPassword_->setText(password);
+    form_->setRowVisible(edtOldPassword_, false);
+    edtNewPassword_->setFocus();
+}
+
 void PasswordDialog::TryAccept() {
     try {
         changer_(edtOldPassword_->text(), edtNewPassword_->text(), edtConfirmPassword_->text());
+    } catch (const PasswordChange::EOldPasswordRefused& e) {
+        // Only the box that was wrong is typed again.
+        lblMessage_->setText(e.Message);
+        edtOldPassword_->clear();
+        edtOldPassword_->setFocus();
+        return;
     } catch (const Exception& e) {
         lblMessage_->setText(e.Message);
-        for (QLineEdit* edit : {edtOldPassword_, edtNewPassword_, edtConfirmPassword_})
+        for (QLineEdit* edit : {edtNewPassword_, edtConfirmPassword_})
             edit->clear();
-        edtOldPassword_->setFocus();
+        edtNewPassword_->setFocus();
         return;
     }
     for (QLineEdit* edit : {edtOldPassword_, edtNewPassword_, edtConfirmPassword_})
@@ -82,7 +95,8 @@ void PasswordDialog::TryAccept() {
     accept();
 }
 
-bool PasswordDialog::ChangeAtSignIn(TApplication& app, const HostLogin& login, bool canAsk) {
+bool PasswordDialog::ChangeAtSignIn(TApplication& app, const HostLogin& login, bool canAsk,
+                                    const QString& signInPassword) {
     bool required = false;
     try {
         required = PasswordChange::Required(login);
@@ -103,5 +117,8 @@ bool PasswordDialog::ChangeAtSignIn(TApplication& app, const HostLogin& login, b
             PasswordChange::Change(login, oldPassword, newPassword, confirmation);
         },
         true);
+    // The password was typed a moment ago: it is not asked for again.
+    if (!signInPassword.isEmpty())
+        dialog.KnowOldPassword(signInPassword);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -47,11 +47,16 @@ MessagePresenter ScriptedPresenter(bool& failed) {
 }
 
 // Without the dialog: the operator's password from a descriptor or the environment.
-std::optional<HostLogin> SignInWithoutDialog(TApplication& app, const HostOptions& options, bool scripted) {
+// Both sign-ins give the operator's password in typed, for a change of password asked for at
+// sign-in.
+std::optional<HostLogin> SignInWithoutDialog(TApplication& app, const HostOptions& options, bool scripted,
+                                             QString& typed) {
     const LoginRequest request{options.alias, options.operatorCode, HostSecrets::TakeOperatorPassword(), QString(),
                                options.inputMethodName};
     try {
-        return SignIn::Check(request);
+        HostLogin login = SignIn::Check(request);
+        typed = request.operatorPassword;
+        return login;
     } catch (const Exception& e) {
         PrintError(e.Message);
         if (!scripted)
@@ -60,11 +65,13 @@ std::optional<HostLogin> SignInWithoutDialog(TApplication& app, const HostOption
     }
 }
 
-std::optional<HostLogin> SignInWithDialog(TApplication& app, const HostOptions& options) {
+std::optional<HostLogin> SignInWithDialog(TApplication& app, const HostOptions& options, QString& typed) {
     LoginRequest last;
-    LoginDialog dialog([&last](const LoginRequest& request) {
+    LoginDialog dialog([&last, &typed](const LoginRequest& request) {
         last = request;
-        return SignIn::Check(request);
+        HostLogin login = SignIn::Check(request);
+        typed = request.operatorPassword;
+        return login;
     });
     dialog.Preset(options.alias, options.operatorCode, options.inputMethodName);
     if (dialog.exec() == QDialog::Accepted)
@@ -116,12 +123,16 @@ int main(int argc, char** argv) {
     if (scripted)
         app.SetMessagePresenter(ScriptedPresenter(failed));
 
-    const std::optional<HostLogin> login =
-        options.demo || scripted ? SignInWithoutDialog(app, options, scripted) : SignInWithDialog(app, options);
+    QString typed;
+    const std::optional<HostLogin> login = options.demo || scripted ? SignInWithoutDialog(app, options, scripted, typed)
+                                                                    : SignInWithDialog(app, options, typed);
     if (!login)
         return 1;
     // An operator asked for a new password gives it before the frame opens.
-    if (!PasswordDialog::ChangeAtSignIn(app, *login, !scripted))
+    const bool changed = PasswordDialog::ChangeAtSignIn(app, *login, !scripted, typed);
+    typed.fill(QChar(0));
+    typed.clear();
+    if (!changed)
         return 1;
 
     std::unique_ptr<HostSession> session;

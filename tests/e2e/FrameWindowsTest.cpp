@@ -521,9 +521,16 @@ TEST_P(FrameWindowsTest, AScopeTitleSortsTheListThroughItsStatementAndASecondCli
 
     // The sort dialog's order shows on its first column's title, and a click there turns it round.
     ModalDriver sort;
+    int clickedOrder = 0;
     sort.Expect(
         "QDialog",
         [&](QWidget* dialog) {
+            auto* order = Child<QListWidget>(dialog, "lstOrder");
+            clickedOrder = order->count();
+            while (order->count() > 0) {
+                order->setCurrentRow(0);
+                Child<QPushButton>(dialog, "btnRemove")->click();
+            }
             auto* fields = Child<QListWidget>(dialog, "lstFields");
             fields->setCurrentItem(fields->findItems(QStringLiteral("合同号"), Qt::MatchExactly).value(0));
             Child<QPushButton>(dialog, "btnAdd")->click();
@@ -533,6 +540,7 @@ TEST_P(FrameWindowsTest, AScopeTitleSortsTheListThroughItsStatementAndASecondCli
         QStringLiteral("SortDialog"));
     Child<QAction>(scope, "actSort")->trigger();
     ASSERT_TRUE(sort.Done());
+    EXPECT_EQ(clickedOrder, 1) << "the dialog opens with the title click's order";
     const int contracts = grid->FindColumn(QStringLiteral("HtCode"))->Index();
     EXPECT_EQ(items->SQL().last(), QStringLiteral("order by HtCode desc"));
     EXPECT_EQ(SortMark(grid), std::make_pair(contracts, Qt::DescendingOrder));
@@ -545,6 +553,53 @@ TEST_P(FrameWindowsTest, AScopeTitleSortsTheListThroughItsStatementAndASecondCli
     ClickTitle(grid, "ManaTypeName");
     EXPECT_EQ(items->SQL().join(u'\n'), statement);
     EXPECT_EQ(SortMark(grid), std::make_pair(contracts, Qt::AscendingOrder));
+
+    // The sort dialog opens with the order in force, a title click's as well as its own; Enter
+    // in its field list adds the field and leaves the dialog open.
+    const auto orderShown = [](QWidget* dialog) {
+        QStringList shown;
+        auto* order = Child<QListWidget>(dialog, "lstOrder");
+        for (int i = 0; i < order->count(); ++i)
+            shown << order->item(i)->text();
+        return shown;
+    };
+    QStringList shown, afterEnter, reopened;
+    bool stillOpen = false;
+    ModalDriver twoTerms;
+    twoTerms.Expect(
+        "QDialog",
+        [&](QWidget* dialog) {
+            shown = orderShown(dialog);
+            auto* fields = Child<QListWidget>(dialog, "lstFields");
+            for (int i = 0; i < fields->count(); ++i)
+                if (fields->item(i)->text() != QStringLiteral("合同号")) {
+                    fields->setCurrentRow(i);
+                    break;
+                }
+            QTest::keyClick(fields, Qt::Key_Return);
+            stillOpen = dialog->isVisible();
+            afterEnter = orderShown(dialog);
+            Child<QPushButton>(dialog, "btnOk")->click();
+        },
+        QStringLiteral("SortDialog"));
+    Child<QAction>(scope, "actSort")->trigger();
+    ASSERT_TRUE(twoTerms.Done());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("合同号（升序）")});
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(afterEnter.size(), 2);
+    EXPECT_TRUE(items->SQL().last().startsWith(QStringLiteral("order by HtCode,")))
+        << items->SQL().last().toStdString();
+    ModalDriver again;
+    again.Expect(
+        "QDialog",
+        [&](QWidget* dialog) {
+            reopened = orderShown(dialog);
+            Child<QPushButton>(dialog, "btnCancel")->click();
+        },
+        QStringLiteral("SortDialog"));
+    Child<QAction>(scope, "actSort")->trigger();
+    ASSERT_TRUE(again.Done());
+    EXPECT_EQ(reopened, afterEnter);
 }
 
 TEST_P(FrameWindowsTest, ATemplateTitleSortsTheListAndKeepsTheCurrentRowAcrossReloads) {

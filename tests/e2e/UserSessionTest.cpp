@@ -24,6 +24,7 @@
 #include "vcl/TDBEdit.h"
 #include "vcl/TEdit.h"
 #include "vcl/TForm.h"
+#include "vcl/TLabel.h"
 #include "vcl/TMemo.h"
 #include "win/Application.h"
 
@@ -188,6 +189,24 @@ void UserSessionTest::WorkInTheScopeWindow() {
               One(QStringLiteral("select count(*) from tHtManaItem where HtCode = '%1'").arg(contract)));
     EXPECT_TRUE(listed.contains(contract + QLatin1Char('/') + goods));
     EXPECT_TRUE(listed.filter(QRegularExpression(QStringLiteral("^%1/").arg(contract))).size() == listed.size());
+    // The count says that a filter is on, and the dialog opens with it.
+    EXPECT_EQ(Child<TLabel>(window, "lblRecordCount")->Caption(),
+              QStringLiteral("记录数：%1（已过滤）").arg(listed.size()));
+    QString shownField, shownValue;
+    ModalDriver again;
+    again.Expect(
+        "QDialog",
+        [&](QWidget* dialog) {
+            shownField = Child<QComboBox>(dialog, "cboField0")->currentText();
+            shownValue = Child<QLineEdit>(dialog, "edtValue0")->text();
+            Child<QPushButton>(dialog, "btnCancel")->click();
+        },
+        QStringLiteral("FilterDialog"));
+    Trigger(window, "actFilt");
+    EXPECT_TRUE(again.Done());
+    EXPECT_EQ(shownField, QStringLiteral("合同号"));
+    EXPECT_EQ(shownValue, contract);
+    EXPECT_TRUE(items->Filtered());
 
     const QString exported = files.filePath(QStringLiteral("合同经营范围.txt"));
     ModalDriver save;

@@ -85,13 +85,15 @@ TEST_F(MainFrameTest, TheWindowMenuArrangesAndClosesTheChildren) {
     EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
 }
 
-TEST_F(MainFrameTest, TheAboutBoxNamesTheSuite) {
+TEST_F(MainFrameTest, TheAboutBoxNamesTheSuiteTheProgramAndItsVersion) {
     QString text;
     ModalDriver driver;
     driver.PressMessageBoxButton(QMessageBox::Ok, &text);
     Action(frame, "actAbout")->trigger();
     EXPECT_TRUE(driver.Done());
     EXPECT_TRUE(text.contains(QStringLiteral("Nivoral商业信息管理系统"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("nivoral-contract，版本 ") + QStringLiteral(NV_VERSION)))
+        << text.toStdString();
 }
 
 TEST_F(MainFrameTest, ClosingTheFrameIsSignalledOnce) {

@@ -15,6 +15,7 @@
 #include "win/Application.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,7 +125,16 @@ TEST_P(PasswordChangeTest, TheMenuChangesTheOperatorsOwnPasswordAndLogsIt) {
         Type(dialog, QStringLiteral("Old-pass-X"), QStringLiteral("New-pass-2"), QStringLiteral("New-pass-2"));
         EXPECT_EQ(Message(dialog), QStringLiteral("原密码不正确。"));
         EXPECT_TRUE(dialog->isVisible());
+        // Only the wrong box is typed again.
+        EXPECT_TRUE(Child<QLineEdit>(dialog, "edtOldPassword")->text().isEmpty());
+        EXPECT_EQ(dialog->focusWidget(), Child<QLineEdit>(dialog, "edtOldPassword"));
+        EXPECT_EQ(Child<QLineEdit>(dialog, "edtNewPassword")->text(), QStringLiteral("New-pass-2"));
+        EXPECT_EQ(Child<QLineEdit>(dialog, "edtConfirmPassword")->text(), QStringLiteral("New-pass-2"));
+        Type(dialog, QStringLiteral("Old-pass-1"), QStringLiteral("New-pass-2"), QStringLiteral("New-pass-3"));
+        EXPECT_EQ(Message(dialog), QStringLiteral("两次输入的新密码不一致。"));
+        EXPECT_EQ(Child<QLineEdit>(dialog, "edtOldPassword")->text(), QStringLiteral("Old-pass-1"));
         EXPECT_TRUE(Child<QLineEdit>(dialog, "edtNewPassword")->text().isEmpty()) << "a refused password is not kept";
+        EXPECT_TRUE(Child<QLineEdit>(dialog, "edtConfirmPassword")->text().isEmpty());
         Type(dialog, QStringLiteral("Old-pass-1"), QStringLiteral("New-pass-2"), QStringLiteral("New-pass-2"));
     });
     entry->trigger();
@@ -155,13 +165,21 @@ TEST_P(PasswordChangeTest, AnOperatorAskedForANewPasswordGivesItBeforeTheFrameOp
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("操作员“0007”须先修改密码")))
         << boxes.Last().text.toStdString();
 
+    // The password typed at sign-in is not asked for again: only the new one, twice.
     ModalDriver change;
     change.Expect("PasswordDialog", [&](QWidget* dialog) {
-        Type(dialog, QStringLiteral("Old-pass-1"), QStringLiteral("Old-pass-1"), QStringLiteral("Old-pass-1"));
+        auto* oldBox = Child<QLineEdit>(dialog, "edtOldPassword");
+        EXPECT_FALSE(oldBox->isVisible());
+        EXPECT_EQ(dialog->focusWidget(), Child<QLineEdit>(dialog, "edtNewPassword"));
+        for (const char* box : {"edtNewPassword", "edtConfirmPassword"})
+            Child<QLineEdit>(dialog, box)->setText(QStringLiteral("Old-pass-1"));
+        Child<QPushButton>(dialog, "bbtnOk")->click();
         EXPECT_EQ(Message(dialog), QStringLiteral("新密码不能与原密码相同。"));
-        Type(dialog, QStringLiteral("Old-pass-1"), QStringLiteral("New-pass-2"), QStringLiteral("New-pass-2"));
+        for (const char* box : {"edtNewPassword", "edtConfirmPassword"})
+            Child<QLineEdit>(dialog, box)->setText(QStringLiteral("New-pass-2"));
+        Child<QPushButton>(dialog, "bbtnOk")->click();
     });
-    EXPECT_TRUE(PasswordDialog::ChangeAtSignIn(*app, login, true));
+    EXPECT_TRUE(PasswordDialog::ChangeAtSignIn(*app, login, true, QStringLiteral("Old-pass-1")));
     EXPECT_TRUE(change.Done());
     EXPECT_FALSE(PasswordChange::Required(login));
     EXPECT_TRUE(SignsIn(QStringLiteral("New-pass-2")));

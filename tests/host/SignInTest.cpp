@@ -143,6 +143,10 @@ TEST_P(SignInTest, ADatabaseOutOfReachIsToldWithTheDatabasesWords) {
     const QString refused = Refusal(request);
     EXPECT_TRUE(refused.startsWith(QStringLiteral("无法连接数据库“DOWN”："))) << refused.toStdString();
     EXPECT_GT(refused.size(), QStringLiteral("无法连接数据库“DOWN”：").size());
+    if (Postgres()) {
+        EXPECT_TRUE(refused.startsWith(QStringLiteral("无法连接数据库“DOWN”：连接不到数据库服务器")))
+            << refused.toStdString();
+    }
 }
 
 TEST_P(SignInTest, APasswordTooLongForTheBlockIsRefusedBeforeConnecting) {
@@ -168,8 +172,20 @@ TEST_P(SignInOnPostgresTest, TheDatabasePasswordComesFromTheDialogTheEnvironment
     request.dbPassword = QStringLiteral("wrong");
     EXPECT_TRUE(Refusal(request).startsWith(QStringLiteral("无法连接数据库")));
 
+    // Told in the user's words what is wrong and what to do, the server's text after it.
+    EXPECT_TRUE(Refusal(request).startsWith(
+        QStringLiteral("无法连接数据库“%1”：数据库用户名或数据库密码不正确").arg(Db().AliasName())))
+        << Refusal(request).toStdString();
+    EXPECT_TRUE(Refusal(request).contains(QStringLiteral("服务器的回答：")));
+
     request.dbPassword.clear();
-    EXPECT_TRUE(Refusal(request).startsWith(QStringLiteral("无法连接数据库"))) << "no source has one";
+    const QString none = Refusal(request);
+    EXPECT_TRUE(
+        none.startsWith(QStringLiteral("无法连接数据库“%1”：服务器要求数据库密码，但没有得到").arg(Db().AliasName())))
+        << "no source has one: " << none.toStdString();
+    EXPECT_TRUE(none.contains(QStringLiteral("服务器的回答："))
+                && none.contains(QStringLiteral("no password supplied")))
+        << none.toStdString();
 
     const QString pgpass = dir.filePath(QStringLiteral("pgpass"));
     QFile file(pgpass);

@@ -5,9 +5,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStyle>
 #include <QTest>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -143,4 +145,41 @@ TEST(QtMessageBox, ShowMessageUsesTheApplicationTitle) {
     ShowMessage(QStringLiteral("已完成"));
     EXPECT_EQ(title, Application()->Title);
     EXPECT_EQ(text, QStringLiteral("已完成"));
+}
+
+// A list of placeholders wraps between names, never inside one ({经/营方式}).
+TEST(QtMessageBox, ANameInBracesIsNeverBrokenAcrossLines) {
+    QStringList names;
+    for (const char* name : {"合同号", "经营方式", "结算方式", "供应商名称", "签订日期", "经营范围", "甲方", "乙方"})
+        names << QLatin1Char('{') + QString::fromUtf8(name) + QLatin1Char('}');
+    const QString text = QStringLiteral("文本中有不认识的占位符：{经营方式 }\n\n可用的占位符：")
+                         + names.join(QStringLiteral("、")) + QStringLiteral("、") + names.join(QStringLiteral("、"));
+    ModalDriver driver;
+    int lines = 0, broken = 0;
+    QString shown;
+    driver.Expect("QMessageBox", [&](QWidget* w) {
+        auto* label = w->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        shown = label->text();
+        shown.remove(QChar(0x2060));
+        // The label's own lines, at the width it was given.
+        for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
+            QTextLayout layout(paragraph, label->font());
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                ++lines;
+                const QString upToEnd = paragraph.left(line.textStart() + line.textLength());
+                if (upToEnd.count(QLatin1Char('{')) != upToEnd.count(QLatin1Char('}')))
+                    ++broken;
+            }
+            layout.endLayout();
+        }
+        qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+    });
+    QtMessageBox::Show(text, QStringLiteral("Nivoral商业信息管理系统"), mb::ICONEXCLAMATION);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(shown, text) << "only where lines may break changes";
+    EXPECT_GT(lines, 4) << "the list wraps";
+    EXPECT_EQ(broken, 0);
 }

@@ -8,6 +8,7 @@
 #include "win/Application.h"
 #include "win/Library.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -17,6 +18,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -322,6 +326,43 @@ TEST_F(QuilletExports, PreviewShowsThePages) {
     EXPECT_LE(size.width(), room.width());
     EXPECT_LE(size.height(), room.height());
     EXPECT_TRUE(messages_.Messages().isEmpty());
+}
+
+// 打印 in the preview without the mouse: Ctrl+P, and Tab reaches the tool bar.
+TEST_F(QuilletExports, ThePreviewPrintsFromTheKeyboard) {
+    TestGrid grid(db_.Database().DatabaseName());
+    TDBGridEh* gridField = &grid.Grid();
+    ModalDriver driver;
+    QString opened;
+    bool toolBarTabbed = false;
+    driver.Expect("QPrintPreviewDialog", [&](QWidget* dialog) {
+        for (const QToolButton* button : dialog->findChildren<QToolButton*>())
+            toolBarTabbed = toolBarTabbed || (button->isVisible() && (button->focusPolicy() & Qt::TabFocus));
+        // A user's key goes to the active window; the offscreen platform needs telling.
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        // Printing to a file asks where, to a printer the print dialog comes: either is
+        // modal over the preview, and is noted and closed from the loop it runs.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, dialog, [&opened, &watch, dialog] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != dialog) {
+                watch.stop();
+                opened = QLatin1String(modal->metaObject()->className());
+                if (auto* asked = qobject_cast<QDialog*>(modal))
+                    asked->reject();
+            }
+        });
+        watch.start(0);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_P,
+                        Qt::ControlModifier);
+        if (dialog->isVisible())
+            static_cast<QDialog*>(dialog)->reject();
+    });
+    Export("DbGridEhPreview")(Application(), &gridField, &grid.Query(), "合同范本", &lines_, 5, 5, 5, 5, 0);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(toolBarTabbed);
+    EXPECT_FALSE(opened.isEmpty()) << "Ctrl+P started the print";
 }
 
 TEST_F(QuilletExports, NothingToPrintIsTold) {

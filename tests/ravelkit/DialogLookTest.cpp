@@ -119,11 +119,13 @@ TEST_F(DialogLookTest, SortTabsFromLeftToRightUnderCaptionsOfItsLists) {
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char(',')).toStdString();
 }
 
+// Titled with the menu's word for it (定位), not a second one.
 TEST_F(DialogLookTest, LocateHasRoomForANameAndStartsInTheValue) {
     TestGrid grid(db_.Database().DatabaseName());
     auto* locate = library_.Get<GridFn>("xtShowLocate");
     ModalDriver driver;
     QStringList chain, clipped;
+    QString title;
     int valueWidth = 0, twentyCharacters = 0;
     driver.Expect("LocateDialog", [&](QWidget* dialog) {
         QApplication::processEvents();
@@ -132,12 +134,14 @@ TEST_F(DialogLookTest, LocateHasRoomForANameAndStartsInTheValue) {
         clipped = Clipped(dialog);
         valueWidth = value->width();
         twentyCharacters = value->fontMetrics().horizontalAdvance(QString(20, QChar(0x540D)));
+        title = dialog->windowTitle();
         EXPECT_EQ(dialog->focusWidget(), value);
         Click(dialog, "btnCancel");
     });
     EXPECT_EQ(Answer(locate, Application(), &grid.Grid()), QStringLiteral("0"));
     EXPECT_TRUE(driver.Done());
     EXPECT_GE(valueWidth, twentyCharacters);
+    EXPECT_EQ(title, QStringLiteral("定位"));
     EXPECT_EQ(chain, (QStringList{"cboField", "edtValue", "chkCase", "chkPartial", "btnOk", "btnCancel"}));
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char(',')).toStdString();
 }

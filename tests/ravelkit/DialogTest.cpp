@@ -185,7 +185,7 @@ TEST_F(DialogTest, LocateAnswersFieldValueAndFlags) {
         Click(dialog, "btnCancel");
     });
     EXPECT_EQ(Answer(locate, Application(), &grid.Grid()), QStringLiteral("0"));
-    EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("查找的值不能含有空字符（代码为 0 的字符）。")});
+    EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("定位的值不能含有空字符（代码为 0 的字符）。")});
     EXPECT_TRUE(driver.Done());
 }
 

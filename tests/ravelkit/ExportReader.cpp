@@ -42,5 +42,7 @@ ReadBack ReadExport(const QString& format, const QString& path) {
         }
         result.sheets.append(rows);
     }
+    for (const QJsonValue& name : json.object().value(QStringLiteral("names")).toArray())
+        result.sheetNames.append(name.toString());
     return result;
 }

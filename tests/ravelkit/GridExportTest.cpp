@@ -112,6 +112,32 @@ TEST_F(GridExportTest, SaveDialogOpensInAFolderThatExists) {
         EXPECT_EQ(chosen.toStdString(),
                   QDir(folder).absoluteFilePath(QStringLiteral("合同经营范围.txt")).toStdString());
     }
+    // Once the user has saved somewhere, the next dialog opens there, until that folder goes.
+    const QString saved = home.filePath(QStringLiteral("导出"));
+    ASSERT_TRUE(QDir().mkpath(saved));
+    const auto openedIn = [&](const QString& saveAs) {
+        ModalDriver driver;
+        QString directory;
+        driver.Expect("QFileDialog", [&](QWidget* w) {
+            auto* dialog = static_cast<QFileDialog*>(w);
+            directory = dialog->directory().absolutePath();
+            if (saveAs.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(saveAs);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        library_.Get<ExportFn>("DbToTxt")(Application(), &grid.Grid(), "合同经营范围.txt");
+        EXPECT_TRUE(driver.Done());
+        return directory.toStdString();
+    };
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    EXPECT_EQ(openedIn(QDir(saved).filePath(QStringLiteral("合同经营范围.txt"))), documents.toStdString());
+    EXPECT_TRUE(QFile::exists(QDir(saved).filePath(QStringLiteral("合同经营范围.txt"))));
+    EXPECT_EQ(openedIn(QString()), saved.toStdString());
+    ASSERT_TRUE(QDir(saved).removeRecursively());
+    EXPECT_EQ(openedIn(QString()), documents.toStdString());
     qputenv("HOME", previousHome);
     qputenv("XDG_CONFIG_HOME", previousConfig);
 }

@@ -90,6 +90,31 @@ TEST(Writers, WorkbookHoldsTheRowsAndContinuesOnAFurtherSheet) {
     EXPECT_EQ(book.sheets, (QList<QList<QStringList>>{
                                {{"合同号", "名称", "备注"}, {"C1", "甲 & <乙>", "a\tb"}, {"C2", "O'Brien \"x\"", ""}},
                                {{"合同号", "名称", "备注"}, {"C3", "两行\n文本", "末"}}}));
+    EXPECT_EQ(book.sheetNames, (QStringList{QStringLiteral("合同经营范围"), QStringLiteral("合同经营范围 2")}));
+}
+
+// Excel refuses a sheet name with []:*?/\ or of more than 31 characters, and opens none.
+TEST(Writers, WorkbookSheetNamesAreTheTitleAsExcelTakesIt) {
+    const struct {
+        const char* title;
+        QStringList names;
+    } cases[] = {
+        {"合同经营范围", {QStringLiteral("合同经营范围")}},
+        {"a/b:c*d?e[f]g\\h", {QStringLiteral("a_b_c_d_e_f_g_h")}},
+        {"'引号'", {QStringLiteral("引号")}},
+        {"", {QStringLiteral("Sheet1")}},
+        {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三",
+         {QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一")}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("out.xlsx"));
+        XlsxTableWriter writer;
+        ASSERT_TRUE(ExportRows(Sample(), writer, path, QString::fromUtf8(c.title), {}));
+        const ReadBack book = ReadExport(QStringLiteral("xlsx"), path);
+        ASSERT_TRUE(book.error.isEmpty()) << c.title << ": " << book.error.toStdString();
+        EXPECT_EQ(book.sheetNames, c.names) << c.title;
+    }
 }
 
 // Values that readers like to change: quotes at the start, markup, tabs, line breaks and

@@ -1,11 +1,10 @@
 #!/usr/bin/env python3
 """Reads an export back with the reader its format usually meets and prints what that
-reader sees as JSON: {"title": ..., "sheets": [[row, ...], ...]}, each row a list of
-cell texts. Usage: read_export.py txt|xlsx|html FILE"""
+reader sees as JSON: {"title": ..., "sheets": [[row, ...], ...], "names": [...]}, each row
+a list of cell texts, names those of a workbook's sheets. Usage: read_export.py txt|xlsx|html FILE"""
 import csv
 import json
 import sys
-from html.parser import HTMLParser
 
 
 def read_text(path):
@@ -26,47 +25,25 @@ def read_workbook(path):
                     raise SystemExit('cell %s holds %r, not a text' % (cell.coordinate, cell.value))
             rows.append(['' if cell.value is None else cell.value for cell in row])
         sheets.append(rows)
-    return {'title': '', 'sheets': sheets}
-
-
-class TableParser(HTMLParser):
-    def __init__(self):
-        super().__init__(convert_charrefs=True)
-        self.title = ''
-        self.rows = []
-        self.cell = None
-        self.in_title = False
-
-    def handle_starttag(self, tag, attrs):
-        if tag == 'title':
-            self.in_title = True
-        elif tag == 'tr':
-            self.rows.append([])
-        elif tag in ('td', 'th'):
-            self.cell = []
-        elif tag == 'br' and self.cell is not None:
-            self.cell.append('\n')
-
-    def handle_endtag(self, tag):
-        if tag == 'title':
-            self.in_title = False
-        elif tag in ('td', 'th') and self.cell is not None:
-            self.rows[-1].append(''.join(self.cell))
-            self.cell = None
-
-    def handle_data(self, data):
-        if self.in_title:
-            self.title += data
-        elif self.cell is not None:
-            self.cell.append(data)
+    return {'title': '', 'sheets': sheets, 'names': book.sheetnames}
 
 
 def read_page(path):
-    parser = TableParser()
-    with open(path, encoding='utf-8', newline='') as f:
-        parser.feed(f.read())
-    parser.close()
-    return {'title': parser.title, 'sheets': [parser.rows]}
+    # html5lib parses as a browser does: a raw CR LF in a cell comes back as LF.
+    import html5lib
+    with open(path, 'rb') as f:
+        document = html5lib.parse(f, namespaceHTMLElements=False)
+    title = document.find('.//title')
+
+    def text(cell):
+        parts = [cell.text or '']
+        for child in cell:
+            parts.append('\n' if child.tag == 'br' else text(child))
+            parts.append(child.tail or '')
+        return ''.join(parts)
+
+    rows = [[text(cell) for cell in row if cell.tag in ('td', 'th')] for row in document.iter('tr')]
+    return {'title': '' if title is None else (title.text or ''), 'sheets': [rows]}
 
 
 readers = {'txt': read_text, 'xlsx': read_workbook, 'html': read_page}

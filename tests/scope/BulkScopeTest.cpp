@@ -18,6 +18,7 @@
 #include "vcl/TMenuItem.h"
 #include "vcl/TPopupMenu.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -113,6 +114,12 @@ TEST_P(BulkScopeTest, ThePreviewGivesEveryRowTheOutcomeOfTheEditorsCheckForTheCh
         EXPECT_EQ(dialog.lblCounts->Caption(),
                   QStringLiteral(
                       "将增加 3 条，合同中已有 1 条，编码不存在 2 条，输入中重复 1 条，编码太长 2 条，备注太长 1 条"));
+        // A long count wraps; the buttons beside it keep their captions whole.
+        dialog.resize(dialog.minimumSizeHint().width(), dialog.height());
+        QApplication::processEvents();
+        for (const TButton* button : {dialog.btnDrop, dialog.btnOk, dialog.btnCancel})
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        EXPECT_GE(dialog.lblCounts->height(), dialog.lblCounts->heightForWidth(dialog.lblCounts->width()));
 
         // Under categories the contract has K01 already, and B01 is no category at all.
         dialog.cboManaType->SetItemIndex(1);

@@ -6,6 +6,7 @@
 #include "vcl/TButton.h"
 #include "vcl/TComboBox.h"
 #include "vcl/TDBEdit.h"
+#include "vcl/TLabel.h"
 
 #include <QApplication>
 #include <QTest>
@@ -22,6 +23,7 @@ TEST_P(EditorTest, AddOnANeverOpenedListSavesTwoItemsOfOneContractAndTypeAndCanc
     TfrmHtManaItem& window = OpenWindow();
     WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
         EXPECT_TRUE(window.qryManaItem->Active()) << "the list is opened first";
+        EXPECT_EQ(window.lblRecordCount->Caption(), QStringLiteral("记录数：5")) << "the new row is not counted";
         EXPECT_EQ(dialog.Caption(), QStringLiteral("增加合同经营范围"));
         EXPECT_TRUE(dialog.dedtHtCode->isEnabled());
         EXPECT_TRUE(dialog.bbtnHtCode->isEnabled());
@@ -50,6 +52,7 @@ TEST_P(EditorTest, AddOnANeverOpenedListSavesTwoItemsOfOneContractAndTypeAndCanc
         Enter(dialog.dedtRemark, QStringLiteral("第一条"));
         dialog.btnOk->click();
         EXPECT_TRUE(dialog.isVisible()) << "add mode stays open";
+        EXPECT_EQ(window.lblRecordCount->Caption(), QStringLiteral("记录数：6")) << "the saved row, not the follow-up";
         EXPECT_EQ(Field("HtCode"), QStringLiteral("HT0001")) << "a fresh row of the same contract";
         EXPECT_EQ(Field("ManaType"), QStringLiteral("0"));
         EXPECT_TRUE(Field("ManaCode").isEmpty());

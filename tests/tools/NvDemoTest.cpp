@@ -42,6 +42,8 @@ protected:
 TEST_P(NvDemoTest, TwoRunsWithResetGiveTheSameData) {
     ToolResult first = Fill(u"3000"_s, u"12"_s, false);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    // It says what it did.
+    EXPECT_TRUE(first.out.contains(u"3000 scope items, 13 templates"_s)) << first.out.toStdString();
     const QString before = Dump();
     EXPECT_GT(before.count(u'\n'), 3000);
 

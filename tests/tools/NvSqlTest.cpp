@@ -117,6 +117,19 @@ TEST_P(NvSqlTest, ErrorsGoToStandardErrorWithExitStatusOne) {
     }
 }
 
+// --help is answered by every tool, on standard output, and nothing else is done.
+TEST_P(NvSqlTest, EveryToolAnswersHelp) {
+    for (const QString& tool : {u"nvsql"_s, u"nvdemo"_s, u"nvadmin"_s}) {
+        for (const QString& option : {u"--help"_s, u"-h"_s}) {
+            const ToolResult help = Run(tool, {option});
+            EXPECT_EQ(help.exitCode, 0) << tool.toStdString() << ' ' << help.err.toStdString();
+            EXPECT_TRUE(help.out.startsWith(u"usage: "_s + tool))
+                << tool.toStdString() << ": " << help.out.toStdString();
+            EXPECT_TRUE(help.err.isEmpty()) << tool.toStdString() << ": " << help.err.toStdString();
+        }
+    }
+}
+
 TEST_P(NvSqlTest, ThePasswordIsNeverPrinted) {
     const QString secret = u"Zq7-secret-Pw"_s;
     for (const QString& statement : {u"select * from tNoSuchTable"_s, u"select DepCode from tBmDept"_s}) {

@@ -126,6 +126,36 @@ int NextBatch(const PGresult* batch) {
     return int(std::clamp<qint64>(BatchBytes / perRow, SmallestBatch, LargestBatch));
 }
 
+// What a failed connection means to the user and what to do about it, in the user's words,
+// with libpq's own text after it.
+QString ConnectFailureText(const QString& cause) {
+    const auto has = [&cause](const char* text) { return cause.contains(QLatin1String(text), Qt::CaseInsensitive); };
+    QString meaning;
+    if (has("no password supplied"))
+        meaning = QStringLiteral("服务器要求数据库密码，但没有得到：请在“数据库密码”中输入，"
+                                 "或由环境变量 NIVORAL_DB_PASSWORD、~/.pgpass 提供。");
+    else if (has("password authentication failed"))
+        meaning =
+            QStringLiteral("数据库用户名或数据库密码不正确：请检查“数据库密码”、NIVORAL_DB_PASSWORD 或 ~/.pgpass。");
+    else if (has("does not exist") && has("database"))
+        meaning = QStringLiteral("服务器上没有这个数据库：请检查别名文件中的 database，或请管理员创建。");
+    else if (has("does not exist") && has("role"))
+        meaning = QStringLiteral("服务器上没有这个数据库用户：请检查别名文件中的 user。");
+    else if (has("timeout expired"))
+        meaning = QStringLiteral("连接服务器超时：请检查网络和别名文件中的 host、port。");
+    else if (has("could not translate host name"))
+        meaning = QStringLiteral("找不到服务器的地址：请检查别名文件中的 host。");
+    else if (has("connection refused") || has("no such file or directory") || has("could not connect"))
+        meaning = QStringLiteral("连接不到数据库服务器：请确认服务器已经启动，别名文件中的 host、port 正确。");
+    else if (has("no pg_hba.conf entry"))
+        meaning = QStringLiteral("服务器不接受从这台电脑的连接：请管理员在 pg_hba.conf 中允许。");
+    else if (has("too many clients") || has("remaining connection slots"))
+        meaning = QStringLiteral("服务器的连接数已满：请稍后再试，或请管理员调整。");
+    if (meaning.isEmpty())
+        return cause;
+    return meaning + QStringLiteral("服务器的回答：") + cause;
+}
+
 }  // namespace
 
 void PostgresDriver::ResultDeleter::operator()(pg_result* result) const { PQclear(result); }
@@ -150,7 +180,7 @@ void PostgresDriver::Connect(const DbAlias& alias, const QString& password) {
         PQfinish(conn);
         if (!password.isEmpty())
             cause.replace(password, QStringLiteral("***"));
-        throw EDatabaseError(cause);
+        throw EDatabaseError(ConnectFailureText(cause));
     }
     conn_ = conn;
     // The server's notices (and its farewell when it drops us) are no user's business here;

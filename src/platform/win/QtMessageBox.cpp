@@ -83,13 +83,39 @@ void MakeRoomForCaption(QMessageBox& box) {
         grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// A name in braces ({经营方式}, a placeholder) is read as one word: word joiners between its
+// characters keep the box from breaking it across two lines, as it would between any two
+// Chinese characters. Only what is shown changes.
+QString KeepBracedNamesWhole(const QString& text) {
+    constexpr qsizetype LongestName = 40;
+    QString shown;
+    shown.reserve(text.size() + text.size() / 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype close = text[i] == QLatin1Char('{') ? text.indexOf(QLatin1Char('}'), i + 1) : -1;
+        const QStringView inside = close < 0 ? QStringView() : QStringView(text).mid(i + 1, close - i - 1);
+        if (close < 0 || inside.size() > LongestName || inside.contains(QLatin1Char('{'))
+            || inside.contains(QLatin1Char('\n'))) {
+            shown += text[i];
+            continue;
+        }
+        for (qsizetype j = i; j <= close; ++j) {
+            shown += text[j];
+            // Not inside a pair of UTF-16 halves.
+            if (j < close && !text[j].isHighSurrogate())
+                shown += QChar(0x2060);
+        }
+        i = close;
+    }
+    return shown;
+}
+
 }  // namespace
 
 int Show(const QString& text, const QString& caption, int flags) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return 0;
     QWidget* parent = Application() ? Application()->DialogOwner() : QApplication::activeWindow();
-    QMessageBox box(IconFor(flags), caption, text, ButtonsFor(flags), parent);
+    QMessageBox box(IconFor(flags), caption, KeepBracedNamesWhole(text), ButtonsFor(flags), parent);
     box.setObjectName(QStringLiteral("NvMessageBox"));
     MakeRoomForCaption(box);
     box.setWindowModality(Qt::ApplicationModal);

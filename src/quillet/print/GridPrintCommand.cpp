@@ -6,6 +6,7 @@
 #include "vcl/TDBGridEh.h"
 #include "win/Application.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QToolButton>
 
 #include <functional>
 
@@ -72,6 +74,20 @@ void OfferPdfWithoutPrinter(QPrinter& printer, const QString& title) {
         QDir(folder).filePath((title.isEmpty() ? QStringLiteral("表格") : title) + QLatin1String(".pdf")));
 }
 
+// The preview's tool bar is not a tab stop and its 打印 has no key: the tool buttons join the
+// Tab order and 打印 takes Ctrl+P, so the preview can be printed without the mouse.
+void OfferPrintByKeyboard(QPrintPreviewDialog& preview) {
+    for (QToolButton* button : preview.findChildren<QToolButton*>())
+        button->setFocusPolicy(Qt::TabFocus);
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : preview.findChildren<QAction*>())
+        if (action->text() == print) {
+            action->setShortcut(QKeySequence::Print);
+            action->setToolTip(print + QStringLiteral(" (") + action->shortcut().toString(QKeySequence::NativeText)
+                               + QLatin1Char(')'));
+        }
+}
+
 }  // namespace
 
 void RunGridPrint(TApplication* app, TDBGridEh* grid, TDataSet* rows, const PrintSettings& settings, PrintMode mode) {
@@ -97,6 +113,7 @@ void RunGridPrint(TApplication* app, TDBGridEh* grid, TDataSet* rows, const Prin
             const QSize room = screen->availableGeometry().size();
             preview.resize(preview.sizeHint().expandedTo(room * 0.8).boundedTo(room));
         }
+        OfferPrintByKeyboard(preview);
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                          [&layout, &preview](QPrinter* target) {
                              PageProgress progress(&preview);

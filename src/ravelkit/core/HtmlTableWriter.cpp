@@ -7,8 +7,13 @@
 
 namespace {
 
-// The cells keep their white space (pre-wrap), so a value goes in as it is, only escaped.
-QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
+// The cells keep their white space (pre-wrap), so a value goes in as it is, only escaped. A
+// carriage return is a character reference: parsers read a raw CR LF back as LF alone.
+QString Escaped(const QString& text) {
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
+    return escaped;
+}
 
 }  // namespace
 

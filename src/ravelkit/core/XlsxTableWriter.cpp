@@ -112,11 +112,34 @@ QByteArray PackageRelations() {
              "</Relationships>";
 }
 
-QByteArray Workbook(int sheets) {
+// The name of sheet number `sheet` (from 1): the table's title, the further sheets numbered,
+// within the 31 characters Excel allows and without the characters it refuses in a name.
+QString SheetName(const QString& title, int sheet) {
+    QString name = title;
+    for (QChar& c : name)
+        if (QStringView(u"[]:*?/\\").contains(c) || c.unicode() < 0x20)
+            c = QLatin1Char('_');
+    // Nor may it start or end with an apostrophe.
+    while (name.startsWith(QLatin1Char('\'')))
+        name.remove(0, 1);
+    while (name.endsWith(QLatin1Char('\'')))
+        name.chop(1);
+    name = name.trimmed();
+    if (name.isEmpty())
+        return QStringLiteral("Sheet") + QString::number(sheet);
+    const QString number = sheet > 1 ? QLatin1Char(' ') + QString::number(sheet) : QString();
+    qsizetype room = 31 - number.size();
+    if (name.size() > room && name[room - 1].isHighSurrogate())
+        --room;
+    return name.left(room) + number;
+}
+
+QByteArray Workbook(const QString& title, int sheets) {
     QByteArray xml = kXmlHead + "<workbook xmlns=\"" + kMainNs + "\" xmlns:r=\"" + kRelNs + "\"><sheets>";
     for (int s = 1; s <= sheets; ++s) {
         const QByteArray n = QByteArray::number(s);
-        xml += "<sheet name=\"Sheet" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        xml += "<sheet name=\"" + SheetName(title, s).toHtmlEscaped().toUtf8() + "\" sheetId=\"" + n + "\" r:id=\"rId"
+               + n + "\"/>";
     }
     return xml + "</sheets></workbook>";
 }
@@ -162,9 +185,10 @@ XlsxTableWriter::XlsxTableWriter() : rowsPerSheet_(kMaxRows) {}
 
 XlsxTableWriter::~XlsxTableWriter() = default;
 
-void XlsxTableWriter::Begin(const QString& path, const QString&, const QStringList& columnTitles,
+void XlsxTableWriter::Begin(const QString& path, const QString& title, const QStringList& columnTitles,
                             const QList<int>& columnWidths) {
     path_ = path;
+    title_ = title;
     titles_ = columnTitles;
     widths_ = columnWidths;
     // The workbook is only assembled at Finish: find out now whether the file can be written.
@@ -236,7 +260,7 @@ void XlsxTableWriter::Finish() {
     ZipWriter zip(path_);
     AddEntry(zip, QStringLiteral("[Content_Types].xml"), ContentTypes(sheets));
     AddEntry(zip, QStringLiteral("_rels/.rels"), PackageRelations());
-    AddEntry(zip, QStringLiteral("xl/workbook.xml"), Workbook(sheets));
+    AddEntry(zip, QStringLiteral("xl/workbook.xml"), Workbook(title_, sheets));
     AddEntry(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), WorkbookRelations(sheets));
     AddEntry(zip, QStringLiteral("xl/styles.xml"), Styles());
 

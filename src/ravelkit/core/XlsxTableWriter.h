@@ -1,11 +1,11 @@
 #pragma once
 // An Office Open XML workbook. Rows go to temporary files as they are written and the
 // workbook is assembled at Finish, so a long table needs no more memory than a short one.
-// A header row of bold column titles on every sheet; a table longer than a sheet goes on
-// in a further sheet. Every cell is text, kept exactly as given: values such as "0012",
-// "1E5" or "=SUM(A1:A2)" stay texts, and line breaks, tabs and carriage returns survive
-// in every reader (a carriage return is written as a character reference, since readers
-// differ in whether they decode the format's own _x000D_ escape).
+// A header row of bold column titles on every sheet; the sheets carry the table's title; a
+// table longer than a sheet goes on in a further sheet ("合同经营范围 2"). Every cell is text, kept exactly as given:
+// values such as "0012", "1E5" or "=SUM(A1:A2)" stay texts, and line breaks, tabs and carriage returns survive in every
+// reader (a carriage return is written as a character reference, since readers differ in whether they decode the
+// format's own _x000D_ escape).
 #include "core/TableWriter.h"
 
 #include <memory>
@@ -35,6 +35,7 @@ private:
     QByteArray SheetHead() const;
 
     QString path_;
+    QString title_;  // names the sheets
     QStringList titles_;
     QList<int> widths_;
     std::vector<std::unique_ptr<SpoolFile>> sheets_;  // the rows of each sheet

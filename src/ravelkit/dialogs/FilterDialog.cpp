@@ -50,3 +50,13 @@ void FilterDialog::accept() {
     }
     QDialog::accept();
 }
+
+void FilterDialog::SetLines(const QList<ConditionLine>& lines) {
+    if (lines.isEmpty())
+        return;
+    lines_->SetLines(lines);
+    if (lines_->LineCount() == 0)
+        lines_->AddLine();
+}
+
+QList<ConditionLine> FilterDialog::Lines() const { return lines_->Lines(); }

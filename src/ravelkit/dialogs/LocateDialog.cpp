@@ -12,7 +12,7 @@
 LocateDialog::LocateDialog(TApplication* app, QList<GridField> fields, QWidget* parent)
     : QDialog(parent), app_(app), fields_(std::move(fields)) {
     setObjectName(QStringLiteral("LocateDialog"));
-    setWindowTitle(QStringLiteral("查找"));
+    setWindowTitle(QStringLiteral("定位"));
     field_ = new QComboBox(this);
     field_->setObjectName(QStringLiteral("cboField"));
     for (const GridField& f : fields_)
@@ -39,17 +39,17 @@ LocateDialog::LocateDialog(TApplication* app, QList<GridField> fields, QWidget* 
 
 void LocateDialog::accept() {
     if (field_->currentIndex() < 0) {
-        ShowLibraryMessage(app_, QStringLiteral("表格中没有可以查找的字段。"), 48);
+        ShowLibraryMessage(app_, QStringLiteral("表格中没有可以定位的字段。"), 48);
         return;
     }
     // The answer separates its parts with "|".
     if (value_->text().contains(QLatin1Char('|'))) {
-        ShowLibraryMessage(app_, QStringLiteral("查找的值不能含有“|”。"), 48);
+        ShowLibraryMessage(app_, QStringLiteral("定位的值不能含有“|”。"), 48);
         return;
     }
     // It would end the answer where it crosses to the module.
     if (value_->text().contains(QChar(u'\0'))) {
-        ShowLibraryMessage(app_, QStringLiteral("查找的值不能含有空字符（代码为 0 的字符）。"), 48);
+        ShowLibraryMessage(app_, QStringLiteral("定位的值不能含有空字符（代码为 0 的字符）。"), 48);
         return;
     }
     answer_ = QStringLiteral("1|%1|%2|%3|%4")

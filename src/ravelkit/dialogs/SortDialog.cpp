@@ -3,6 +3,7 @@
 #include "dialogs/DialogButtons.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -29,6 +30,7 @@ SortDialog::SortDialog(QList<GridField> fields, QWidget* parent) : QDialog(paren
     order_ = new QListWidget(this);
     order_->setObjectName(QStringLiteral("lstOrder"));
     connect(available_, &QListWidget::itemDoubleClicked, this, [this] { AddChosen(); });
+    available_->installEventFilter(this);
     connect(order_, &QListWidget::itemDoubleClicked, this, [this] { ToggleDirection(); });
 
     auto* buttons = new QVBoxLayout;
@@ -70,15 +72,43 @@ void SortDialog::AddChosen() {
     QListWidgetItem* chosen = available_->currentItem();
     if (!chosen)
         return;
-    const int field = chosen->data(kFieldRole).toInt();
+    AddToOrder(chosen->data(kFieldRole).toInt(), false);
+}
+
+void SortDialog::AddToOrder(int field, bool descending) {
     for (int i = 0; i < order_->count(); ++i) {
         if (order_->item(i)->data(kFieldRole).toInt() == field)
             return;
     }
-    auto* item = new QListWidgetItem(ItemText(fields_[field].Title, false), order_);
+    auto* item = new QListWidgetItem(ItemText(fields_[field].Title, descending), order_);
     item->setData(kFieldRole, field);
-    item->setData(kDescendingRole, false);
+    item->setData(kDescendingRole, descending);
     order_->setCurrentItem(item);
+}
+
+void SortDialog::SetOrder(const QString& order) {
+    order_->clear();
+    for (const QString& term : order.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString name = term.simplified().section(QLatin1Char(' '), 0, 0);
+        const bool descending =
+            term.simplified().section(QLatin1Char(' '), 1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+        for (int i = 0; i < fields_.size(); ++i)
+            if (fields_[i].FieldName.compare(name, Qt::CaseInsensitive) == 0) {
+                AddToOrder(i, descending);
+                break;
+            }
+    }
+}
+
+bool SortDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == available_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            AddChosen();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SortDialog::RemoveChosen() { delete order_->currentItem(); }

@@ -14,12 +14,19 @@ public:
     SortDialog(QList<GridField> fields, QWidget* parent = nullptr);
     QString Answer() const { return answer_; }
     void accept() override;
+    // The order in force ("Field desc,Other"), shown on the right to start from.
+    void SetOrder(const QString& order);
+
+protected:
+    // Enter in the field list adds the field, as a double click does, and does not close.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void AddChosen();
     void RemoveChosen();
     void ToggleDirection();
     void MoveChosen(int delta);
+    void AddToOrder(int field, bool descending);
 
     QList<GridField> fields_;
     QListWidget* available_;

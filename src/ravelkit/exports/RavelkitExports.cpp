@@ -15,6 +15,7 @@
 #include "dialogs/QueryDialog.h"
 #include "dialogs/SelectGridDialog.h"
 #include "dialogs/SortDialog.h"
+#include "grid/GridDialogState.h"
 #include "grid/GridExport.h"
 #include "grid/GridField.h"
 #include "grid/GridLayout.h"
@@ -115,8 +116,12 @@ RAVELKIT_EXPORT const char* const* xtShowFilter(TApplication* app, TDBGridEh* gr
         QList<GridField> fields = FieldsOf(app, grid, true, false);
         if (fields.isEmpty())
             return kCancelled;
-        FilterDialog dialog(app, std::move(fields), DialogParent(app));
-        return Run(dialog);
+        FilterDialog dialog(app, fields, DialogParent(app));
+        dialog.SetLines(GridDialogState::FilterLines(*grid, fields));
+        const QString answer = Run(dialog);
+        if (answer.startsWith(QLatin1String("1|")))
+            GridDialogState::SaveFilter(*grid, fields, dialog.Lines(), answer.mid(2));
+        return answer;
     }));
 }
 
@@ -128,7 +133,11 @@ RAVELKIT_EXPORT const char* const* xtShowSort(TApplication* app, TDBGridEh* grid
         if (fields.isEmpty())
             return kCancelled;
         SortDialog dialog(std::move(fields), DialogParent(app));
-        return Run(dialog);
+        dialog.SetOrder(GridDialogState::SortOrder(*grid));
+        const QString answer = Run(dialog);
+        if (answer.startsWith(QLatin1String("1|")))
+            GridDialogState::SaveSortOrder(*grid, answer.mid(2));
+        return answer;
     }));
 }
 

@@ -9,13 +9,13 @@
 #include "grid/GridRowSource.h"
 #include "text/Exception.h"
 #include "vcl/TDBGridEh.h"
+#include "win/FileFolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QStandardPaths>
 
 namespace {
 
@@ -44,18 +44,15 @@ QString FilterFor(ExportFormat format) {
 }
 
 QString ChooseFile(const QString& proposed, ExportFormat format) {
-    // A documents folder that was never made would leave the dialog in the current
-    // directory with a half path in its name box.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("导出到文件"), folder, FilterFor(format));
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("导出到文件"), FileFolder::Last(),
+                       FilterFor(format));
     dialog.setObjectName(QStringLiteral("ExportFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    FileFolder::Remember(dialog.selectedFiles().first());
     return dialog.selectedFiles().first();
 }
 

@@ -10,6 +10,7 @@ struct SqlToolOptions {
     QList<QPair<QString, QString>> Params;  // name (without the colon), value
     bool Translate = false;
     QString Statement;
+    bool Help = false;  // --help: print the usage and nothing else
 
     // Raises Exception with a usage message when the arguments do not fit.
     static SqlToolOptions Parse(const QStringList& arguments);

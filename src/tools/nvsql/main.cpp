@@ -16,6 +16,10 @@ int main(int argc, char* argv[]) {
     err.setEncoding(QStringConverter::Utf8);
     try {
         const SqlToolOptions options = SqlToolOptions::Parse(QCoreApplication::arguments());
+        if (options.Help) {
+            out << SqlToolOptions::Usage() << '\n';
+            return 0;
+        }
         StatementRunner runner(options, qEnvironmentVariable("NIVORAL_DB_PASSWORD"));
         runner.Run(out);
         out.flush();

@@ -9,6 +9,7 @@
 #include "vcl/TComboBox.h"
 #include "vcl/TEdit.h"
 #include "vcl/TLabel.h"
+#include "win/FileFolder.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -115,7 +116,7 @@ void TfrmHtBatchManaItem::btnPasteClick(QObject*) {
 }
 
 void TfrmHtBatchManaItem::btnImportClick(QObject*) {
-    QFileDialog dialog(this, QStringLiteral("导入经营范围"), QString(),
+    QFileDialog dialog(this, QStringLiteral("导入经营范围"), FileFolder::Last(),
                        QStringLiteral("经营范围文件 (*.xlsx *.xls *.txt *.tsv *.csv);;所有文件 (*)"));
     dialog.setObjectName(QStringLiteral("dlgImport"));
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -123,6 +124,7 @@ void TfrmHtBatchManaItem::btnImportClick(QObject*) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString fileName = dialog.selectedFiles().constFirst();
+    FileFolder::Remember(fileName);
     const ImportEncoding encodings[] = {ImportEncoding::Detect, ImportEncoding::Utf8, ImportEncoding::Gbk};
     const ImportEncoding encoding = encodings[std::max(0, cboEncoding->ItemIndex())];
     addFrom([&] { return ReadScopeImportFile(fileName, encoding); });

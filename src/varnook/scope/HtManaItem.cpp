@@ -13,6 +13,7 @@
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "db/TUpdateSQL.h"
+#include "forms/FilteredMark.h"
 #include "forms/TFrmWaiting.h"
 #include "gridservices/GridDialogs.h"
 #include "gridservices/TdbGridEhPrn.h"
@@ -266,7 +267,9 @@ void TfrmHtManaItem::ShowManaItemDialog(bool IsAdd) {
 
 void TfrmHtManaItem::dsManaItemDataChange(TField*) {
     const int rows = qryManaItem->Active() ? qryManaItem->RecordCount() : 0;
-    lblRecordCount->SetCaption(QStringLiteral("记录数：") + QString::number(rows));
+    // The editor's new row is not stored until its OK: the count is of the stored rows.
+    const int stored = rows - (qryManaItem->State() == TDataSetState::dsInsert ? 1 : 0);
+    lblRecordCount->SetCaption(QStringLiteral("记录数：") + QString::number(stored) + FilteredMark(*qryManaItem));
     actEdit->SetEnabled(rows > 0);
     actDelete->SetEnabled(rows > 0);
     // A closed list leaves the navigation actions as they were; here it means no rows.

@@ -20,6 +20,8 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The rows another user added first, as the user reads them; a long list is cut short.
@@ -98,8 +100,10 @@ ScopeBatchForm::ScopeBatchForm(QObject* owner, const QString& caption, const QSt
     buttons->addSpacing(16);
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
+    // A long count (six kinds of outcome) wraps instead of squeezing the buttons.
+    lblCounts->setWordWrap(true);
     for (TButton* button : {btnDrop, btnOk, btnCancel})
-        button->setMinimumSize(80, 25);
+        button->setMinimumSize(std::max(80, button->sizeHint().width()), 25);
     layout->addLayout(buttons);
 }
 

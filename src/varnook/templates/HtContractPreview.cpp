@@ -10,6 +10,7 @@
 #include "vcl/TAlignLayout.h"
 #include "vcl/TBitBtn.h"
 #include "vcl/TPanel.h"
+#include "win/FileFolder.h"
 
 #include <QDir>
 #include <QEvent>
@@ -111,7 +112,7 @@ void TfrmHtContractPreview::ShowPageNumber() {
 }
 
 QString TfrmHtContractPreview::AskFileName(const QString& Filter, const QString& Suffix) {
-    QFileDialog dialog(this, QStringLiteral("保存合同"), QDir::homePath(), Filter);
+    QFileDialog dialog(this, QStringLiteral("保存合同"), FileFolder::Last(), Filter);
     dialog.setObjectName(QStringLiteral("dlgSaveContract"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -119,6 +120,7 @@ QString TfrmHtContractPreview::AskFileName(const QString& Filter, const QString&
     dialog.selectFile(fileStem_ + u'.' + Suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    FileFolder::Remember(dialog.selectedFiles().constFirst());
     return dialog.selectedFiles().constFirst();
 }
 

@@ -8,6 +8,7 @@
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
+#include "forms/FilteredMark.h"
 #include "forms/TFrmWaiting.h"
 #include "forms/WindowLook.h"
 #include "gridservices/GridDialogs.h"
@@ -329,7 +330,8 @@ void TfrmHtText::qryHtTextAfterScroll(TDataSet* DataSet) {
 void TfrmHtText::dsHtTextDataChange(QObject*, TField*) {
     UpdateNavigateActions(dsHtText);
     if (qryHtText->State() != TDataSetState::dsInactive)
-        pnlRecordcount->SetCaption(QStringLiteral("记录数：") + QString::number(qryHtText->RecordCount()));
+        pnlRecordcount->SetCaption(QStringLiteral("记录数：") + QString::number(qryHtText->RecordCount())
+                                   + FilteredMark(*qryHtText));
 }
 
 void TfrmHtText::PageControl1Change(QObject*) {
