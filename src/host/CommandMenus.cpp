@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -20,6 +21,44 @@ const QStringList kNotOffered{QStringLiteral("actConvertToOther"), QStringLitera
                               QStringLiteral("ActOther"), QStringLiteral("ActAssistant"),
                               QStringLiteral("ActRefresh1")};
 const QString kConvert = QStringLiteral("actConvert");
+
+// An entry keeps the caption and shortcut of its command; its text is the caption with the
+// letter this menu gives it.
+const char* const kCaption = "commandCaption";
+const char* const kShortcut = "commandShortcut";
+
+// The letter a caption marks with "&", upper case; none when it has none.
+QChar LetterOf(const QString& caption) {
+    const QKeySequence mnemonic = QKeySequence::mnemonic(caption);
+    return mnemonic.isEmpty() ? QChar() : QChar(char16_t(mnemonic[0].key())).toUpper();
+}
+
+// The letters the frame gives commands whose caption has none, or whose letter another entry
+// of the menu has already (过滤 after 首条, 选择列 after 取消).
+QChar PreferredLetter(const QString& actionName) {
+    static const std::map<QString, char> letters{
+        {QStringLiteral("actClose"), 'X'}, {QStringLiteral("ActRefresh"), 'R'}, {QStringLiteral("actConvert"), 'Z'},
+        {QStringLiteral("actFilt"), 'I'},  {QStringLiteral("actColumn"), 'M'},
+    };
+    const auto found = letters.find(actionName);
+    return found == letters.end() ? QChar() : QLatin1Char(found->second);
+}
+
+// The caption with letter as its mark: its own "(&X)" changed, or "(&Y)" put after the words
+// (before trailing blanks and dots). A null letter leaves the caption without one.
+QString WithLetter(QString caption, QChar letter) {
+    static const QRegularExpression own(QStringLiteral("\\(&.\\)"));
+    if (letter.isNull())
+        return caption;
+    const QString mark = QStringLiteral("(&%1)").arg(letter);
+    if (caption.contains(own))
+        return caption.replace(own, mark);
+    caption.remove(u'&');
+    qsizetype end = caption.size();
+    while (end > 0 && (caption[end - 1].isSpace() || caption[end - 1] == u'.' || caption[end - 1] == u'…'))
+        --end;
+    return caption.insert(end, mark);
+}
 
 // Items of one group stand together; a separator parts the groups.
 enum class Group { Command, Navigation, Close };
@@ -136,7 +175,7 @@ void CommandMenus::fill() {
                 continue;
             if (action->objectName().startsWith(kConvert + QLatin1String("To"))) {
                 if (convert_)
-                    convert_->addAction(action);
+                    offer(*convert_, convert_->addAction(QString()), action);
                 continue;
             }
             const Group group = GroupOf(action);
@@ -145,20 +184,60 @@ void CommandMenus::fill() {
             lastGroup[menu] = group;
             if (action->objectName() == kConvert) {
                 // The sub-menu's entry follows the action as the pop-up menu's entry does.
-                convert_ = menu->addMenu(action->text());
+                convert_ = menu->addMenu(QString());
                 convert_->setObjectName(QStringLiteral("mnuConvert"));
-                const auto mirror = [entry = convert_->menuAction(), action] {
-                    entry->setText(action->text());
-                    entry->setEnabled(action->isEnabled());
-                    entry->setVisible(action->isVisible());
-                };
-                mirror();
-                connect(action, &QAction::changed, convert_, mirror);
+                offer(*menu, convert_->menuAction(), action);
                 continue;
             }
-            menu->addAction(action);
+            offer(*menu, menu->addAction(QString()), action);
         }
     }
+    for (QMenu* menu : {&file_, &operate_, convert_.data()})
+        if (menu)
+            Relabel(*menu);
     file_.menuAction()->setEnabled(!file_.isEmpty());
     operate_.menuAction()->setEnabled(!operate_.isEmpty());
+}
+
+void CommandMenus::offer(QMenu& menu, QAction* entry, TAction* action) {
+    entry->setObjectName(action->objectName());
+    entry->setProperty(kCaption, action->text());
+    const auto mirror = [&menu, entry, action] {
+        const QString caption = action->text();
+        const bool relabel =
+            entry->property(kCaption).toString() != caption || entry->isVisible() != action->isVisible();
+        entry->setProperty(kCaption, caption);
+        entry->setProperty(kShortcut, action->shortcut().toString(QKeySequence::NativeText));
+        entry->setEnabled(action->isEnabled());
+        entry->setVisible(action->isVisible());
+        if (relabel)
+            Relabel(menu);
+    };
+    mirror();
+    connect(action, &QAction::changed, entry, mirror);
+    if (!entry->menu())
+        connect(entry, &QAction::triggered, action, [action] { action->trigger(); });
+}
+
+void CommandMenus::Relabel(QMenu& menu) {
+    QList<QChar> taken;
+    for (QAction* entry : menu.actions()) {
+        if (entry->isSeparator() || !entry->property(kCaption).isValid())
+            continue;
+        const QString caption = entry->property(kCaption).toString();
+        QChar letter;
+        if (entry->isVisible()) {
+            QList<QChar> wanted{LetterOf(caption), PreferredLetter(entry->objectName())};
+            for (char c = 'A'; c <= 'Z'; ++c)
+                wanted << QLatin1Char(c);
+            for (const QChar c : wanted)
+                if (!c.isNull() && !taken.contains(c)) {
+                    letter = c;
+                    break;
+                }
+            taken << letter;
+        }
+        const QString shortcut = entry->property(kShortcut).toString();
+        entry->setText(WithLetter(caption, letter) + (shortcut.isEmpty() ? QString() : u'\t' + shortcut));
+    }
 }

@@ -7,9 +7,13 @@
 // menus to its active child; a frame without one keeps the window the user came from. When
 // the window goes, the one activated before it takes the menus.
 //
-// The items are the window's own actions, so they show its captions, shortcuts, enabled and
-// visible state as its tool bar does, and choosing one runs the command. The conversions open
-// from "数据格式转化" as in the window's pop-up menu; commands this module leaves empty are not
+// Each entry follows one of the window's actions (caption, shortcut, enabled and visible state)
+// and choosing it runs the command. Every shown entry of a menu has a letter of its own: the
+// caption's, unless an entry above has it already or the caption has none; then the frame
+// chooses one (关闭(&X), 刷新(&R), 数据格式转化(&Z), 过滤(&I), 选择列(&M), else the first free
+// letter). The action's own caption, on its tool button and pop-up menu, stays as it is; its
+// shortcut shows beside the entry and stays the window's. The conversions open from
+// "数据格式转化" as in the window's pop-up menu; commands this module leaves empty are not
 // offered. Without a module window both menus are empty and disabled.
 #include <QList>
 #include <QObject>
@@ -17,8 +21,10 @@
 
 class QEvent;
 class QMdiArea;
+class QAction;
 class QMenu;
 class QWidget;
+class TAction;
 class TForm;
 
 class CommandMenus final : public QObject {
@@ -44,6 +50,10 @@ private:
     // The window activated before the one that went, if it is still open.
     void fallBack();
     void fill();
+    // An entry of menu for the window's action: it follows the action and runs it.
+    void offer(QMenu& menu, QAction* entry, TAction* action);
+    // Gives every shown entry of menu a letter of its own (see the file comment).
+    static void Relabel(QMenu& menu);
 
     QMenu& file_;
     QMenu& operate_;

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +65,22 @@ LoginDialog::LoginDialog(Checker checker, QWidget* parent)
     layout->addWidget(buttons);
     setMinimumWidth(380);
     AliasChanged();
+    // Enter in the database and operator boxes moves on: a sign-in with an empty password
+    // would spend one of the tries. Enter in a password box (or on 确定) signs in.
+    for (QWidget* box : {static_cast<QWidget*>(cboAlias_), static_cast<QWidget*>(cboAlias_->lineEdit()),
+                         static_cast<QWidget*>(edtOperator_)})
+        box->installEventFilter(this);
+}
+
+bool LoginDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void LoginDialog::Preset(const QString& alias, const QString& operatorCode, const QString& inputMethodName) {

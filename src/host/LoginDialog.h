@@ -1,7 +1,8 @@
 #pragma once
 // The sign-in dialog: the database alias (from the alias file), the operator code and
 // password, and the database password when the alias needs one. OK runs the check; a
-// failure is shown in the dialog, and the third failure in a row closes it.
+// failure is shown in the dialog, and the third failure in a row closes it. Enter in the
+// database or operator box moves to the next box; Enter in a password box or on 确定 signs in.
 #include "HostLogin.h"
 #include "SignIn.h"
 
@@ -29,6 +30,9 @@ public:
     const HostLogin& Login() const { return login_; }
     // True when the dialog closed itself after MaxFailures failures.
     bool GaveUp() const { return failures_ >= MaxFailures; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void TryAccept();

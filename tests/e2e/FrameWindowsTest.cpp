@@ -37,6 +37,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -173,6 +175,115 @@ TEST_P(FrameWindowsTest, EveryMenuAndEntryHasItsLetterAndTheKeyboardOpensBothWin
     }
 }
 
+// The entries a menu shows, in order.
+QList<QAction*> Shown(const QMenu* menu) {
+    QList<QAction*> shown;
+    for (QAction* entry : menu->actions())
+        if (entry->isVisible() && !entry->isSeparator())
+            shown << entry;
+    return shown;
+}
+
+void ClosePopups() {
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+// Every shown entry of the menu that open() brings up has a letter that no other entry of it
+// has, and the letter reaches it: the entry is chosen (its command held back), a sub-menu opens
+// and is walked in turn. The menu is opened anew for each entry,
+// since the 窗口 menu makes its window entries each time it opens.
+void WalkMenu(QMenuBar* bar, QMenu* menu, const std::function<void()>& open, const QString& where) {
+    open();
+    ASSERT_TRUE(menu->isVisible()) << where.toStdString();
+    QStringList letters;
+    for (const QAction* entry : Shown(menu)) {
+        const QKeySequence letter = QKeySequence::mnemonic(entry->text());
+        EXPECT_FALSE(letter.isEmpty()) << where.toStdString() << ": " << entry->text().toStdString();
+        EXPECT_FALSE(letters.contains(letter.toString()))
+            << where.toStdString() << ": " << entry->text().toStdString() << " shares its letter";
+        letters << letter.toString();
+    }
+    const qsizetype count = letters.size();
+    ClosePopups();
+    for (qsizetype i = 0; i < count; ++i) {
+        open();
+        ASSERT_TRUE(menu->isVisible()) << where.toStdString();
+        QAction* entry = Shown(menu).value(i);
+        ASSERT_NE(entry, nullptr) << where.toStdString();
+        const QString what = where + QStringLiteral(" > ") + entry->text();
+        const Qt::Key key = QKeySequence::mnemonic(entry->text())[0].key();
+        if (QMenu* sub = entry->menu()) {
+            QTest::keyClick(menu, key);
+            EXPECT_TRUE(sub->isVisible()) << what.toStdString();
+            ClosePopups();
+            WalkMenu(
+                bar, sub,
+                [&] {
+                    open();
+                    QTest::keyClick(menu, key);
+                },
+                what);
+            continue;
+        }
+        // The bar tells which entry was chosen even while the entry's own signal is held back;
+        // a grey entry is lit for the key, since the menu passes over grey entries.
+        QSignalSpy chosen(bar, &QMenuBar::triggered);
+        {
+            const QSignalBlocker held(entry);
+            const bool enabled = entry->isEnabled();
+            entry->setEnabled(true);
+            QTest::keyClick(menu, key);
+            entry->setEnabled(enabled);
+        }
+        EXPECT_EQ(chosen.size(), 1) << what.toStdString();
+        EXPECT_EQ(chosen.value(0).value(0).value<QAction*>(), entry) << what.toStdString();
+        ClosePopups();
+    }
+}
+
+// Every menu of the frame, with no window, the business-scope window and the template window
+// (through its own bar) active, walked by its letters; entries other engineers add are walked too.
+TEST_P(FrameWindowsTest, EveryMenuEntryHasALetterOfItsOwnThatReachesItWithEachWindowActive) {
+    const auto walkBar = [&](QWidget* window, const QString& where) {
+        QMenuBar* bar = window == &Frame() ? Frame().menuBar() : Child<QMenuBar>(window, "mnuShared");
+        ASSERT_NE(bar, nullptr) << where.toStdString();
+        QStringList letters;
+        for (QAction* item : bar->actions()) {
+            const QKeySequence letter = QKeySequence::mnemonic(item->text());
+            ASSERT_FALSE(letter.isEmpty()) << item->text().toStdString();
+            EXPECT_FALSE(letters.contains(letter.toString())) << item->text().toStdString();
+            letters << letter.toString();
+            if (!item->isEnabled())
+                continue;
+            WalkMenu(
+                bar, item->menu(),
+                [&] {
+                    ClosePopups();
+                    QTest::keyClick(window, letter[0].key(), Qt::AltModifier);
+                },
+                where + QStringLiteral(": ") + item->text());
+        }
+    };
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    walkBar(&Frame(), QStringLiteral("no window"));
+
+    TForm* scope = OpenScope();
+    ASSERT_NE(scope, nullptr);
+    Child<QAction>(scope, "ActRefresh")->trigger();
+    ASSERT_EQ(Frame().Commands()->Window(), scope);
+    walkBar(&Frame(), QStringLiteral("合同经营范围"));
+
+    TForm* templates = OpenTemplates();
+    ASSERT_NE(templates, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(templates));
+    ASSERT_EQ(Frame().Commands()->Window(), templates);
+    walkBar(templates, QStringLiteral("合同范本设置"));
+    EXPECT_EQ(Windows("frmHtText").size(), 1) << "nothing was run";
+    EXPECT_EQ(Windows("frmHtManaItem").size(), 1);
+}
+
 TEST_P(FrameWindowsTest, TheFileAndOperateMenusOfferTheActiveWindowsCommands) {
     QMenu* file = Menu("mnuFile");
     QMenu* operate = Menu("mnuOperate");
@@ -182,38 +293,45 @@ TEST_P(FrameWindowsTest, TheFileAndOperateMenusOfferTheActiveWindowsCommands) {
     TForm* scope = OpenScope();
     ASSERT_NE(scope, nullptr);
     EXPECT_EQ(Frame().Commands()->Window(), scope);
-    EXPECT_EQ(Entries(file), (QStringList{QStringLiteral("数据格式转化{Excel文件格式(&E),文本格式(&T),HTML格式(&P)}"),
-                                          QStringLiteral("打印预览(&V)"), QStringLiteral("打印(&P)"),
-                                          QStringLiteral("-"), QStringLiteral("关闭")}));
+    EXPECT_EQ(Entries(file),
+              (QStringList{QStringLiteral("数据格式转化(&Z){Excel文件格式(&E),文本格式(&T),HTML格式(&P)}"),
+                           QStringLiteral("打印预览(&V)"), QStringLiteral("打印(&P)\tCtrl+P"), QStringLiteral("-"),
+                           QStringLiteral("关闭(&X)")}));
     EXPECT_EQ(Entries(operate),
               (QStringList{QStringLiteral("增加(&A) "), QStringLiteral("修改(&E) "), QStringLiteral("删除(&D) "),
                            QStringLiteral("-"), QStringLiteral("首条(&F)"), QStringLiteral("上条(&P) "),
                            QStringLiteral("下条(&N) "), QStringLiteral("末条(&L) "), QStringLiteral("-"),
                            QStringLiteral("选择列(&C) "), QStringLiteral("排序(&O) "), QStringLiteral("查询条件(&Q) "),
-                           QStringLiteral("过滤(&F) "), QStringLiteral("定位(&G)"), QStringLiteral("刷新"),
+                           QStringLiteral("过滤(&I) "), QStringLiteral("定位(&G)"), QStringLiteral("刷新(&R)\tF5"),
                            QStringLiteral("批量增加(&B)..."), QStringLiteral("复制经营范围(&Y)..."),
                            QStringLiteral("经营范围历史(&H)...")}));
-    // The entries are the window's own commands: state, caption and shortcut are the tool bar's.
-    const QList<QAction*> offered = file->actions() + Child<QMenu>(file, "mnuConvert")->actions() + operate->actions();
-    for (const char* name : {"actConvertToExcel", "actConvertToText", "actConvertToHtml", "actPreview", "actPrint",
-                             "actClose",          "actAdd",           "actEdit",          "actDelete",  "actFirst",
-                             "actPrior",          "actNext",          "actLast",          "actColumn",  "actSort",
-                             "actQuery",          "actFilt",          "actFind",          "ActRefresh", "actBatchAdd",
-                             "actCopyScope"})
-        EXPECT_TRUE(offered.contains(Child<QAction>(scope, name))) << name;
+    // The entries follow the window's own commands; the commands keep the Part's captions.
+    QStringList offered;
+    for (const QMenu* menu : {file, Child<QMenu>(file, "mnuConvert"), operate})
+        for (const QAction* entry : menu->actions())
+            if (!entry->isSeparator())
+                offered << entry->objectName();
+    for (const char* name : {"actConvert",  "actConvertToExcel", "actConvertToText", "actConvertToHtml", "actPreview",
+                             "actPrint",    "actClose",          "actAdd",           "actEdit",          "actDelete",
+                             "actFirst",    "actPrior",          "actNext",          "actLast",          "actColumn",
+                             "actSort",     "actQuery",          "actFilt",          "actFind",          "ActRefresh",
+                             "actBatchAdd", "actCopyScope",      "actScopeHistory"})
+        EXPECT_TRUE(offered.contains(QLatin1String(name))) << name;
     for (const char* name : {"actConvertToOther", "actCheck", "actApply", "actAssess", "actAccount", "ActOther",
                              "ActAssistant", "actPrnDesign"})
-        EXPECT_FALSE(offered.contains(Child<QAction>(scope, name))) << name << " does nothing here";
+        EXPECT_FALSE(offered.contains(QLatin1String(name))) << name << " does nothing here";
     EXPECT_EQ(Child<QAction>(scope, "actPrint")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(Child<QAction>(scope, "actFilt")->text(), QStringLiteral("过滤(&F) "));
+    EXPECT_EQ(Child<QAction>(scope, "ActRefresh")->text(), QStringLiteral("刷新"));
 
-    QAction* last = Child<QAction>(scope, "actLast");
-    QAction* edit = Child<QAction>(scope, "actEdit");
+    QAction* last = Child<QAction>(operate, "actLast");
+    QAction* edit = Child<QAction>(operate, "actEdit");
     EXPECT_FALSE(edit->isEnabled());
-    Child<QAction>(scope, "ActRefresh")->trigger();
+    QTest::keyClick(Child<TDBGridEh>(scope, "dgrdHead"), Qt::Key_F5);
     auto* items = Child<TQuery>(scope, "qryManaItem");
-    ASSERT_TRUE(items->Active());
+    ASSERT_TRUE(items->Active()) << "F5 refreshes";
     ASSERT_GT(items->RecordCount(), 1);
-    EXPECT_TRUE(edit->isEnabled() && last->isEnabled());
+    EXPECT_TRUE(edit->isEnabled() && last->isEnabled()) << "the entries follow their commands";
     last->trigger();
     EXPECT_EQ(items->RecNo(), items->RecordCount()) << "末条 from the menu moves the list";
 
@@ -226,7 +344,7 @@ TEST_P(FrameWindowsTest, TheFileAndOperateMenusOfferTheActiveWindowsCommands) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(templates));
     EXPECT_EQ(Frame().Commands()->Window(), templates);
     EXPECT_TRUE(Entries(operate).contains(QStringLiteral("生成合同(&T)"))) << Entries(operate).join(u' ').toStdString();
-    EXPECT_TRUE(operate->actions().contains(Child<QAction>(templates, "actGenerate")));
+    EXPECT_NE(Child<QAction>(operate, "actGenerate"), nullptr);
     QApplication::setActiveWindow(&Frame());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
     EXPECT_EQ(Frame().Commands()->Window(), scope) << "the frame's activation gives them to its child";
@@ -405,6 +523,58 @@ TEST_P(FrameWindowsTest, ChoosingAnOpenWindowAgainBringsItToTheFrontAndTheWindow
     emit windows->aboutToShow();
     EXPECT_TRUE(Child<QAction>(windows, "actWindow2")->isChecked());
     EXPECT_FALSE(Child<QAction>(windows, "actWindow1")->isChecked());
+}
+
+// The list has the keys again when its window is back: after the sort dialog, and after the
+// user went to the template window and came back by the window manager and 窗口 > 1.
+TEST_P(FrameWindowsTest, TheListHasTheKeysAgainAfterADialogAndAfterComingBack) {
+    TForm* scope = OpenScope();
+    ASSERT_NE(scope, nullptr);
+    auto* grid = Child<TDBGridEh>(scope, "dgrdHead");
+    auto* items = Child<TQuery>(scope, "qryManaItem");
+    QApplication::setActiveWindow(&Frame());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    QTest::keyClick(&Frame(), Qt::Key_F5);
+    ASSERT_GT(items->RecordCount(), 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+    const auto downMoves = [&](const char* after) {
+        ASSERT_EQ(QApplication::focusWidget(), grid) << after;
+        const int row = items->RecNo();
+        QTest::keyClick(grid, Qt::Key_Down);
+        EXPECT_EQ(items->RecNo(), row + 1) << after;
+    };
+    downMoves("a click");
+
+    ModalDriver sort;
+    sort.Expect(
+        "QDialog",
+        [&](QWidget* dialog) {
+            auto* fields = Child<QListWidget>(dialog, "lstFields");
+            fields->setCurrentItem(fields->findItems(QStringLiteral("合同号"), Qt::MatchExactly).value(0));
+            Child<QPushButton>(dialog, "btnAdd")->click();
+            Child<QPushButton>(dialog, "btnOk")->click();
+        },
+        QStringLiteral("SortDialog"));
+    QTest::keyClick(&Frame(), Qt::Key_O, Qt::AltModifier);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_O);
+    ASSERT_TRUE(sort.Done());
+    // The window manager gives the activation back to the frame the dialog was over.
+    QApplication::setActiveWindow(&Frame());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    downMoves("the sort dialog");
+
+    TForm* templates = OpenTemplates();
+    ASSERT_NE(templates, nullptr);
+    QApplication::setActiveWindow(templates);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(templates));
+    QApplication::setActiveWindow(&Frame());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    QTest::keyClick(&Frame(), Qt::Key_W, Qt::AltModifier);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_1);
+    QCoreApplication::processEvents();
+    downMoves("Alt+Tab and 窗口 > 1");
 }
 
 // 全部关闭 and leaving the program close every module window as its own 关闭 does: each logs

@@ -8,6 +8,7 @@
 #include "testkit/NamedChild.h"
 #include "text/Exception.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,36 @@ TEST_F(LoginDialogTest, ASuccessAfterAFailureAcceptsWithTheLogin) {
     EXPECT_EQ(dialog.Login().operatorName, QStringLiteral("管理员"));
     EXPECT_FALSE(dialog.GaveUp());
     EXPECT_TRUE(Child<QLineEdit>(dialog, "edtPassword")->text().isEmpty());
+}
+
+// Enter moves on through the database and operator boxes without spending a try; Enter in the
+// password box signs in with what was typed.
+TEST_F(LoginDialogTest, EnterMovesToTheNextBoxAndSignsInFromThePassword) {
+    QList<LoginRequest> requests;
+    LoginDialog dialog([&](const LoginRequest& request) -> HostLogin {
+        requests << request;
+        return {QStringLiteral("DEMO"), {}, request.operatorCode, QStringLiteral("管理员"), QStringLiteral("0001"), {}};
+    });
+    dialog.Preset(QStringLiteral("DEMO"), {}, {});
+    ModalDriver driver;
+    driver.Expect("LoginDialog", [&](QWidget*) {
+        Child<QComboBox>(dialog, "cboAlias")->setFocus();
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(dialog.focusWidget(), Child<QLineEdit>(dialog, "edtOperator"));
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("0001"));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Enter);
+        EXPECT_TRUE(requests.isEmpty()) << "Enter in 操作员 does not sign in";
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.focusWidget(), Child<QLineEdit>(dialog, "edtPassword"));
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("pw"));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+    });
+    ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(driver.Done());
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].operatorCode, QStringLiteral("0001"));
+    EXPECT_EQ(requests[0].operatorPassword, QStringLiteral("pw"));
+    EXPECT_FALSE(dialog.GaveUp());
 }
 
 TEST_F(LoginDialogTest, CancelClosesWithoutASignIn) {

@@ -237,6 +237,38 @@ TEST_P(EditorTest, TheCodePickerListsTheTypesTableAndEmptiesTheCodeWhenNothingIs
     EXPECT_TRUE(Boxes().Messages().isEmpty()) << Boxes().Texts().join(QLatin1Char('\n')).toStdString();
 }
 
+// The "…" pickers are no tab stops: F4 or Alt+Down in the box beside one opens it.
+TEST_P(EditorTest, F4OrAltDownInTheContractOrCodeBoxOpensItsPicker) {
+    TfrmHtManaItem& window = OpenWindow();
+    WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        } keys[] = {{Qt::Key_F4, Qt::NoModifier}, {Qt::Key_Down, Qt::AltModifier}};
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        for (const auto& k : keys) {
+            StandinScript::Reset();
+            StandinScript::SetAnswer(QStringLiteral("xtShowSelectGrid"), QStringLiteral("1|HT0001"));
+            dialog.dedtHtCode->setFocus();
+            QTest::keyClick(dialog.dedtHtCode, k.key, k.modifiers);
+            EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGrid")).value(2),
+                      QStringLiteral("HtCode|HtName"));
+            EXPECT_EQ(Field("HtCode"), QStringLiteral("HT0001"));
+
+            StandinScript::Reset();
+            StandinScript::SetAnswer(QStringLiteral("xtShowSelectGrid"), QStringLiteral("1|0101"));
+            dialog.dedtCode->setFocus();
+            QTest::keyClick(dialog.dedtCode, k.key, k.modifiers);
+            EXPECT_EQ(StandinScript::ArgsOfOnly(QStringLiteral("xtShowSelectGrid")).value(1),
+                      QStringLiteral("tBmDept"));
+            EXPECT_EQ(dialog.dedtCode->Text(), QStringLiteral("0101"));
+            EXPECT_EQ(QApplication::focusWidget(), dialog.dedtCode);
+        }
+        dialog.btnClose->click();
+    });
+}
+
 TEST_P(EditorTest, TheBoxesFilledByTheChecksAreReadOnlyWithDarkText) {
     TfrmHtManaItem& window = OpenWindow();
     WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {

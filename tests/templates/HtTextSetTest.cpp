@@ -302,6 +302,45 @@ TEST_P(HtTextSetTest, EnterMovesToTheNextTabStopExceptInTheMemo) {
     EXPECT_EQ(e.memTxtContent->Lines(), (QStringList{"a", "b"}));
 }
 
+// Routes beside the tab order, which stays as it is: Alt+T or F6 into the memo, F4 or Alt+Down
+// in the remark for its picker, and the buttons' letters.
+TEST_P(HtTextSetTest, KeysReachTheMemoTheRemarkPickerAndTheButtons) {
+    AddRemark(QStringLiteral("R01"), QStringLiteral("按月结算"));
+    TfrmHtTextSet& e = Open(TfrmHtTextSet::AddOpen);
+    EXPECT_EQ(e.bbtnOk->text(), QStringLiteral("确定(&O)"));
+    EXPECT_EQ(e.bbtnClose->text(), QStringLiteral("取消(&C)"));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } toMemo[] = {{Qt::Key_T, Qt::AltModifier}, {Qt::Key_F6, Qt::NoModifier}},
+      toPicker[] = {{Qt::Key_F4, Qt::NoModifier}, {Qt::Key_Down, Qt::AltModifier}};
+    for (const auto& k : toMemo) {
+        e.edtTxtName->setFocus();
+        QTest::keyClick(e.edtTxtName, k.key, k.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), e.memTxtContent);
+    }
+    StandinScript::SetAnswer(QStringLiteral("xtShowSelectGrid"), QStringLiteral("1|R01"));
+    for (const auto& k : toPicker) {
+        e.edtZyName->SetText(QString());
+        e.edtZyName->setFocus();
+        QTest::keyClick(e.edtZyName, k.key, k.modifiers);
+        EXPECT_EQ(e.edtZyName->Text(), QStringLiteral("按月结算"));
+    }
+    EXPECT_EQ(StandinScript::CallNames().filter(QStringLiteral(":xtShowSelectGrid")).size(), 2);
+
+    Keys(e.edtTxtCode, QStringLiteral("K1"));
+    e.edtTxtName->setFocus();
+    Keys(e.edtTxtName, QStringLiteral("键盘"));
+    QTest::keyClick(e.edtTxtName, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Closed(); })) << "Alt+O saves and closes";
+    EXPECT_EQ(Templates(), QStringList{QStringLiteral("K1|键盘|按月结算")});
+    TfrmHtTextSet& cancelled = Open(TfrmHtTextSet::AddOpen);
+    Keys(cancelled.edtTxtCode, QStringLiteral("K2"));
+    QTest::keyClick(cancelled.edtTxtCode, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Closed(); })) << "Alt+C cancels";
+    EXPECT_EQ(Templates(), QStringList{QStringLiteral("K1|键盘|按月结算")});
+}
+
 TEST_P(HtTextSetTest, ThePickerPutsTheRemarkNameForThePickedCode) {
     AddRemark(QStringLiteral("R01"), QStringLiteral("按月结算"));
     TfrmHtTextSet& e = Open(TfrmHtTextSet::AddOpen);

@@ -2,6 +2,7 @@
 
 #include "text/Exception.h"
 #include "vcl/HandlerGuard.h"
+#include "vcl/TDBGridEh.h"
 #include "win/Application.h"
 
 #include <QApplication>
@@ -311,6 +312,19 @@ void TForm::SelectNext(QWidget* current, bool forward) {
     }
 }
 
+void TForm::restoreFocus() {
+    // Only the active child of an MDI frame takes the keys when the frame becomes active.
+    if (subWindow_ && subWindow_->mdiArea() && subWindow_->mdiArea()->currentSubWindow() != subWindow_)
+        return;
+    if (const QWidget* last = focusWidget(); last && last->isVisible() && last->isEnabled())
+        return;
+    for (TDBGridEh* grid : ComponentsOf<TDBGridEh>())
+        if (grid->isVisible() && grid->isEnabled()) {
+            grid->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+}
+
 bool TForm::previewKey(QObject* watched, QKeyEvent* event) {
     QWidget* focus = QApplication::focusWidget();
     if (watched != focus && !(focus == nullptr && watched == this))
@@ -352,6 +366,7 @@ bool TForm::event(QEvent* event) {
         HandlerGuard::Run([this] { runDestroy(); });
         break;
     case QEvent::WindowActivate:
+        restoreFocus();
         HandlerGuard::Run([this] { FormActivate(); });
         break;
     case QEvent::WindowDeactivate:

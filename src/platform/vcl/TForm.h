@@ -134,6 +134,9 @@ private:
     void applyWindowFlags();
     void placeOnScreen();
     bool previewKey(QObject* watched, QKeyEvent* event);
+    // A window that becomes active takes the keys where the user left them, or else in its
+    // first shown grid (the window manager or a closed dialog may leave the focus nowhere).
+    void restoreFocus();
 
     std::vector<QPointer<QObject>> components_;
     int tag_ = 0;

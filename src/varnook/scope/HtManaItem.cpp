@@ -87,6 +87,8 @@ TfrmHtManaItem::TfrmHtManaItem(QObject* owner) : TfrmBaseB(owner) {
     ActRefresh = new TAction(aclBase, QStringLiteral("ActRefresh"));
     ActRefresh->SetCategory(QStringLiteral("Operate"));
     ActRefresh->SetCaption(QStringLiteral("刷新"));
+    // F5 refreshes, as a list does elsewhere on the desktop.
+    ActRefresh->SetShortCut(QKeySequence(Qt::Key_F5));
     ActRefresh->OnExecute = [this](QObject* Sender) { ActRefreshExecute(Sender); };
     tbtnRefresh = new TToolButton(ToolBar1, QStringLiteral("tbtnRefresh"));
     tbtnRefresh->SetAction(ActRefresh);

@@ -12,6 +12,7 @@
 #include "services/DbConnections.h"
 #include "services/MessageBoxes.h"
 #include "text/Exception.h"
+#include "vcl/PickerKeys.h"
 #include "vcl/TBitBtn.h"
 #include "vcl/TComboBox.h"
 #include "vcl/TDBEdit.h"
@@ -63,6 +64,7 @@ TfrmHtSetManaItem::TfrmHtSetManaItem(TfrmHtManaItem* list, QObject* owner) : TFo
     bbtnHtCode->setGeometry(BoxLeft + BoxWidth - 22, RowTop(0), 22, 21);
     bbtnHtCode->SetTabStop(false);
     bbtnHtCode->OnClick = [this](QObject* Sender) { bbtnHtCodeClick(Sender); };
+    BindPickerKeys(dedtHtCode, bbtnHtCode);
     dedtHtName = addDbEdit("dedtHtName", "HtName", QStringLiteral("合同名称："), RowTop(1), false, lblHtName);
 
     lblSupCode = new TLabel(GroupBox1, QStringLiteral("lblSupCode"), QStringLiteral("供应商："));
@@ -88,6 +90,7 @@ TfrmHtSetManaItem::TfrmHtSetManaItem(TfrmHtManaItem* list, QObject* owner) : TFo
     btnCode->setGeometry(BoxLeft + BoxWidth - 22, RowTop(6), 22, 21);
     btnCode->SetTabStop(false);
     btnCode->OnClick = [this](QObject* Sender) { btnCodeClick(Sender); };
+    BindPickerKeys(dedtCode, btnCode);
     dedtName = addDbEdit("dedtName", "ManaName", QStringLiteral("名称："), RowTop(7), false, lblName);
     dedtRemark = addDbEdit("dedtRemark", "Remark", QStringLiteral("备注："), RowTop(8), true, lblRemark);
 

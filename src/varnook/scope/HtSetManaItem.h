@@ -3,7 +3,7 @@
 // data of its own. Its data-aware boxes edit the current row of the list window that opened
 // it (that window's qryManaItem through its dsManaItem), whichever window is the latest.
 // TfrmHtManaItem::ShowManaItemDialog creates it for each opening and frees it afterwards, so
-// the list window outlives it.
+// the list window outlives it. F4 or Alt+Down in the contract or code box opens its "…" picker.
 #include "vcl/TForm.h"
 
 #include <QPointer>

@@ -11,6 +11,7 @@
 #include "templates/ContractPlaceholders.h"
 #include "templates/TemplateStatements.h"
 #include "text/Exception.h"
+#include "vcl/PickerKeys.h"
 #include "vcl/TAlignLayout.h"
 #include "vcl/TBitBtn.h"
 #include "vcl/TEdit.h"
@@ -20,6 +21,7 @@
 #include "win/Application.h"
 
 #include <QMenu>
+#include <QShortcut>
 
 QPointer<TfrmHtTextSet> frmHtTextSet;
 
@@ -89,9 +91,9 @@ TfrmHtTextSet::TfrmHtTextSet(QObject* owner) : TForm(owner) {
     bbtnPlaceholder->setMenu(mnuPlaceholders);
 
     Panel2 = strip(this, "Panel2", 40, TAlign::alBottom);
-    bbtnOk = button(Panel2, "bbtnOk", QStringLiteral("确定"), {352, 8, 75, 25});
+    bbtnOk = button(Panel2, "bbtnOk", QStringLiteral("确定(&O)"), {352, 8, 75, 25});
     bbtnOk->OnClick = [this](QObject* Sender) { bbtnOkClick(Sender); };
-    bbtnClose = button(Panel2, "bbtnClose", QStringLiteral("取消"), {440, 8, 75, 25});
+    bbtnClose = button(Panel2, "bbtnClose", QStringLiteral("取消(&C)"), {440, 8, 75, 25});
     bbtnClose->SetCancel(true);
     bbtnClose->OnClick = [this](QObject* Sender) { bbtnCloseClick(Sender); };
 
@@ -101,6 +103,7 @@ TfrmHtTextSet::TfrmHtTextSet(QObject* owner) : TForm(owner) {
     bbtnSel = button(Panel3, "bbtnSel", QStringLiteral("…"), {500, 11, 18, 18});
     bbtnSel->SetTabStop(false);
     bbtnSel->OnClick = [this](QObject* Sender) { bbtnSelClick(Sender); };
+    BindPickerKeys(edtZyName, bbtnSel);
 
     memTxtContent = new TMemo(this, QStringLiteral("memTxtContent"));
     memTxtContent->SetScrollBars(TScrollStyle::ssBoth);
@@ -108,6 +111,10 @@ TfrmHtTextSet::TfrmHtTextSet(QObject* owner) : TForm(owner) {
     // The memo takes Enter for a new line but not Tab, which moves on to the next control.
     memTxtContent->setTabChangesFocus(true);
     TAlignLayout::SetAlign(memTxtContent, TAlign::alClient);
+    // The memo stays out of the tab order; Alt+T or F6 puts the focus into it from any box.
+    for (const QKeyCombination key : {Qt::ALT | Qt::Key_T, QKeyCombination(Qt::Key_F6)})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, memTxtContent,
+                [this] { memTxtContent->setFocus(Qt::ShortcutFocusReason); });
 
     qryHtSetInfor = new TQuery(this);
     qryHtSetInfor->setObjectName(QStringLiteral("qryHtSetInfor"));

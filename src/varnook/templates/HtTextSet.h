@@ -6,7 +6,8 @@
 // Every way of closing ends the modal run with mrCancel: the list never asks how it ended.
 // The text may hold placeholders such as {合同号}: the button "插入占位符" (Alt+I) offers the
 // known ones and puts the chosen one at the cursor; OK warns about unknown ones and lets the
-// user save all the same or go back to the text.
+// user save all the same or go back to the text. The memo is out of the tab order: Alt+T or F6
+// goes into it. F4 or Alt+Down in the remark opens the remark picker "…".
 // Components are owned by the window (Qt parent-child); the pointers stay valid while it lives.
 #include "vcl/TForm.h"
 
