@@ -164,6 +164,21 @@ TEST_P(ListWindowTest, AFailingListStatementIsLoggedAndReported) {
               QStringList{QStringLiteral("合同经营范围")});
 }
 
+// A disabled operator's delete is refused with the reason before anything leaves the list.
+TEST_P(ListWindowTest, ADisabledOperatorsDeleteIsRefusedAndTheRowStays) {
+    TfrmHtManaItem& window = OpenWindow();
+    window.ActRefresh->trigger();
+    const QStringList stored = StoredKeys();
+    Db().Exec(QStringLiteral("insert into tXtOperator (OperCode, OperName, RightsUserCode, PassHash, IsForbid) "
+                             "values ('0012', '张三', 'ua', 'x', '1')"));
+    Boxes().Answer(mb::IDYES);
+    window.actDelete->trigger();
+    EXPECT_EQ(Boxes().Last().text,
+              QStringLiteral("操作员“0012 张三”已被停用，不能再修改数据，没有写入任何记录。请与系统管理员联系。"));
+    EXPECT_EQ(StoredKeys(), stored);
+    EXPECT_EQ(ListedKeys(), AllListed);
+}
+
 // First/prior and next/last follow the cursor; a closed or empty list offers neither.
 TEST_P(ListWindowTest, NavigationActionsFollowTheCursor) {
     TfrmHtManaItem& window = OpenWindow();

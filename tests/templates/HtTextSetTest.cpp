@@ -165,6 +165,29 @@ TEST_P(HtTextSetTest, AddWritesTheTemplateWithItsLinesTellsAndLogsAndCloses) {
     EXPECT_TRUE(frmHtTextSet.isNull()) << "the editor empties its reference when it goes";
 }
 
+// An operator the administrator disabled while the session is open is refused at the next
+// write, with the reason, and nothing is written; enabled again, the same OK writes.
+TEST_P(HtTextSetTest, ADisabledOperatorsNextWriteIsRefusedWithTheReasonAndNothingWritten) {
+    Db().Exec(QStringLiteral("insert into tXtOperator (OperCode, OperName, RightsUserCode, PassHash, IsForbid) "
+                             "values ('0012', '张三', 'ua', 'x', '1')"));
+    TfrmHtTextSet& e = Open(TfrmHtTextSet::AddOpen);
+    Type(e.edtTxtCode, QStringLiteral("租1"));
+    Type(e.edtTxtName, QStringLiteral("房屋租赁合同"));
+    Type(e.memTxtContent, QStringLiteral("甲方："));
+    Click(e.bbtnOk);
+    const QString refusal =
+        QStringLiteral("操作员“0012 张三”已被停用，不能再修改数据，没有写入任何记录。请与系统管理员联系。");
+    EXPECT_EQ(boxes->Texts(), QStringList{refusal});
+    EXPECT_EQ(boxes->Last().flags, mb::ICONSTOP);
+    EXPECT_TRUE(Templates().isEmpty());
+    EXPECT_EQ(LogRows(), QStringList{QStringLiteral("新增合同范例|") + refusal + QStringLiteral("|E")});
+    EXPECT_FALSE(Closed());
+
+    Db().Exec(QStringLiteral("update tXtOperator set IsForbid='0'"));
+    Click(e.bbtnOk);
+    EXPECT_EQ(Templates(), QStringList{QStringLiteral("租1|房屋租赁合同|")});
+}
+
 TEST_P(HtTextSetTest, ACodeOfBlanksPassesAndIsWrittenAsTyped) {
     TfrmHtTextSet& e = Open(TfrmHtTextSet::AddOpen);
     Type(e.edtTxtCode, QStringLiteral("    "));

@@ -325,6 +325,69 @@ TEST_P(NvAdminTest, NvDemoFillsTheEmptyTablesThatCreateMade) {
               (QStringList{u"0001\t0\t0"_s, u"0002\t0\t0"_s, u"0003\t0\t0"_s}));
 }
 
+// From an empty database to a clerk with rights, without a line of SQL but the departments
+// (another program's master data); show reads the rights as the contract program does.
+TEST_P(NvAdminTest, GroupsMembersRightsAndDepartmentsWithoutSqlAndShowTellsWhatTheClerkGets) {
+    Exec(u"insert into tBmDept (DepCode, DepName) values ('01', '食品部')"_s);
+    Exec(u"insert into tBmDept (DepCode, DepName) values ('0101', '粮油组')"_s);
+    Exec(u"insert into tBmDept (DepCode, DepName) values ('02', '百货部')"_s);
+    ASSERT_EQ(Admin({u"add"_s, u"0004"_s, u"张三"_s}, "Start-pass-1\n").exitCode, 0);
+    for (const QStringList& step : {QStringList{u"group-add"_s, u"G01"_s, u"采购业务组"_s},
+                                    {u"member-add"_s, u"0004"_s, u"G01"_s},
+                                    {u"grant"_s, u"G01"_s, u"Ht01"_s, u"insert"_s, u"update"_s, u"print"_s},
+                                    {u"department-grant"_s, u"0004"_s, u"01"_s}}) {
+        const ToolResult result = Admin(step);
+        ASSERT_EQ(result.exitCode, 0) << step.join(u' ').toStdString() << ": " << result.err.toStdString();
+    }
+    const ToolResult shown = Admin({u"show"_s, u"0004"_s});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    EXPECT_TRUE(shown.out.contains(u"groups: G01 采购业务组\n"_s)) << shown.out.toStdString();
+    EXPECT_TRUE(shown.out.contains(u"合同范本设置 (Ht01): 新增 yes, 修改 yes, 删除 no, 生成合同 yes\n"_s))
+        << shown.out.toStdString();
+    EXPECT_TRUE(shown.out.contains(u"合同经营范围: contracts of 2 of 3 departments: 01 食品部, 0101 粮油组\n"_s))
+        << shown.out.toStdString();
+    EXPECT_EQ(Admin({u"groups"_s}).out, u"group\tname\tstate\tmembers\nG01\t采购业务组\tin force\t0004\n"_s);
+    EXPECT_TRUE(Admin({u"rights"_s, u"G01"_s}).out.contains(u"Ht01\tno\tyes\tyes\tno\tno\tyes\tno\tno\tno\t"_s));
+    EXPECT_TRUE(Admin({u"departments"_s, u"0004"_s}).out.contains(u"\n01\t01,0101\n"_s));
+
+    // Refusals change nothing.
+    const QStringList before = Rows(u"select count(*) from tXtSysLog"_s);
+    struct Refusal {
+        QStringList arguments;
+        QString says;
+    };
+    for (const Refusal& refusal :
+         {Refusal{{u"grant"_s, u"G01"_s, u"Ht01"_s, u"delete"_s, u"fly"_s}, u"there is no right \"fly\""_s},
+          Refusal{{u"member-add"_s, u"0009"_s, u"G01"_s}, u"there is no operator 0009"_s},
+          Refusal{{u"group-delete"_s, u"G01"_s}, u"still has members (0004)"_s},
+          Refusal{{u"department-grant"_s, u"0004"_s, u"03"_s}, u"no department in tBmDept"_s},
+          Refusal{{u"group-add"_s, u"G01"_s, u"又一组"_s}, u"exists already"_s}}) {
+        const ToolResult refused = Admin(refusal.arguments);
+        EXPECT_EQ(refused.exitCode, 1) << refusal.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(refused.err.contains(refusal.says)) << refused.err.toStdString();
+    }
+    EXPECT_EQ(Rows(u"select count(*) from tXtSysLog"_s), before);
+    EXPECT_EQ(Value(u"select IsDelete from tXtRightFunc where UGrpCode='G01'"_s), u"0"_s);
+
+    for (const QStringList& step : {QStringList{u"revoke"_s, u"G01"_s, u"Ht01"_s, u"print"_s},
+                                    {u"member-remove"_s, u"0004"_s, u"G01"_s},
+                                    {u"group-delete"_s, u"G01"_s},
+                                    {u"department-revoke"_s, u"0004"_s, u"01"_s}})
+        ASSERT_EQ(Admin(step).exitCode, 0) << step.join(u' ').toStdString();
+    const ToolResult after = Admin({u"show"_s, u"0004"_s});
+    EXPECT_TRUE(after.out.contains(u"合同范本设置 (Ht01): 新增 no, 修改 no, 删除 no, 生成合同 no\n"_s))
+        << after.out.toStdString();
+    EXPECT_TRUE(after.out.contains(u"合同经营范围: contracts of 0 of 3 departments\n"_s)) << after.out.toStdString();
+    EXPECT_EQ(Value(u"select count(*) from tXtRightFunc"_s), u"0"_s) << "the group's rights went with it";
+    QStringList log = Rows(u"select SysType + ' ' + LogPosition from tXtSysLog where LogPosition <> '建立数据表' "
+                           u"and LogPosition <> '新增操作员'"_s);
+    log.sort();
+    QStringList expected{u"XT 新增用户组"_s,   u"XT 加入用户组"_s, u"XT 授予功能权限"_s, u"XT 授予部门权限"_s,
+                         u"XT 收回功能权限"_s, u"XT 退出用户组"_s, u"XT 删除用户组"_s,   u"XT 收回部门权限"_s};
+    expected.sort();
+    EXPECT_EQ(log, expected);
+}
+
 // The server lists each contract program by its operator's code (the name its connections
 // give themselves), and nvadmin adds the operator's name; an SQLite file has no server to ask.
 TEST_P(NvAdminTest, SessionsListWhoIsConnectedByTheNameTheirProgramGives) {

@@ -3,6 +3,7 @@
 #include "OsAccount.h"
 #include "PasswordInput.h"
 #include "RequiredColumns.h"
+#include "RightsCommands.h"
 
 #include "OperationLogRow.h"
 #include "PasswordHash.h"
@@ -75,6 +76,11 @@ int AdminCommands::Run() {
         break;
     case AdminOptions::Command::Sessions:
         Sessions();
+        break;
+    default:
+        RightsCommands(database_, options_, out_, [this](const QString& position, const QString& content) {
+            Log(position, content);
+        }).Run();
         break;
     }
     return 0;

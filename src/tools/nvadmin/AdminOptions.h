@@ -5,7 +5,30 @@
 #include <QStringList>
 
 struct AdminOptions {
-    enum class Command { Create, Check, List, Add, Password, Disable, Enable, Sessions };
+    enum class Command {
+        Create,
+        Check,
+        List,
+        Add,
+        Password,
+        Disable,
+        Enable,
+        Sessions,
+        Groups,
+        GroupAdd,
+        GroupRename,
+        GroupDelete,
+        MemberAdd,
+        MemberRemove,
+        Functions,
+        Rights,
+        Grant,
+        Revoke,
+        Departments,
+        DepartmentGrant,
+        DepartmentRevoke,
+        Show,
+    };
 
     QString Alias;
     Command Action = Command::Check;
@@ -15,6 +38,7 @@ struct AdminOptions {
     QStringList Groups;       // add
     QStringList Departments;  // add
     bool MustChange = false;  // add, password
+    QStringList Arguments;    // the commands on groups, rights and departments
     bool Help = false;
 
     // Raises Exception with a usage message when the arguments do not fit.

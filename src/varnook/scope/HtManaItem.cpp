@@ -20,6 +20,7 @@
 #include "services/DbConnections.h"
 #include "services/LoginBlock.h"
 #include "services/MessageBoxes.h"
+#include "services/OperatorState.h"
 #include "services/SysLog.h"
 #include "text/Exception.h"
 #include "vcl/TAction.h"
@@ -308,6 +309,7 @@ void TfrmHtManaItem::actDeleteExecute(QObject*) {
         return;
     const TBookmark row = qryManaItem->GetBookmark();
     try {
+        CheckOperatorInForce();
         qryManaItem->Delete();
         SuiteTransaction transaction(ScopeJournal::Database());
         qryManaItem->ApplyUpdates();

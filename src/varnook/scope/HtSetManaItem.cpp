@@ -11,6 +11,7 @@
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
 #include "services/MessageBoxes.h"
+#include "services/OperatorState.h"
 #include "text/Exception.h"
 #include "vcl/PickerKeys.h"
 #include "vcl/TBitBtn.h"
@@ -243,6 +244,7 @@ void TfrmHtSetManaItem::btnOkClick(QObject*) {
             dedtHtCode->setFocus();
             return;
         }
+        CheckOperatorInForce();
         if (saveRow())
             Close();
     } catch (const Exception& e) {

@@ -7,6 +7,7 @@
 #include "scope/ScopeJournal.h"
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
+#include "services/OperatorState.h"
 #include "text/Exception.h"
 
 #include <QSet>
@@ -52,6 +53,7 @@ void InsertAll(const QString& HtCode, const std::vector<ScopeBatchRow>& Rows, co
 }  // namespace
 
 ScopeBatchWriteResult ScopeBatchWrite::Run(const QString& HtCode, const std::vector<ScopeBatchRow>& Rows) {
+    CheckOperatorInForce();
     ScopeBatchWriteResult result;
     result.BatchId = ScopeJournal::NewBatchId();
     std::copy_if(Rows.begin(), Rows.end(), std::back_inserter(result.Added),

@@ -16,6 +16,7 @@
 #include "services/LoginBlock.h"
 #include "services/MessageBoxes.h"
 #include "services/NvClass.h"
+#include "services/OperatorState.h"
 #include "services/SysLog.h"
 #include "templates/TemplateStatements.h"
 #include "text/Exception.h"
@@ -405,6 +406,8 @@ void TfrmHtText::actDeleteExecute(QObject*) {
     if (qryHtText->IsEmpty())
         return;
     if (!AskYesNo(QStringLiteral("确定要删除吗？")))
+        return;
+    if (!OperatorMayWrite(SysType, DeletePosition))
         return;
     const auto query = std::make_unique<TQuery>(this);
     query->SetDatabaseName(MainDatabaseName());

@@ -7,6 +7,7 @@
 #include "services/DbConnections.h"
 #include "services/LoginBlock.h"
 #include "services/MessageBoxes.h"
+#include "services/OperatorState.h"
 #include "services/SysLog.h"
 #include "templates/ContractPlaceholders.h"
 #include "templates/TemplateStatements.h"
@@ -231,6 +232,8 @@ bool TfrmHtTextSet::PlaceholdersAccepted() {
 
 bool TfrmHtTextSet::SaveTemplate(const QString& position, const QString& doneText, const QString& logSuffix,
                                  const QString& failedText) {
+    if (!OperatorMayWrite(SysType, position))
+        return false;
     try {
         qryHtSetInfor->ParamByName(QStringLiteral("TxtCode")).SetAsString(edtTxtCode->Text());
         qryHtSetInfor->ParamByName(QStringLiteral("TxtName")).SetAsString(edtTxtName->Text());
