@@ -5,6 +5,7 @@
 #include "db/TQuery.h"
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
+#include "services/OperatorState.h"
 #include "text/Exception.h"
 
 #include <QHash>
@@ -167,6 +168,7 @@ QString OutcomeCaption(ScopeUndoOutcome Outcome) {
 }
 
 UndoResult RunUndo(const QString& HtCode, const QString& BatchId) {
+    CheckOperatorInForce();
     UndoResult result;
     result.BatchId = ScopeJournal::NewBatchId();
     try {
