@@ -32,4 +32,5 @@ picture() {
 }
 picture 0001 templates.png --open templates
 picture 0001 scope.png --open scope --refresh
+picture 0001 scope-query.png --open query --code 010101 --refresh
 picture 0002 visitor.png --open templates

@@ -48,6 +48,8 @@ create table if not exists tHtManaItem (
 create index if not exists ixHtManaItemHtCode on tHtManaItem (HtCode);
 -- The scope list's order: read in it, the list needs no sort.
 create index if not exists ixHtManaItemHtCodeManaType on tHtManaItem (HtCode, ManaType);
+-- Who else covers a code: the rows of a code, whatever blanks it was stored with.
+create index if not exists ixHtManaItemManaCode on tHtManaItem (rtrim(ManaCode), ManaType);
 
 -- The scope's journal: a row for every item added, changed or deleted, written in the
 -- transaction of the change. The key columns hold the item after the change (the deleted

@@ -19,9 +19,10 @@ const OptionHelp kOptionHelp[] = {
     {QStringLiteral("--input-method 名称"), QStringLiteral("模块文本框使用的输入法名称")},
     {QStringLiteral("--demo"), QStringLiteral("不显示登录框，直接登录（别名默认 DEMO，操作员默认 0001）；\n"
                                               "操作员密码取自环境变量 NIVORAL_OPERATOR_PASSWORD")},
-    {QStringLiteral("--open 窗口"),
-     QStringLiteral("启动时打开窗口：templates（合同范本设置）或 scope（合同经营范围）")},
-    {QStringLiteral("--refresh"), QStringLiteral("与 --open scope 同用：打开后像“刷新”一样列出记录")},
+    {QStringLiteral("--open 窗口"), QStringLiteral("启动时打开窗口：templates（合同范本设置）、scope（合同经营范围）\n"
+                                                   "或 query（经营范围查询）")},
+    {QStringLiteral("--refresh"), QStringLiteral("与 --open scope 或 query 同用：打开后像“刷新”一样列出记录")},
+    {QStringLiteral("--code 编码"), QStringLiteral("与 --open query 同用：要查的部门编码")},
     {QStringLiteral("--screenshot 文件"), QStringLiteral("把主窗口连同打开的窗口存为 PNG 图片后退出")},
     {QStringLiteral("--module 文件"), QStringLiteral("模块的库文件（默认 Varnook.dll）")},
     {QStringLiteral("-h, --help"), QStringLiteral("显示本帮助后退出")},
@@ -110,11 +111,12 @@ HostOptions HostOptions::Parse(const QStringList& arguments) {
     const QCommandLineOption demo(QStringLiteral("demo"));
     const QCommandLineOption open(QStringLiteral("open"), QString(), QStringLiteral("window"));
     const QCommandLineOption refresh(QStringLiteral("refresh"));
+    const QCommandLineOption code(QStringLiteral("code"), QString(), QStringLiteral("code"));
     const QCommandLineOption shot(QStringLiteral("screenshot"), QString(), QStringLiteral("file"));
     const QCommandLineOption module(QStringLiteral("module"), QString(), QStringLiteral("file"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    const QList<QCommandLineOption> options{alias, op, ime, demo, open, refresh, shot, module, help, version};
+    const QList<QCommandLineOption> options{alias, op, ime, demo, open, refresh, code, shot, module, help, version};
     parser.addOptions(options);
 
     HostOptions result;
@@ -145,6 +147,7 @@ HostOptions HostOptions::Parse(const QStringList& arguments) {
     // The suite's usual input method for Chinese text; the name has no effect on this platform.
     result.inputMethodName = parser.isSet(ime) ? parser.value(ime) : QStringLiteral("中文 (简体) - 微软拼音");
     result.refresh = parser.isSet(refresh);
+    result.code = parser.value(code).trimmed();
     result.screenshot = parser.value(shot);
     result.moduleFile = parser.value(module);
     const QString window = parser.value(open);
@@ -152,7 +155,9 @@ HostOptions HostOptions::Parse(const QStringList& arguments) {
         result.open = Window::Templates;
     else if (window == QLatin1String("scope"))
         result.open = Window::Scope;
+    else if (window == QLatin1String("query"))
+        result.open = Window::ManaQuery;
     else if (!window.isEmpty())
-        throw Exception(QStringLiteral("--open 只能是 templates 或 scope，不能是“%1”").arg(window));
+        throw Exception(QStringLiteral("--open 只能是 templates、scope 或 query，不能是“%1”").arg(window));
     return result;
 }

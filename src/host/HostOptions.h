@@ -6,7 +6,7 @@
 #include <QStringList>
 
 struct HostOptions {
-    enum class Window { None, Templates, Scope };
+    enum class Window { None, Templates, Scope, ManaQuery };
     // Asked only for the help or the version: the program prints it and ends.
     enum class Info { None, Help, Version };
 
@@ -18,6 +18,8 @@ struct HostOptions {
     Window open = Window::None;
     // After opening, list the window's rows as its Refresh command does.
     bool refresh = false;
+    // With the coverage lookup: the department code to look up before listing.
+    QString code;
     // Render the frame with the opened window into this PNG and quit.
     QString screenshot;
     // The module's file name, "Varnook.dll" unless given.

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -45,7 +46,9 @@ bool HostSession::Open(HostOptions::Window window) {
     ModuleLoader* module = frame_->Module();
     if (window == HostOptions::Window::None || !module || !module->Loaded())
         return false;
-    QAction* entry = window == HostOptions::Window::Templates ? frame_->TemplateAction() : frame_->ScopeAction();
+    QAction* entry = window == HostOptions::Window::Templates   ? frame_->TemplateAction()
+                     : window == HostOptions::Window::ManaQuery ? frame_->ManaQueryAction()
+                                                                : frame_->ScopeAction();
     if (!entry->isEnabled())
         return false;
     entry->trigger();
@@ -61,12 +64,22 @@ bool HostSession::RefreshActiveWindow() {
     return true;
 }
 
+void HostSession::SetActiveWindowCode(const QString& code) {
+    QMdiSubWindow* child = frame_->MdiArea()->activeSubWindow();
+    if (auto* box = child ? child->findChild<QLineEdit*>(QStringLiteral("edtCode")) : nullptr)
+        box->setText(code);
+}
+
 void HostSession::QueueStart(const HostOptions& options, std::function<void(const QString& failure)> done) {
     // One handler for every step: the picture is taken once the window is open and its
     // rows are listed, never by a handler of its own that could run first.
     QTimer::singleShot(0, frame_.get(), [this, options, done = std::move(done)] {
-        if (Open(options.open) && options.refresh)
-            RefreshActiveWindow();
+        if (Open(options.open)) {
+            if (!options.code.isEmpty())
+                SetActiveWindowCode(options.code);
+            if (options.refresh)
+                RefreshActiveWindow();
+        }
         if (options.screenshot.isEmpty())
             return;
         // What the steps left pending (layouts, the grid's rows) settles before the picture.

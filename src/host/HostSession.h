@@ -30,6 +30,8 @@ public:
     // Runs the Refresh command (action ActRefresh) of the active window in the frame, when
     // it has one that is enabled.
     bool RefreshActiveWindow();
+    // Types the code into the active window's code box, as for the coverage lookup.
+    void SetActiveWindowCode(const QString& code);
     // Queues what the options ask for at start behind the module's load, which the frame
     // queued when it was built: open the window, list its rows, then, when they name a
     // picture, save the frame into it and call done with the failure's text (empty when

@@ -45,6 +45,9 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), mdiArea_(new QMdiAr
     actScope_ = contracts->addAction(QStringLiteral("合同经营范围(&S)"));
     actScope_->setObjectName(QStringLiteral("actScope"));
     actScope_->setEnabled(false);
+    actManaQuery_ = contracts->addAction(QStringLiteral("经营范围查询(&Q)"));
+    actManaQuery_->setObjectName(QStringLiteral("actManaQuery"));
+    actManaQuery_->setEnabled(false);
     contracts->addSeparator();
     QAction* exit = contracts->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("actExit"));

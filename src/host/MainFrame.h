@@ -25,6 +25,8 @@ public:
     QAction* TemplateAction() const { return actTemplates_; }
     // "合同经营范围" (object name actScope); disabled until the module is loaded.
     QAction* ScopeAction() const { return actScope_; }
+    // "经营范围查询" (object name actManaQuery); disabled until the module is loaded.
+    QAction* ManaQueryAction() const { return actManaQuery_; }
     // The module's loader, a child of the frame; null without a current application.
     ModuleLoader* Module() const { return module_; }
     // The menus that offer the active module window's commands.
@@ -67,6 +69,7 @@ private:
     CommandMenus* commands_ = nullptr;
     QAction* actTemplates_;
     QAction* actScope_;
+    QAction* actManaQuery_;
     ModuleLoader* module_ = nullptr;
     QLabel* lblOperator_;
     QLabel* lblAlias_;

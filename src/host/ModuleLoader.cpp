@@ -34,6 +34,7 @@ ModuleLoader::ModuleLoader(TApplication& app, MainFrame& frame) : QObject(&frame
     instance() = this;
     connect(frame.TemplateAction(), &QAction::triggered, this, &ModuleLoader::OpenTemplates);
     connect(frame.ScopeAction(), &QAction::triggered, this, &ModuleLoader::OpenScope);
+    connect(frame.ManaQueryAction(), &QAction::triggered, this, &ModuleLoader::OpenManaQuery);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ModuleLoader::Unload);
 }
 
@@ -64,6 +65,11 @@ void ModuleLoader::Unload() {
         if (open.window)
             open.window->Free();
     windows_.clear();
+    // A window the module opened from one of its own (the scope list from the lookup) goes too.
+    if (frame_)
+        for (QMdiSubWindow* child : frame_->MdiArea()->subWindowList())
+            if (auto* window = qobject_cast<TForm*>(child->widget()))
+                window->Free();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FreeLibrary(module_);
     module_ = nullptr;
@@ -72,6 +78,8 @@ void ModuleLoader::Unload() {
 void ModuleLoader::OpenTemplates() { Open("callForm", &ModuleLoader::TemplatesClosed, true); }
 
 void ModuleLoader::OpenScope() { Open("SetHtManaItem", &ModuleLoader::ScopeClosed, false); }
+
+void ModuleLoader::OpenManaQuery() { Open("SetHtManaQuery", &ModuleLoader::ManaQueryClosed, false); }
 
 QList<TForm*> ModuleLoader::Windows() const {
     QList<TForm*> open;
@@ -150,6 +158,7 @@ void ModuleLoader::SetEntriesEnabled(bool enabled) {
         return;
     frame_->TemplateAction()->setEnabled(enabled);
     frame_->ScopeAction()->setEnabled(enabled);
+    frame_->ManaQueryAction()->setEnabled(enabled);
 }
 
 void ModuleLoader::ShowError(const QString& text) { app_.MessageBox(text, app_.Title, mb::OK | mb::ICONSTOP); }
@@ -167,4 +176,9 @@ void ModuleLoader::TemplatesClosed() {
 void ModuleLoader::ScopeClosed() {
     if (instance())
         instance()->Tell(QStringLiteral("“合同经营范围”窗口已关闭。"));
+}
+
+void ModuleLoader::ManaQueryClosed() {
+    if (instance())
+        instance()->Tell(QStringLiteral("“经营范围查询”窗口已关闭。"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The contract module as the host uses it: loaded through the platform loader once the
-// event loop runs, its two exports behind the frame's menu entries, unloaded when the
+// event loop runs, its three exports behind the frame's menu entries, unloaded when the
 // program quits. The module's windows are freed before it goes, since their code goes with it.
 //
 // A menu entry whose window is open brings that window to the front rather than stacking a
@@ -20,7 +20,7 @@ class TApplication;
 class ModuleLoader final : public QObject {
     Q_OBJECT
 public:
-    // A child of the frame; wires the two menu entries and unloads at aboutToQuit.
+    // A child of the frame; wires the three menu entries and unloads at aboutToQuit.
     ModuleLoader(TApplication& app, MainFrame& frame);
     ~ModuleLoader() override;
 
@@ -35,6 +35,7 @@ public:
 
     void OpenTemplates();
     void OpenScope();
+    void OpenManaQuery();
 
     // The module's windows that are open, in the order they were made.
     QList<TForm*> Windows() const;
@@ -56,6 +57,7 @@ private:
     // The host's close procedures: a note in the status bar.
     static void TemplatesClosed();
     static void ScopeClosed();
+    static void ManaQueryClosed();
     void Tell(const QString& text);
 
     TApplication& app_;

@@ -1,6 +1,7 @@
 #include "Varnook.h"
 
 #include "scope/HtManaItem.h"
+#include "scope/HtManaQuery.h"
 #include "services/ModuleEntry.h"
 #include "templates/HtText.h"
 
@@ -10,4 +11,8 @@ TForm* callForm(TApplication* hostApp, void (*closeProc)(), intptr_t) { return O
 
 TForm* SetHtManaItem(TApplication* hostApp, void (*closeProc)(), intptr_t) {
     return OpenScopeWindow(hostApp, closeProc);
+}
+
+TForm* SetHtManaQuery(TApplication* hostApp, void (*closeProc)(), intptr_t) {
+    return OpenManaQueryWindow(hostApp, closeProc);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // libvarnook.so, the contract module, as the host loads it: the platform loader calls
-// NvLibraryEntry at attach and detach, and the host calls the two exports. Nothing else
+// NvLibraryEntry at attach and detach, and the host calls the three exports. Nothing else
 // is exported.
 #include <cstdint>
 
@@ -24,3 +24,8 @@ VARNOOK_EXPORT TForm* callForm(TApplication* hostApp, void (*closeProc)(), intpt
 // main window (which must be an MDI frame) and returns it shown. When it closes it calls
 // closeProc (when not null). reserved is ignored. Errors pass to the host.
 VARNOOK_EXPORT TForm* SetHtManaItem(TApplication* hostApp, void (*closeProc)(), intptr_t reserved);
+
+// Opens a new coverage lookup "经营范围查询" as a maximised MDI child of hostApp's main window,
+// as SetHtManaItem does, and returns it shown. When it closes it calls closeProc (when not
+// null). reserved is ignored. Errors pass to the host.
+VARNOOK_EXPORT TForm* SetHtManaQuery(TApplication* hostApp, void (*closeProc)(), intptr_t reserved);

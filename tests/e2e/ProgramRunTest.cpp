@@ -217,7 +217,7 @@ TEST_F(ProgramRunTest, BadSignInsEndWithTheirMessageAndNoBlock) {
         {"wrong option",
          {QStringLiteral("--open"), QStringLiteral("reports")},
          QString(),
-         QStringLiteral("--open 只能是 templates 或 scope")},
+         QStringLiteral("--open 只能是 templates、scope 或 query")},
     };
     for (const Case& c : cases) {
         const ProgramRun run = Start(c.arguments, c.password);

@@ -37,6 +37,10 @@ TEST(HostOptionsTest, DemoFillsTheDemoAliasAndOperatorUnlessGiven) {
     EXPECT_TRUE(chosen.refresh);
     EXPECT_FALSE(plain.refresh);
     EXPECT_EQ(Parse({QStringLiteral("--open=templates")}).open, HostOptions::Window::Templates);
+    const HostOptions lookup =
+        Parse({QStringLiteral("--open=query"), QStringLiteral("--code"), QStringLiteral(" 01 ")});
+    EXPECT_EQ(lookup.open, HostOptions::Window::ManaQuery);
+    EXPECT_EQ(lookup.code, QStringLiteral("01"));
 }
 
 TEST(HostOptionsTest, WrongOptionsAreRefusedWithTheirReason) {
@@ -81,9 +85,9 @@ TEST(HostOptionsTest, TheHelpNamesEveryOptionAndTheDatabasePasswordSourcesInChin
     const QRegularExpression chinese(QStringLiteral("[\\x{4E00}-\\x{9FFF}]"));
     for (const QString& line : help.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         EXPECT_TRUE(line.contains(chinese)) << line.toStdString();
-    for (const char* name : {"--alias", "--operator", "--input-method", "--demo", "--open", "--refresh", "--screenshot",
-                             "--module", "--help", "--version", "NIVORAL_DB_PASSWORD", "NIVORAL_OPERATOR_PASSWORD",
-                             "PGPASSFILE", "~/.pgpass", "NIVORAL_ALIASES"})
+    for (const char* name : {"--alias", "--operator", "--input-method", "--demo", "--open", "--refresh", "--code",
+                             "--screenshot", "--module", "--help", "--version", "NIVORAL_DB_PASSWORD",
+                             "NIVORAL_OPERATOR_PASSWORD", "PGPASSFILE", "~/.pgpass", "NIVORAL_ALIASES"})
         EXPECT_TRUE(help.contains(QLatin1String(name))) << name;
 }
 

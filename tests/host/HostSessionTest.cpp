@@ -84,6 +84,14 @@ TEST_F(HostSessionTest, WritesTheBlockLoadsTheModuleAndReleasesTheBlockAtTheEnd)
         EXPECT_EQ(SignInRows(), QStringList{QStringLiteral("0003|王芳|HT|P|登录。")});
         // The module's connections name the operator to a server.
         EXPECT_EQ(qEnvironmentVariable("PGAPPNAME"), QStringLiteral("nivoral 0003"));
+
+        EXPECT_TRUE(session.Open(HostOptions::Window::ManaQuery));
+        EXPECT_EQ(session.Frame().MdiArea()->subWindowList().size(), 2);
+        session.SetActiveWindowCode(QStringLiteral("01"));
+        auto* cover = session.Frame().findChild<TQuery*>(QStringLiteral("qryCover"));
+        ASSERT_NE(cover, nullptr);
+        EXPECT_TRUE(session.RefreshActiveWindow());
+        EXPECT_TRUE(cover->Active()) << "the lookup lists what covers the code it was given";
     }
     EXPECT_FALSE(QFile::exists(block.FilePath())) << "the section the host made goes with it";
     EXPECT_EQ(SignInRows(),

@@ -135,7 +135,8 @@ TEST_F(LibraryLoadTest, TheExportsOpenTheWindowsInTheHostsApplication) {
     ASSERT_NE(module, nullptr) << LastLibraryError().toStdString();
     auto callForm = reinterpret_cast<ExportProc>(GetProcAddress(module, "callForm"));
     auto setHtManaItem = reinterpret_cast<ExportProc>(GetProcAddress(module, "SetHtManaItem"));
-    ASSERT_TRUE(callForm && setHtManaItem);
+    auto setHtManaQuery = reinterpret_cast<ExportProc>(GetProcAddress(module, "SetHtManaQuery"));
+    ASSERT_TRUE(callForm && setHtManaItem && setHtManaQuery);
 
     TApplication* const previous = Application();
     {
@@ -166,12 +167,23 @@ TEST_F(LibraryLoadTest, TheExportsOpenTheWindowsInTheHostsApplication) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(scope.isNull());
         EXPECT_EQ(closeCalls, 2);
+
+        QPointer<TForm> lookup = setHtManaQuery(&hostApp, &HostClosed, 0);
+        ASSERT_TRUE(lookup);
+        EXPECT_EQ(lookup->Caption(), QStringLiteral("经营范围查询"));
+        EXPECT_TRUE(lookup->isVisible());
+        ASSERT_NE(lookup->MdiSubWindow(), nullptr);
+        EXPECT_TRUE(lookup->MdiSubWindow()->isMaximized());
+        lookup->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(lookup.isNull());
+        EXPECT_EQ(closeCalls, 3);
     }
     EXPECT_TRUE(FreeLibrary(module));
     EXPECT_EQ(Application(), previous);
 }
 
-TEST_F(LibraryLoadTest, OnlyTheEntryAndTheTwoExportsAreExported) {
+TEST_F(LibraryLoadTest, OnlyTheEntryAndTheThreeExportsAreExported) {
     const QString nm = QStandardPaths::findExecutable(QStringLiteral("nm"));
     if (nm.isEmpty())
         GTEST_SKIP() << "nm is not installed";
@@ -188,7 +200,7 @@ TEST_F(LibraryLoadTest, OnlyTheEntryAndTheTwoExportsAreExported) {
     functions.remove(QStringLiteral("_init"));
     functions.remove(QStringLiteral("_fini"));
     EXPECT_EQ(functions, (QSet<QString>{QStringLiteral("NvLibraryEntry"), QStringLiteral("callForm"),
-                                        QStringLiteral("SetHtManaItem")}));
+                                        QStringLiteral("SetHtManaItem"), QStringLiteral("SetHtManaQuery")}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "scope/HtBatchManaItem.h"
+#include "scope/HtCompareManaItem.h"
 #include "scope/HtCopyManaItem.h"
 #include "scope/ScopeBatchCheck.h"
 #include "scope/ScopeBatchWrite.h"
@@ -145,7 +146,10 @@ TEST_P(BulkScopeTest, DroppedRowsLeaveThePreviewAndTheRestIsCheckedAgain) {
         // The button drops the selected rows.
         dialog.grdPreview->selectRow(2);
         dialog.btnDrop->click();
-        EXPECT_EQ(dialog.lblCounts->Caption(), QStringLiteral("将增加 2 条"));
+        EXPECT_EQ(dialog.grdPreview->item(0, 6)->text(), QStringLiteral("其他合同也经营此项：HT0002 供应商乙"));
+        EXPECT_EQ(dialog.grdPreview->item(1, 6)->text(), QString()) << "only a rescinded contract has P002";
+        EXPECT_EQ(dialog.lblCounts->Caption(), QStringLiteral("将增加 2 条，与其他供应商重叠 1 条"))
+            << "a warning: 将增加 stays";
         dialog.btnOk->click();
         EXPECT_FALSE(dialog.isVisible()) << "a written batch closes the dialog";
     });
@@ -228,8 +232,11 @@ TEST_P(BulkScopeTest, CopyTakesTheChosenTypesOfTheCurrentRowsContractWithTheirRe
         EXPECT_EQ(Outcomes(dialog),
                   (QStringList{QStringLiteral("01=将增加/百货部"), QStringLiteral("K01=将增加/针织类"),
                                QStringLiteral("B01=将增加/名牌")}));
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(dialog.grdPreview->item(row, 6)->text(), QStringLiteral("其他合同也经营此项：HT0001 供应商甲"))
+                << "the source is another supplier's contract in force";
         dialog.chkTypes[2]->setChecked(false);
-        EXPECT_EQ(dialog.lblCounts->Caption(), QStringLiteral("将增加 2 条"));
+        EXPECT_EQ(dialog.lblCounts->Caption(), QStringLiteral("将增加 2 条，与其他供应商重叠 2 条"));
         dialog.btnOk->click();
     });
     EXPECT_EQ(
@@ -239,6 +246,65 @@ TEST_P(BulkScopeTest, CopyTakesTheChosenTypesOfTheCurrentRowsContractWithTheirRe
     EXPECT_EQ(Db().Column(QStringLiteral("select LogContent from tXtSysLog where LogContent like '复制%'")),
               QStringList{QStringLiteral("复制经营范围 2 条：合同 HT0001 到合同 HT0002")});
     EXPECT_EQ(window.qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString(), QStringLiteral("HT0002"));
+}
+
+// A renewal running beside its predecessor is common: the same supplier is named, not counted.
+TEST_P(BulkScopeTest, ARenewalOfTheSameSupplierIsNamedButNotCountedAsAnOverlap) {
+    Db().Exec(QStringLiteral("insert into tHtContract values ('HT0020', '百货续签', '01', '0', 'S001', '0', '00')"));
+    TfrmHtManaItem& window = OpenWindow();
+    window.OpenManaItemQuery();
+    ASSERT_TRUE(window.qryManaItem->Locate(QStringLiteral("HtCode"), QStringLiteral("HT0001"), {}));
+    WithDialog<TfrmHtCopyManaItem>(window.actCopyScope, "TfrmHtCopyManaItem", [&](TfrmHtCopyManaItem& dialog) {
+        EXPECT_EQ(dialog.grdPreview->item(0, 6)->text(), QString()) << "nothing before a target is checked";
+        EnterContract(dialog, QStringLiteral("HT0020"));
+        ASSERT_EQ(dialog.grdPreview->rowCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(dialog.grdPreview->item(row, 6)->text(),
+                      QStringLiteral("其他合同也经营此项：HT0001 供应商甲（同一供应商）"));
+        EXPECT_EQ(dialog.lblCounts->Caption(), QStringLiteral("将增加 3 条"));
+    });
+    EXPECT_EQ(StoredKeys().size(), 6) << "a preview writes nothing";
+}
+
+// A renewal made by copying and then edited shows exactly its edits.
+TEST_P(BulkScopeTest, TheComparisonOfARenewalWithItsPredecessorShowsExactlyTheEdits) {
+    Db().Exec(QStringLiteral("insert into tHtContract values ('HT0020', '百货续签', '01', '0', 'S001', '0', '00')"));
+    TfrmHtManaItem& window = OpenWindow();
+    window.OpenManaItemQuery();
+    ASSERT_TRUE(window.qryManaItem->Locate(QStringLiteral("HtCode"), QStringLiteral("HT0001"), {}));
+    WithDialog<TfrmHtCopyManaItem>(window.actCopyScope, "TfrmHtCopyManaItem", [&](TfrmHtCopyManaItem& dialog) {
+        EnterContract(dialog, QStringLiteral("HT0020"));
+        dialog.btnOk->click();
+    });
+    Db().Exec(QStringLiteral("update tHtManaItem set Remark='百货与化妆' where HtCode='HT0020' and ManaType='0'"));
+    Db().Exec(QStringLiteral("delete from tHtManaItem where HtCode='HT0020' and ManaType='2'"));
+    Db().Exec(QStringLiteral("insert into tHtManaItem values ('3', 'HT0020', 'P001', null)"));
+    const QStringList stored = StoredKeys();
+
+    ASSERT_TRUE(window.qryManaItem->Locate(QStringLiteral("HtCode"), QStringLiteral("HT0001"), {}));
+    WithDialog<TfrmHtCompareManaItem>(
+        window.actCompareScope, "TfrmHtCompareManaItem", [&](TfrmHtCompareManaItem& dialog) {
+            EXPECT_EQ(dialog.edtHtCodeA->Text(), QStringLiteral("HT0001")) << "the current row's contract first";
+            dialog.btnCompare->click();
+            EXPECT_EQ(Boxes().Last().text, QStringLiteral("请输入两个合同号！"));
+            dialog.edtHtCodeB->SetText(QStringLiteral("HT0020"));
+            dialog.btnCompare->click();
+            QStringList rows;
+            TQuery* list = dialog.qryCompare;
+            const auto text = [list](const char* name) { return list->FieldByName(QLatin1String(name)).AsString(); };
+            for (list->First(); !list->Eof(); list->Next())
+                rows << text("ManaTypeName") + QLatin1Char('/') + text("ManaCode") + QLatin1Char('/') + text("ManaName")
+                            + QLatin1Char('/') + text("Kind");
+            EXPECT_EQ(rows, (QStringList{
+                                QStringLiteral("部门/01/百货部/备注不同"), QStringLiteral("品类/K01/针织类/两者都有"),
+                                QStringLiteral("品牌/B01/名牌/只在 A"), QStringLiteral("商品/P001/牙膏/只在 B")}));
+            EXPECT_EQ(dialog.lblCounts->Caption(),
+                      QStringLiteral("只在 A 1 条，只在 B 1 条，两者都有 1 条，备注不同 1 条"));
+            dialog.edtHtCodeB->SetText(QStringLiteral("HT0001"));
+            dialog.btnCompare->click();
+            EXPECT_EQ(dialog.lblCounts->Caption(), QStringLiteral("两者都有 3 条")) << "a contract against itself";
+        });
+    EXPECT_EQ(StoredKeys(), stored) << "the comparison writes nothing";
 }
 
 // The operator needs what adding one item needs: the right on the target's department and a
@@ -289,14 +355,16 @@ TEST_P(BulkScopeTest, TheBulkItemsFollowTheStandardPopUpItemsBehindASeparator) {
         names << item->objectName();
     const qsizetype query = names.indexOf(QStringLiteral("pmnQuery"));
     ASSERT_GE(query, 0);
-    EXPECT_EQ(names.mid(query),
-              (QStringList{QStringLiteral("pmnQuery"), QStringLiteral("pmnNone4"), QStringLiteral("pmnBatchAdd"),
-                           QStringLiteral("pmnCopyScope"), QStringLiteral("pmnScopeHistory")}));
+    EXPECT_EQ(names.mid(query), (QStringList{QStringLiteral("pmnQuery"), QStringLiteral("pmnNone4"),
+                                             QStringLiteral("pmnBatchAdd"), QStringLiteral("pmnCopyScope"),
+                                             QStringLiteral("pmnCompareScope"), QStringLiteral("pmnScopeHistory")}));
     EXPECT_TRUE(items.at(query + 1)->isSeparator());
     EXPECT_EQ(items.at(query + 2)->Caption(), QStringLiteral("批量增加(&B)..."));
     EXPECT_EQ(items.at(query + 3)->Caption(), QStringLiteral("复制经营范围(&Y)..."));
-    EXPECT_EQ(items.at(query + 4)->Caption(), QStringLiteral("经营范围历史(&H)..."));
-    EXPECT_TRUE(items.at(query + 2)->Enabled() && items.at(query + 3)->Enabled() && items.at(query + 4)->Enabled());
+    EXPECT_EQ(items.at(query + 4)->Caption(), QStringLiteral("对比经营范围(&M)..."));
+    EXPECT_EQ(items.at(query + 5)->Caption(), QStringLiteral("经营范围历史(&H)..."));
+    EXPECT_TRUE(items.at(query + 2)->Enabled() && items.at(query + 3)->Enabled() && items.at(query + 4)->Enabled()
+                && items.at(query + 5)->Enabled());
 }
 
 TEST_P(BulkScopeTest, RowsAnotherUserAddedSinceThePreviewAreLeftOutAndNamed) {
@@ -304,7 +372,7 @@ TEST_P(BulkScopeTest, RowsAnotherUserAddedSinceThePreviewAreLeftOutAndNamed) {
     WithDialog<TfrmHtBatchManaItem>(window.actBatchAdd, "TfrmHtBatchManaItem", [&](TfrmHtBatchManaItem& dialog) {
         EnterContract(dialog, QStringLiteral("HT0001"));
         ASSERT_TRUE(dialog.AddInput(Input({{"P001", ""}, {"P002", "新"}})));
-        ASSERT_EQ(dialog.lblCounts->Caption(), QStringLiteral("将增加 2 条"));
+        ASSERT_EQ(dialog.lblCounts->Caption(), QStringLiteral("将增加 2 条，与其他供应商重叠 1 条"));
         const std::unique_ptr<TDatabase> other = Db().Connect(QStringLiteral("otheruser"));
         TQuery insert;
         insert.SetDatabaseName(QStringLiteral("otheruser"));

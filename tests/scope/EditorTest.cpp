@@ -305,6 +305,39 @@ TEST_P(EditorTest, EnterMovesToTheNextControl) {
     });
 }
 
+// A hint, not a check: the item is saved as before, whoever else covers it.
+TEST_P(EditorTest, TheLineBelowTheCodeTellsTheOtherContractsThatCoverIt) {
+    Db().Exec(QStringLiteral("insert into tHtManaItem values ('0', 'HT0005', '0101', null)"));
+    TfrmHtManaItem& window = OpenWindow();
+    const int before = int(StoredKeys().size());
+    WithEditor(window.actAdd, [&](TfrmHtSetManaItem& dialog) {
+        EXPECT_TRUE(dialog.OthersText().isEmpty());
+        Enter(dialog.dedtHtCode, QStringLiteral("HT0002"));
+        Choose(dialog.cboManaType, 0);
+        Enter(dialog.dedtCode, QStringLiteral("0101"));
+        EXPECT_EQ(dialog.OthersText(), QStringLiteral("其他合同也经营此项：HT0001 供应商甲（部门 01 覆盖）"))
+            << "the cancelled contract's own row does not count";
+        EXPECT_EQ(dialog.lblOthers->toolTip(), dialog.OthersText());
+        EXPECT_GT(dialog.lblOthers->geometry().top(), dialog.dedtCode->geometry().bottom());
+        EXPECT_LT(dialog.lblOthers->geometry().bottom(), dialog.dedtName->geometry().top());
+        Enter(dialog.dedtCode, QStringLiteral("02"));
+        EXPECT_TRUE(dialog.OthersText().isEmpty()) << "nobody else has 02";
+        Enter(dialog.dedtCode, QStringLiteral("01"));
+        EXPECT_FALSE(dialog.OthersText().isEmpty());
+        Enter(dialog.dedtCode, QStringLiteral("09"));
+        EXPECT_EQ(Boxes().Last().text, QStringLiteral("编码不存在!"));
+        EXPECT_TRUE(dialog.OthersText().isEmpty()) << "no line for a code that failed its check";
+        Boxes().Clear();
+        Enter(dialog.dedtCode, QStringLiteral("01"));
+        dialog.btnOk->click();
+        EXPECT_TRUE(dialog.OthersText().isEmpty()) << "the follow-up row starts without a line";
+        dialog.btnClose->click();
+    });
+    EXPECT_TRUE(Boxes().Messages().isEmpty()) << Boxes().Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(int(StoredKeys().size()), before + 1);
+    EXPECT_TRUE(StoredKeys().contains(QStringLiteral("HT0002/0/01")));
+}
+
 NV_INSTANTIATE_BACKENDS(EditorTest);
 
 }  // namespace

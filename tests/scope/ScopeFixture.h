@@ -50,6 +50,8 @@ protected:
     // The stored rows of tHtManaItem as "HtCode/ManaType/ManaCode", sorted.
     QStringList StoredKeys();
     MessageRecorder& Boxes() { return *boxes_; }
+    // The host's application object, as the module's exports get it.
+    TApplication* Host() { return host_.get(); }
     QMainWindow& Frame() { return frame_; }
 
 private:

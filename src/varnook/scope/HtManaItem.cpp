@@ -1,6 +1,7 @@
 #include "scope/HtManaItem.h"
 
 #include "scope/HtBatchManaItem.h"
+#include "scope/HtCompareManaItem.h"
 #include "scope/HtCopyManaItem.h"
 #include "scope/HtManaItemHist.h"
 #include "scope/HtSetManaItem.h"
@@ -103,6 +104,10 @@ TfrmHtManaItem::TfrmHtManaItem(QObject* owner) : TfrmBaseB(owner) {
     actCopyScope->SetCategory(QStringLiteral("Operate"));
     actCopyScope->SetCaption(QStringLiteral("复制经营范围(&Y)..."));
     actCopyScope->OnExecute = [this](QObject* Sender) { actCopyScopeExecute(Sender); };
+    actCompareScope = new TAction(aclBase, QStringLiteral("actCompareScope"));
+    actCompareScope->SetCategory(QStringLiteral("Operate"));
+    actCompareScope->SetCaption(QStringLiteral("对比经营范围(&M)..."));
+    actCompareScope->OnExecute = [this](QObject* Sender) { actCompareScopeExecute(Sender); };
     actScopeHistory = new TAction(aclBase, QStringLiteral("actScopeHistory"));
     actScopeHistory->SetCategory(QStringLiteral("Operate"));
     actScopeHistory->SetCaption(QStringLiteral("经营范围历史(&H)..."));
@@ -113,6 +118,8 @@ TfrmHtManaItem::TfrmHtManaItem(QObject* owner) : TfrmBaseB(owner) {
     pmnBatchAdd->SetAction(actBatchAdd);
     pmnCopyScope = new TMenuItem(popBaseB, QStringLiteral("pmnCopyScope"));
     pmnCopyScope->SetAction(actCopyScope);
+    pmnCompareScope = new TMenuItem(popBaseB, QStringLiteral("pmnCompareScope"));
+    pmnCompareScope->SetAction(actCompareScope);
     pmnScopeHistory = new TMenuItem(popBaseB, QStringLiteral("pmnScopeHistory"));
     pmnScopeHistory->SetAction(actScopeHistory);
 
@@ -360,6 +367,14 @@ void TfrmHtManaItem::actCopyScopeExecute(QObject*) {
     const bool onRow = qryManaItem->Active() && !qryManaItem->IsEmpty();
     const QString source = onRow ? qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString() : QString();
     runBatchDialog(TForm::Create<TfrmHtCopyManaItem>(Application(), Caption(), source));
+}
+
+void TfrmHtManaItem::actCompareScopeExecute(QObject*) {
+    const bool onRow = qryManaItem->Active() && !qryManaItem->IsEmpty();
+    const QString first = onRow ? qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString() : QString();
+    auto* dialog = TForm::Create<TfrmHtCompareManaItem>(Application(), Caption(), first);
+    const auto release = qScopeGuard([dialog] { dialog->Free(); });
+    dialog->ShowModal();
 }
 
 void TfrmHtManaItem::actScopeHistoryExecute(QObject*) {

@@ -57,10 +57,12 @@ public:
     // The bulk work, on the pop-up menu after its standard items.
     TAction* actBatchAdd;
     TAction* actCopyScope;
+    TAction* actCompareScope;
     TAction* actScopeHistory;
     TMenuItem* pmnNone4;
     TMenuItem* pmnBatchAdd;
     TMenuItem* pmnCopyScope;
+    TMenuItem* pmnCompareScope;
     TMenuItem* pmnScopeHistory;
 
 protected:
@@ -85,6 +87,7 @@ protected:
     void ActRefreshExecute(QObject* Sender);
     void actBatchAddExecute(QObject* Sender);
     void actCopyScopeExecute(QObject* Sender);
+    void actCompareScopeExecute(QObject* Sender);
     void actScopeHistoryExecute(QObject* Sender);
     void dgrdHeadSortMarkingChanged(QObject* Sender);
 
@@ -99,6 +102,8 @@ private:
     void defineColumns();
     void defineUpdateSQL();
     bool isRowBeingEdited(const TQuery& Found) const;
+    // Tells the open editor the other contracts that cover the item just entered.
+    void showOthers(const QString& ManaType, const QString& ManaCode);
     // The title of FOrderBy's first column shows its direction; no mark for the standard order.
     void markSortColumn();
     // Runs a bulk dialog; after a write the list is opened again with its condition and order,

@@ -35,8 +35,11 @@ constexpr int BoxLeft = 88;
 constexpr int BoxWidth = 210;
 constexpr int RowHeight = 26;
 constexpr int FirstTop = 22;
+// The line of the other contracts sits below the code and moves the rows after it down.
+constexpr int CodeRow = 6;
+constexpr int OthersHeight = 14;
 
-int RowTop(int row) { return FirstTop + row * RowHeight; }
+int RowTop(int row) { return FirstTop + row * RowHeight + (row > CodeRow ? OthersHeight : 0); }
 
 void PlaceLabel(TLabel* label, int top) {
     label->setGeometry(LabelLeft, top + 3, LabelWidth, 16);
@@ -91,6 +94,10 @@ TfrmHtSetManaItem::TfrmHtSetManaItem(TfrmHtManaItem* list, QObject* owner) : TFo
     btnCode->setGeometry(BoxLeft + BoxWidth - 22, RowTop(6), 22, 21);
     btnCode->SetTabStop(false);
     btnCode->OnClick = [this](QObject* Sender) { btnCodeClick(Sender); };
+    lblOthers = new TLabel(GroupBox1, QStringLiteral("lblOthers"));
+    // The whole width of the group: the line is longer than a box.
+    lblOthers->setGeometry(LabelLeft, RowTop(CodeRow) + RowHeight - 4, 344 - 2 * LabelLeft, OthersHeight + 2);
+    lblOthers->setStyleSheet(QStringLiteral("color: rgb(176, 80, 0);"));
     BindPickerKeys(dedtCode, btnCode);
     dedtName = addDbEdit("dedtName", "ManaName", QStringLiteral("名称："), RowTop(7), false, lblName);
     dedtRemark = addDbEdit("dedtRemark", "Remark", QStringLiteral("备注："), RowTop(8), true, lblRemark);
@@ -138,6 +145,13 @@ void TfrmHtSetManaItem::AskToClose() {
     FCloseAsked = true;
     QMetaObject::invokeMethod(
         this, [this] { SetModalResult(mrCancel); }, Qt::QueuedConnection);
+}
+
+void TfrmHtSetManaItem::ShowOthers(const QString& Text) {
+    FOthersText = Text;
+    lblOthers->setToolTip(Text);
+    // Shortened in the middle, so that how it covers and how many there are stay in view.
+    lblOthers->SetCaption(lblOthers->fontMetrics().elidedText(Text, Qt::ElideMiddle, lblOthers->width()));
 }
 
 TQuery& TfrmHtSetManaItem::ManaItems() const { return *FList->qryManaItem; }
@@ -288,6 +302,7 @@ bool TfrmHtSetManaItem::saveRow() {
     const QString htCode = rows.FieldByName(QStringLiteral("HtCode")).AsString();
     const QString manaType = rows.FieldByName(QStringLiteral("ManaType")).AsString();
     rows.Append();
+    ShowOthers(QString());
     if (dedtCode->CanFocus())
         dedtCode->setFocus();
     rows.FieldByName(QStringLiteral("HtCode")).SetAsString(htCode);

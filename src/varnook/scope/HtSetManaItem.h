@@ -28,6 +28,9 @@ public:
     // control is back in its modal run. Used by the checks that reject a contract.
     void AskToClose();
     bool CloseAsked() const { return FCloseAsked; }
+    // The line below the code that tells the other contracts covering it; empty hides it.
+    void ShowOthers(const QString& Text);
+    QString OthersText() const { return FOthersText; }
 
     // The key of the row when the dialog was created; empty in add mode.
     QString FOldHtCode;
@@ -51,6 +54,7 @@ public:
     TLabel* lblCode;
     TDBEdit* dedtCode;
     TButton* btnCode;
+    TLabel* lblOthers;
     TLabel* lblName;
     TDBEdit* dedtName;
     TLabel* lblRemark;
@@ -80,6 +84,7 @@ private:
 
     TfrmHtManaItem* const FList;
     bool FCloseAsked = false;
+    QString FOthersText;
 };
 
 // The open editor, or null, for callers that read it; the module's own code reaches an editor

@@ -8,6 +8,7 @@
 #include "scope/HtSetManaItem.h"
 #include "scope/ScopeCaptions.h"
 #include "scope/ScopeContractCheck.h"
+#include "scope/ScopeCoverage.h"
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
 #include "services/LoginBlock.h"
@@ -125,6 +126,8 @@ void TfrmHtManaItem::qryManaItemHtCodeChange(TField* Sender) {
 void TfrmHtManaItem::qryManaItemManaCodeChange(TField*) {
     const QString manaType = qryManaItem->FieldByName(QStringLiteral("ManaType")).AsString();
     const QString manaCode = qryManaItem->FieldByName(QStringLiteral("ManaCode")).AsString();
+    if (FEditor)
+        FEditor->ShowOthers(QString());
     if (manaCode.isEmpty())
         return;
     try {
@@ -150,6 +153,7 @@ void TfrmHtManaItem::qryManaItemManaCodeChange(TField*) {
         query->Open();
         if (query->IsEmpty() || isRowBeingEdited(*query)) {
             qryManaItem->FieldByName(QStringLiteral("ManaName")).SetAsString(manaName);
+            showOthers(manaType, manaCode);
             return;
         }
         ShowError(QStringLiteral("类型编码录入重复!"));
@@ -158,6 +162,23 @@ void TfrmHtManaItem::qryManaItemManaCodeChange(TField*) {
     } catch (const Exception& e) {
         LogFailure(QStringLiteral("HT"), Caption(), e.Message);
         ShowError(QStringLiteral("查询出错，请查看错误日志"));
+    }
+}
+
+// A hint only: the item is kept whoever else covers it, and a failure to look it up is
+// logged and shows no line.
+void TfrmHtManaItem::showOthers(const QString& ManaType, const QString& ManaCode) {
+    if (!FEditor)
+        return;
+    try {
+        const QString code = ManaCode.trimmed();
+        const ScopeOthers others =
+            ScopeCoverage::Others(ScopeCoverage::Find(ManaType, {code}).value(code),
+                                  qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString(),
+                                  qryManaItem->FieldByName(QStringLiteral("SupCode")).AsString());
+        FEditor->ShowOthers(others.Text);
+    } catch (const Exception& e) {
+        LogFailure(QStringLiteral("HT"), Caption(), e.Message);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "gridservices/GridDialogs.h"
 #include "scope/ScopeBatchCheck.h"
 #include "scope/ScopeBatchWrite.h"
+#include "scope/ScopeCoverage.h"
 #include "services/MessageBoxes.h"
 #include "services/SysLog.h"
 #include "text/Exception.h"
@@ -174,18 +175,42 @@ bool ScopeBatchForm::check(std::vector<ScopeBatchRow>& Rows) {
         progress->show();
     }
     try {
-        return ScopeBatchCheck::Run(FTarget->HtCode, Rows, [&progress](int Done, int Total) {
+        const bool checked = ScopeBatchCheck::Run(FTarget->HtCode, Rows, [&progress](int Done, int Total) {
             if (!progress)
                 return true;
             progress->setMaximum(Total);
             progress->setValue(Done);
             return !progress->wasCanceled();
         });
+        if (checked)
+            findOthers(Rows);
+        return checked;
     } catch (const Exception& e) {
         progress.reset();
         LogFailure(QStringLiteral("HT"), FLogPosition, e.Message);
         ShowError(QStringLiteral("检查经营范围出错，请查看错误日志"));
         return false;
+    }
+}
+
+void ScopeBatchForm::findOthers(std::vector<ScopeBatchRow>& Rows) const {
+    std::map<QString, QStringList> codes;
+    for (ScopeBatchRow& row : Rows) {
+        row.Others.clear();
+        row.OtherSuppliers = 0;
+        if (row.Outcome == ScopeBatchOutcome::Add || row.Outcome == ScopeBatchOutcome::InContract)
+            codes[row.ManaType] << row.Code;
+    }
+    for (const auto& [type, typeCodes] : codes) {
+        const auto covers = ScopeCoverage::Find(type, typeCodes);
+        for (ScopeBatchRow& row : Rows)
+            if (row.ManaType == type && covers.contains(row.Code)
+                && (row.Outcome == ScopeBatchOutcome::Add || row.Outcome == ScopeBatchOutcome::InContract)) {
+                const ScopeOthers others =
+                    ScopeCoverage::Others(covers.value(row.Code), FTarget->HtCode, FTarget->SupCode);
+                row.Others = others.Text;
+                row.OtherSuppliers = others.OtherSuppliers;
+            }
     }
 }
 

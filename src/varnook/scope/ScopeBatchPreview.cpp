@@ -25,9 +25,10 @@ constexpr ScopeBatchOutcome AllOutcomes[] = {ScopeBatchOutcome::Add,         Sco
 
 ScopeBatchPreview::ScopeBatchPreview(QWidget* parent, const QString& name) : QTableWidget(parent) {
     setObjectName(name);
-    setColumnCount(6);
+    setColumnCount(7);
     setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("类型"), QStringLiteral("编码"),
-                               QStringLiteral("名称"), QStringLiteral("备注"), QStringLiteral("结果")});
+                               QStringLiteral("名称"), QStringLiteral("备注"), QStringLiteral("结果"),
+                               QStringLiteral("其他合同")});
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -39,8 +40,8 @@ ScopeBatchPreview::ScopeBatchPreview(QWidget* parent, const QString& name) : QTa
     horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: rgb(242, 249, 253); border: 1px solid #c8d2dc;"
                        " border-top: none; border-left: none; padding: 2px; }"));
-    const int widths[] = {48, 44, 130, 170, 160};
-    for (int column = 0; column < 5; ++column)
+    const int widths[] = {48, 44, 130, 170, 160, 110};
+    for (int column = 0; column < 6; ++column)
         setColumnWidth(column, widths[column]);
     setFont(SongTi());
 }
@@ -58,11 +59,17 @@ void ScopeBatchPreview::SetRows(std::vector<ScopeBatchRow> Rows, bool Checked) {
                                  item.Code,
                                  item.ManaName,
                                  item.Remark,
-                                 checked_ ? ScopeBatchOutcomeText(item.Outcome) : QString()};
-        for (int column = 0; column < 6; ++column) {
+                                 checked_ ? ScopeBatchOutcomeText(item.Outcome) : QString(),
+                                 checked_ ? item.Others : QString()};
+        for (int column = 0; column < 7; ++column) {
             auto* cell = new QTableWidgetItem(cells[column]);
             if (column == 5 && item.Outcome != ScopeBatchOutcome::Add)
                 cell->setForeground(QColor(176, 32, 32));
+            if (column == 6) {
+                cell->setToolTip(item.Others);
+                if (item.OtherSuppliers > 0)
+                    cell->setForeground(QColor(176, 80, 0));
+            }
             setItem(row, column, cell);
         }
     }
@@ -100,7 +107,14 @@ QString ScopeBatchPreview::CountsText(const std::vector<ScopeBatchRow>& Rows) {
     for (ScopeBatchOutcome outcome : AllOutcomes)
         if (const int count = CountOf(Rows, outcome); count > 0)
             parts << ScopeBatchOutcomeText(outcome) + QLatin1Char(' ') + QString::number(count) + QStringLiteral(" 条");
-    return parts.isEmpty() ? QStringLiteral("没有输入") : parts.join(QStringLiteral("，"));
+    if (parts.isEmpty())
+        return QStringLiteral("没有输入");
+    const auto overlapping = std::count_if(Rows.begin(), Rows.end(), [](const ScopeBatchRow& row) {
+        return row.Outcome == ScopeBatchOutcome::Add && row.OtherSuppliers > 0;
+    });
+    if (overlapping > 0)
+        parts << QStringLiteral("与其他供应商重叠 %1 条").arg(overlapping);
+    return parts.join(QStringLiteral("，"));
 }
 
 void ScopeBatchPreview::keyPressEvent(QKeyEvent* event) {

@@ -18,7 +18,8 @@ public:
     const std::vector<ScopeBatchRow>& Rows() const { return rows_; }
     // Removes the selected rows (the current one when none is selected); false when none.
     bool DropSelected();
-    // "将增加 3 条，合同中已有 1 条" for the outcomes that occur, in the order of the outcomes.
+    // "将增加 3 条，合同中已有 1 条" for the outcomes that occur, in the order of the outcomes, and
+    // "与其他供应商重叠 2 条" for the rows to add that other suppliers' contracts cover.
     static QString CountsText(const std::vector<ScopeBatchRow>& Rows);
     static int CountOf(const std::vector<ScopeBatchRow>& Rows, ScopeBatchOutcome Outcome);
 

@@ -16,6 +16,10 @@ struct ScopeBatchRow {
     ScopeBatchOutcome Outcome = ScopeBatchOutcome::Add;
     // The item's name from its type's lookup table, once found.
     QString ManaName;
+    // The other contracts in force that cover the item, as one line, and how many of them are
+    // other suppliers'; a warning, never a refusal.
+    QString Others{};
+    int OtherSuppliers = 0;
 };
 
 // The short text the preview shows for an outcome.

@@ -48,4 +48,13 @@ inline QString JsCode(const QString& terms) {
     return CaptionOf(terms, table);
 }
 
+// A contract's status: the three in force alike, then the three ways a contract ends.
+inline QString HtStatus(const QString& status) {
+    static const Caption table[] = {
+        {QLatin1StringView("0"), QStringLiteral("在执行")}, {QLatin1StringView("1"), QStringLiteral("在执行")},
+        {QLatin1StringView("2"), QStringLiteral("在执行")}, {QLatin1StringView("3"), QStringLiteral("已解除")},
+        {QLatin1StringView("4"), QStringLiteral("已终止")}, {QLatin1StringView("5"), QStringLiteral("已注销")}};
+    return CaptionOf(status, table);
+}
+
 }  // namespace ScopeCaptions
