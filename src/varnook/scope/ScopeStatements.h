@@ -31,6 +31,13 @@ inline QStringList List(const QString& condition, const QString& orderBy) {
     return lines;
 }
 
+inline QString Table() { return QStringLiteral("tHtManaItem"); }
+
+// The columns of Insert, in its order, for writes of many rows at once.
+inline QStringList InsertColumns() {
+    return {QStringLiteral("ManaType"), QStringLiteral("HtCode"), QStringLiteral("ManaCode"), QStringLiteral("Remark")};
+}
+
 inline QStringList Insert() {
     return {
         QStringLiteral("insert into tHtManaItem"),
@@ -246,87 +253,87 @@ inline QStringList TableCodes(const QString& codeField, const QString& nameField
 inline QStringList ContractsWithoutScope() {
     return {
         QStringLiteral("Select H.HtCode,H.HtName,H.DepCode,H.SupCode,"),
-            QStringLiteral("SupName=(select SupName from tHtSupplier S where S.SupCode=H.SupCode)"),
-            QStringLiteral("  From tHtContract H"), QStringLiteral("  Where H.HtStatus in ('0','1','2')"),
-            QStringLiteral("    and not exists (select HtCode from tHtManaItem M where M.HtCode=H.HtCode)"),
-            QStringLiteral("  Order by H.HtCode"),
+        QStringLiteral("SupName=(select SupName from tHtSupplier S where S.SupCode=H.SupCode)"),
+        QStringLiteral("  From tHtContract H"),
+        QStringLiteral("  Where H.HtStatus in ('0','1','2')"),
+        QStringLiteral("    and not exists (select HtCode from tHtManaItem M where M.HtCode=H.HtCode)"),
+        QStringLiteral("  Order by H.HtCode"),
+    };
+}
 
-            // One row of the scope's journal.
-            inline QStringList JournalInsert() {
-            return {
-                QStringLiteral("insert into tHtManaItemHist"),
-                QStringLiteral(
-                    "  (LogDate, LogTime, UserCode, UserName, Computer, ChangeType, HtCode, ManaType, ManaCode,"),
-                QStringLiteral("   OldHtCode, OldManaType, OldManaCode, OldRemark, NewRemark, BatchId)"),
-                QStringLiteral("values"),
-                QStringLiteral(
-                    "  (:LogDate, :LogTime, :UserCode, :UserName, :Computer, :ChangeType, :HtCode, :ManaType,"),
-                QStringLiteral(
-                    "   :ManaCode, :OldHtCode, :OldManaType, :OldManaCode, :OldRemark, :NewRemark, :BatchId)"),
-            };
-        }
+// One row of the scope's journal.
+inline QStringList JournalInsert() {
+    return {
+        QStringLiteral("insert into tHtManaItemHist"),
+        QStringLiteral("  (LogDate, LogTime, UserCode, UserName, Computer, ChangeType, HtCode, ManaType, ManaCode,"),
+        QStringLiteral("   OldHtCode, OldManaType, OldManaCode, OldRemark, NewRemark, BatchId)"),
+        QStringLiteral("values"),
+        QStringLiteral("  (:LogDate, :LogTime, :UserCode, :UserName, :Computer, :ChangeType, :HtCode, :ManaType,"),
+        QStringLiteral("   :ManaCode, :OldHtCode, :OldManaType, :OldManaCode, :OldRemark, :NewRemark, :BatchId)"),
+    };
+}
 
-        // The journal newest first. Each filter that is asked for adds one fixed line; its value is
-        // bound (:HtCode, :ManaType, :ManaCode, :UserCode, :DateFrom, :DateTo).
-        struct HistoryFilter {
-            bool HtCode = false;
-            bool ManaType = false;
-            bool ManaCode = false;
-            bool UserCode = false;
-            bool DateFrom = false;
-            bool DateTo = false;
-        };
+// The journal newest first. Each filter that is asked for adds one fixed line; its value is
+// bound (:HtCode, :ManaType, :ManaCode, :UserCode, :DateFrom, :DateTo).
+struct HistoryFilter {
+    bool HtCode = false;
+    bool ManaType = false;
+    bool ManaCode = false;
+    bool UserCode = false;
+    bool DateFrom = false;
+    bool DateTo = false;
+};
 
-        inline QStringList History(const HistoryFilter& filter) {
-            QStringList lines{
-                QStringLiteral("Select HistId,LogDate,LogTime,UserCode,UserName,Computer,ChangeType,HtCode,ManaType,"),
-                QStringLiteral("ManaCode,OldManaCode,OldRemark,NewRemark,BatchId"),
-                QStringLiteral("  From tHtManaItemHist"),
-                QStringLiteral("  Where 1=1"),
-            };
-            if (filter.HtCode)
-                lines << QStringLiteral("    and HtCode=:HtCode");
-            if (filter.ManaType)
-                lines << QStringLiteral("    and ManaType=:ManaType");
-            if (filter.ManaCode)
-                lines << QStringLiteral("    and (ManaCode=:ManaCode or OldManaCode=:ManaCode)");
-            if (filter.UserCode)
-                lines << QStringLiteral("    and (UserCode=:UserCode or UserName=:UserCode)");
-            if (filter.DateFrom)
-                lines << QStringLiteral("    and LogDate>=:DateFrom");
-            if (filter.DateTo)
-                lines << QStringLiteral("    and LogDate<=:DateTo");
-            lines << QStringLiteral("  Order by HistId desc");
-            return lines;
-        }
+inline QStringList History(const HistoryFilter& filter) {
+    QStringList lines{
+        QStringLiteral("Select HistId,LogDate,LogTime,UserCode,UserName,Computer,ChangeType,HtCode,ManaType,"),
+        QStringLiteral("ManaCode,OldManaCode,OldRemark,NewRemark,BatchId"),
+        QStringLiteral("  From tHtManaItemHist"),
+        QStringLiteral("  Where 1=1"),
+    };
+    if (filter.HtCode)
+        lines << QStringLiteral("    and HtCode=:HtCode");
+    if (filter.ManaType)
+        lines << QStringLiteral("    and ManaType=:ManaType");
+    if (filter.ManaCode)
+        lines << QStringLiteral("    and (ManaCode=:ManaCode or OldManaCode=:ManaCode)");
+    if (filter.UserCode)
+        lines << QStringLiteral("    and (UserCode=:UserCode or UserName=:UserCode)");
+    if (filter.DateFrom)
+        lines << QStringLiteral("    and LogDate>=:DateFrom");
+    if (filter.DateTo)
+        lines << QStringLiteral("    and LogDate<=:DateTo");
+    lines << QStringLiteral("  Order by HistId desc");
+    return lines;
+}
 
-        // A contract's journal in the order it was written.
-        inline QStringList ContractJournal() {
-            return {
-                QStringLiteral("Select HistId,LogDate,ChangeType,ManaType,ManaCode,OldManaType,OldManaCode,OldRemark,"),
-                QStringLiteral("NewRemark,BatchId"),
-                QStringLiteral("  From tHtManaItemHist"),
-                QStringLiteral("  Where HtCode=:HtCode"),
-                QStringLiteral("  Order by HistId"),
-            };
-        }
+// A contract's journal in the order it was written.
+inline QStringList ContractJournal() {
+    return {
+        QStringLiteral("Select HistId,LogDate,ChangeType,ManaType,ManaCode,OldManaType,OldManaCode,OldRemark,"),
+        QStringLiteral("NewRemark,BatchId"),
+        QStringLiteral("  From tHtManaItemHist"),
+        QStringLiteral("  Where HtCode=:HtCode"),
+        QStringLiteral("  Order by HistId"),
+    };
+}
 
-        // The contract's own columns that the scope list shows.
-        inline QStringList ContractHead() {
-            return {
-                QStringLiteral("Select HtName,SupCode,JyMode,JsCode"),
-                QStringLiteral("  From tHtContract"),
-                QStringLiteral("  Where HtCode=:HtCode"),
-            };
-        }
+// The contract's own columns that the scope list shows.
+inline QStringList ContractHead() {
+    return {
+        QStringLiteral("Select HtName,SupCode,JyMode,JsCode"),
+        QStringLiteral("  From tHtContract"),
+        QStringLiteral("  Where HtCode=:HtCode"),
+    };
+}
 
-        // The contract of a batch.
-        inline QStringList BatchContract() {
-            return {
-                QStringLiteral("Select HtCode"),
-                QStringLiteral("  From tHtManaItemHist"),
-                QStringLiteral("  Where BatchId=:BatchId"),
-            };
-        }
+// The contract of a batch.
+inline QStringList BatchContract() {
+    return {
+        QStringLiteral("Select HtCode"),
+        QStringLiteral("  From tHtManaItemHist"),
+        QStringLiteral("  Where BatchId=:BatchId"),
+    };
+}
 
-    }  // namespace ScopeStatements
+}  // namespace ScopeStatements
