@@ -4,8 +4,10 @@
 //   Scale/Document/<backend>   ours: the filled document (the contract's values and its scope
 //                              table of 10 000 rows); raw: the statements that read what it
 //                              shows; counters ours_ms, raw_ms, ours_over_raw
-//   Scale/DocumentPdf/<backend>  ours: the document laid out and written as PDF; raw: the
-//                              document built; counter ours_over_raw
+//   Scale/DocumentPdf/<backend>/<items>  ours: the document of a contract of that many items
+//                              laid out and written as PDF; raw: the document built; counters
+//                              pdf_ms, pdf_ms_per_1000 (flat when the save grows linearly),
+//                              pages, ours_over_raw
 //
 // The passes alternate, the one that goes first changing every pass; the summary gives the
 // median of the repetitions. The data lives in its own database, kept for later runs.
@@ -17,10 +19,12 @@
 #include "services/DbConnections.h"
 #include "templates/ContractData.h"
 #include "templates/ContractDocument.h"
+#include "templates/ContractLayout.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -31,6 +35,9 @@ namespace {
 
 constexpr int kItems = 10'000;
 const char kContract[] = "HTDOC00001";
+// The contracts of the PDF pairs: their items, and their numbers made from them.
+constexpr int kPdfItems[] = {2'500, 5'000, 10'000, 20'000};
+QString PdfContract(int items) { return QStringLiteral("HTPDF%1").arg(items, 5, 10, QLatin1Char('0')); }
 
 QString Template() {
     return QStringLiteral(
@@ -39,25 +46,37 @@ QString Template() {
         "经办人：{操作员}　打印日期：{打印日期}");
 }
 
-void AddContract(TDatabase& connection) {
-    connection.Driver().Execute(QStringLiteral("begin"), {});
-    const auto run = [&connection](const QString& sql, const QStringList& values) {
-        TQuery query;
-        query.SetDatabaseName(connection.DatabaseName());
-        query.SQL() << sql;
-        for (int i = 0; i < values.size(); ++i)
-            query.ParamByName(QStringLiteral("p%1").arg(i)).SetAsString(values[i]);
-        query.ExecSQL();
-    };
-    run(QStringLiteral("insert into tHtContract(HtCode,HtName,DepCode,HtStatus,SupCode,JyMode,JsCode)"
-                       " values(:p0,'万项商品购销合同','01','1',(select min(SupCode) from tHtSupplier),'1','22')"),
-        {QString::fromLatin1(kContract)});
-    for (int i = 0; i < kItems; ++i) {
+// A contract with items goods items, their codes 13 characters long; codes are numbered on
+// from first.
+void AddItems(TDatabase& connection, const QString& htCode, int items, int first) {
+    TQuery contract;
+    contract.SetDatabaseName(connection.DatabaseName());
+    contract.SQL() << QStringLiteral("insert into tHtContract(HtCode,HtName,DepCode,HtStatus,SupCode,JyMode,JsCode)")
+                   << QStringLiteral(
+                          " values(:p0,'万项商品购销合同','01','1',(select min(SupCode) from tHtSupplier),'1','22')");
+    contract.ParamByName(QStringLiteral("p0")).SetAsString(htCode);
+    contract.ExecSQL();
+    const auto plu = connection.Driver().CreateBulkInsert(connection, QStringLiteral("tXtPlu"),
+                                                          {QStringLiteral("PluCode"), QStringLiteral("PluName")});
+    const auto scope = connection.Driver().CreateBulkInsert(
+        connection, QStringLiteral("tHtManaItem"),
+        {QStringLiteral("ManaType"), QStringLiteral("HtCode"), QStringLiteral("ManaCode"), QStringLiteral("Remark")});
+    for (int i = first; i < first + items; ++i) {
         const QString code = QStringLiteral("DOC%1").arg(i, 10, 10, QLatin1Char('0'));
-        run(QStringLiteral("insert into tXtPlu(PluCode,PluName) values(:p0,:p1)"),
-            {code, QStringLiteral("合同商品%1").arg(i)});
-        run(QStringLiteral("insert into tHtManaItem(ManaType,HtCode,ManaCode,Remark) values('3',:p0,:p1,:p2)"),
-            {QString::fromLatin1(kContract), code, QStringLiteral("备注%1").arg(i)});
+        plu->Add({code, QStringLiteral("合同商品%1").arg(i)});
+        scope->Add({QStringLiteral("3"), htCode, code, QStringLiteral("备注%1").arg(i)});
+    }
+    plu->Finish();
+    scope->Finish();
+}
+
+void AddContracts(TDatabase& connection) {
+    connection.Driver().Execute(QStringLiteral("begin"), {});
+    AddItems(connection, QString::fromLatin1(kContract), kItems, 0);
+    int first = kItems;
+    for (const int items : kPdfItems) {
+        AddItems(connection, PdfContract(items), items, first);
+        first += items;
     }
     connection.Driver().Execute(QStringLiteral("commit"), {});
 }
@@ -80,7 +99,7 @@ private:
         if (BenchDatabases::PostgresConfigured())
             names.push_back(QStringLiteral("postgresql"));
         for (const QString& backend : names)
-            databases_[backend] = &benchDatabases_->Add(backend, 1'000, QStringLiteral("document10000"), AddContract);
+            databases_[backend] = &benchDatabases_->Add(backend, 1'000, QStringLiteral("documents2"), AddContracts);
         aliases_ = qgetenv("NIVORAL_ALIASES");
         qputenv("NIVORAL_ALIASES", previous);
     }
@@ -145,13 +164,19 @@ void Document(benchmark::State& state, QString backend) {
         [] { benchmark::DoNotOptimize(ReadContractData(QString::fromLatin1(kContract)).Scope.size()); });
 }
 
-void DocumentPdf(benchmark::State& state, QString backend) {
+void DocumentPdf(benchmark::State& state, QString backend, int items) {
     const MainConnection connection(DocumentData::Get().Of(backend));
     QTemporaryDir dir;
-    const ContractDocument doc = Build();
+    const auto build = [items] {
+        return BuildContractDocument(PdfContract(items), Template(), QStringLiteral("张三"), QDate(2026, 12, 18));
+    };
+    const ContractDocument doc = build();
+    const QString file = dir.filePath(QStringLiteral("contract.pdf"));
     TimePair(
-        state, [&] { SaveContractPdf(doc, dir.filePath(QStringLiteral("contract.pdf"))); },
-        [] { benchmark::DoNotOptimize(Build().Document->blockCount()); });
+        state, [&] { SaveContractPdf(doc, file); }, [&] { benchmark::DoNotOptimize(build().Document->blockCount()); });
+    state.counters["pdf_ms"] = state.counters["ours_ms"];
+    state.counters["pdf_ms_per_1000"] = state.counters["ours_ms"] * 1000.0 / items;
+    state.counters["pages"] = ContractLayout(*doc.Document).PageCount();
 }
 
 const bool registered = [] {
@@ -160,12 +185,13 @@ const bool registered = [] {
         backends.push_back(QStringLiteral("postgresql"));
     for (const QString& backend : backends) {
         const std::string suffix = "/" + backend.toStdString();
-        for (const auto& [name, run] : {std::pair{"Document", &Document}, std::pair{"DocumentPdf", &DocumentPdf}})
-            benchmark::RegisterBenchmark((std::string("Scale/") + name + suffix).c_str(), run, backend)
-                ->Iterations(2)
-                ->Repetitions(3)
-                ->DisplayAggregatesOnly(true)
-                ->UseRealTime();
+        const auto configure = [](benchmark::internal::Benchmark* benchmark) {
+            benchmark->Iterations(2)->Repetitions(3)->DisplayAggregatesOnly(true)->UseRealTime();
+        };
+        configure(benchmark::RegisterBenchmark(("Scale/Document" + suffix).c_str(), Document, backend));
+        for (const int items : kPdfItems)
+            configure(benchmark::RegisterBenchmark(("Scale/DocumentPdf" + suffix + "/" + std::to_string(items)).c_str(),
+                                                   DocumentPdf, backend, items));
     }
     return true;
 }();

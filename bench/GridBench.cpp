@@ -16,6 +16,7 @@
 #include "BenchDatabases.h"
 #include "ScopeListQuery.h"
 
+#include "db/ResultBlockPool.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "scope/ScopeStatements.h"
@@ -35,9 +36,10 @@
 
 namespace {
 
+// The heap in use and the result blocks mapped beside it.
 std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + ResultBlockPool::InUse() * ResultBlockPool::BlockSize;
 }
 
 // The grid paints what the step changed before the step counts as done.

@@ -5,6 +5,10 @@
 //   Scale/TemplateList/<backend>   the template list (10 000 templates with long texts): open
 //                                  and read every field as text; raw decodes every value as
 //                                  well; counter mem_per_utf8
+//   Scale/TemplateListFresh/<backend>  the same, each pass of either side in a process of its
+//                                  own (nvbench started again), timed inside it from the
+//                                  open to the last field read; counters ours_faults and
+//                                  raw_faults: the minor page faults of that span
 //   Scale/Check/<backend>          a contract check and a code check: the contract with its
 //                                  supplier, the department right, the name lookup and the
 //                                  duplicate test, each a fresh statement object as the window
@@ -13,6 +17,12 @@
 //   Scale/BatchCheck/<backend>     the check of a batch of 10 000 goods codes for one contract
 //                                  (half of them in the lookup table): the module's batch check
 //                                  on dbMain; raw: the same chunked statements, every code bound
+//   Scale/BatchWrite/<backend>     the write of a checked batch of 10 000 items into one contract
+//                                  (批量增加, 复制经营范围): the module's write in its transaction,
+//                                  which first looks for rows stored since the check; raw: the
+//                                  engine's own multi-row insert of the same rows in a
+//                                  transaction, every value bound. The rows go again after each
+//                                  pass, untimed
 //   Scale/FilterLocate/<backend>   a filter and a locate on the last code of the open
 //                                  business-scope list; raw: the same scans over the rows as
 //                                  the engine handed them over; ours_over_ideal: against the
@@ -26,6 +36,8 @@
 //
 // The list has NVBENCH_SCALE_ROWS scope items (default 1 000 000). PostgreSQL runs when
 // NIVORAL_TEST_PG_* names a server. Its databases are its own, kept for later runs.
+#include "ScaleBench.h"
+
 #include "BenchDatabases.h"
 #include "ScopeListQuery.h"
 
@@ -33,25 +45,31 @@
 #include "core/TableExport.h"
 #include "core/TextTableWriter.h"
 #include "db/DbDriver.h"
+#include "db/PostgresDriver.h"
+#include "db/ResultBlockPool.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "db/dialect/SqlTranslator.h"
 #include "grid/GridRowSource.h"
 #include "scope/ScopeBatchCheck.h"
+#include "scope/ScopeBatchWrite.h"
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
 #include "services/RightStatements.h"
 #include "text/Exception.h"
 #include "vcl/TDBGridEh.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -64,9 +82,10 @@
 
 namespace {
 
+// The heap in use and the result blocks mapped beside it.
 std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + ResultBlockPool::InUse() * ResultBlockPool::BlockSize;
 }
 
 int ScaleRows() {
@@ -188,11 +207,29 @@ struct Statement {
     std::map<QString, QString> values;
 };
 
+// "insert into table (columns) values (...), ..." for rows rows, the placeholders numbered
+// from 1 in row order.
+QByteArray MultiRowInsert(const QString& table, const QStringList& columns, std::size_t rows,
+                          const std::function<QString(int)>& placeholder) {
+    QString text = QStringLiteral("insert into %1 (%2) values ").arg(table, columns.join(QLatin1Char(',')));
+    int parameter = 0;
+    for (std::size_t row = 0; row < rows; ++row) {
+        text += row == 0 ? QStringLiteral("(") : QStringLiteral(",(");
+        for (int column = 0; column < columns.size(); ++column)
+            text += (column == 0 ? QString() : QStringLiteral(",")) + placeholder(++parameter);
+        text += QLatin1Char(')');
+    }
+    return text.toUtf8();
+}
+
 class RawEngine {
 public:
     virtual ~RawEngine() = default;
     // Returns the rows the statement gave (or changed).
     virtual int Run(const Statement& statement) = 0;
+    // Rows into table in one transaction through the engine's multi-row insert, every value
+    // bound (a null QString as NULL).
+    virtual void InsertRows(const QString& table, const QStringList& columns, const std::vector<QStringList>& rows) = 0;
     // Every row of a select, as text, column by column.
     virtual void Rows(const QString& tsql,
                       const std::function<void(int columns, const char* const* values, const int* lengths)>& row) = 0;
@@ -229,6 +266,37 @@ public:
         return columns == 0 ? sqlite3_changes(db_) : rows;
     }
 
+    void InsertRows(const QString& table, const QStringList& columns, const std::vector<QStringList>& rows) override {
+        // As many rows per statement as SQLite's 32 766 bound values allow.
+        const std::size_t perStatement = 32766 / std::size_t(columns.size());
+        Exec("begin");
+        for (std::size_t start = 0; start < rows.size(); start += perStatement) {
+            const std::size_t count = std::min(perStatement, rows.size() - start);
+            const QByteArray text = MultiRowInsert(table, columns, count, [](int) { return QStringLiteral("?"); });
+            sqlite3_stmt* raw = nullptr;
+            if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
+                throw Exception(QString::fromUtf8(sqlite3_errmsg(db_)));
+            std::vector<QByteArray> bound;
+            bound.reserve(count * std::size_t(columns.size()));
+            int index = 0;
+            for (std::size_t row = start; row < start + count; ++row)
+                for (const QString& value : rows[row]) {
+                    ++index;
+                    if (value.isNull()) {
+                        sqlite3_bind_null(raw, index);
+                        continue;
+                    }
+                    bound.push_back(value.toUtf8());
+                    sqlite3_bind_text(raw, index, bound.back().constData(), int(bound.back().size()), SQLITE_STATIC);
+                }
+            const int stepped = sqlite3_step(raw);
+            sqlite3_finalize(raw);
+            if (stepped != SQLITE_DONE)
+                throw Exception(QString::fromUtf8(sqlite3_errmsg(db_)));
+        }
+        Exec("commit");
+    }
+
     void Rows(const QString& tsql, const std::function<void(int, const char* const*, const int*)>& row) override {
         const QByteArray text = TranslateStatement(tsql, SqlTarget::SQLite).text.toUtf8();
         sqlite3_stmt* raw = nullptr;
@@ -248,6 +316,11 @@ public:
     }
 
 private:
+    void Exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw Exception(QString::fromUtf8(sqlite3_errmsg(db_)));
+    }
+
     sqlite3* db_ = nullptr;
 };
 
@@ -257,6 +330,8 @@ public:
         : conn_(PQconnectdb(BenchDatabases::PgConnInfo(database).constData())) {
         if (PQstatus(conn_) != CONNECTION_OK)
             throw Exception(QString::fromUtf8(PQerrorMessage(conn_)));
+        // The settings the data layer gives its own connections, so that both sides get one plan.
+        Exec(PostgresDriver::SessionSettings());
     }
     ~RawPostgres() override { PQfinish(conn_); }
 
@@ -286,6 +361,32 @@ public:
         return rows;
     }
 
+    void InsertRows(const QString& table, const QStringList& columns, const std::vector<QStringList>& rows) override {
+        // As many rows per statement as the protocol's 65 535 parameters allow.
+        const std::size_t perStatement = 65535 / std::size_t(columns.size());
+        Exec("begin");
+        for (std::size_t start = 0; start < rows.size(); start += perStatement) {
+            const std::size_t count = std::min(perStatement, rows.size() - start);
+            const QByteArray text = MultiRowInsert(table, columns, count,
+                                                   [](int parameter) { return QStringLiteral("$%1").arg(parameter); });
+            std::vector<QByteArray> bound;
+            std::vector<const char*> pointers;
+            bound.reserve(count * std::size_t(columns.size()));
+            for (std::size_t row = start; row < start + count; ++row)
+                for (const QString& value : rows[row]) {
+                    if (value.isNull()) {
+                        pointers.push_back(nullptr);
+                        continue;
+                    }
+                    bound.push_back(value.toUtf8());
+                    pointers.push_back(bound.back().constData());
+                }
+            Check(PQexecParams(conn_, text.constData(), int(pointers.size()), nullptr, pointers.data(), nullptr,
+                               nullptr, 0));
+        }
+        Exec("commit");
+    }
+
     void Rows(const QString& tsql, const std::function<void(int, const char* const*, const int*)>& row) override {
         PGresult* result = Select(tsql);
         const int columns = PQnfields(result);
@@ -313,6 +414,16 @@ public:
     }
 
 private:
+    void Exec(const char* sql) { Check(PQexec(conn_, sql)); }
+
+    void Check(PGresult* result) {
+        const ExecStatusType status = PQresultStatus(result);
+        const QString message = QString::fromUtf8(PQresultErrorMessage(result));
+        PQclear(result);
+        if (status != PGRES_COMMAND_OK)
+            throw Exception(message);
+    }
+
     PGconn* conn_;
 };
 
@@ -344,16 +455,18 @@ int RunOurs(const QString& alias, const Statement& statement) {
 
 // Times ours and raw alternately, pass after pass, the one that goes first changing every
 // pass, and reports their ratio; ideal, when given, is a lower bound timed the same way and
-// reported as ours_over_ideal. Each repetition reports its own ratios; the summary takes their
-// median.
+// reported as ours_over_ideal; undo, when given, runs untimed after each timed pass. Each
+// repetition reports its own ratios; the summary takes their median.
 void TimePair(benchmark::State& state, int repeats, const std::function<void()>& ours, const std::function<void()>& raw,
-              const std::function<void()>& ideal = {}) {
+              const std::function<void()>& ideal = {}, const std::function<void()>& undo = {}) {
     double oursNs = 0, rawNs = 0, idealNs = 0;
     QElapsedTimer timer;
-    const auto timed = [&timer](const std::function<void()>& pass, double& total) {
+    const auto timed = [&](const std::function<void()>& pass, double& total) {
         timer.start();
         pass();
         total += double(timer.nsecsElapsed());
+        if (undo)
+            undo();
     };
     int pass = 0;
     for (auto _ : state) {
@@ -472,6 +585,47 @@ void BatchCheck(benchmark::State& state, QString backend) {
     DestroyDbConnections();
 }
 
+// 10 000 items for one contract, as a checked batch gives them to the write: codes that are
+// not in the contract, every third one with a remark.
+std::vector<ScopeBatchRow> WriteRows() {
+    std::vector<ScopeBatchRow> rows;
+    for (int i = 0; i < 10'000; ++i)
+        rows.push_back({QStringLiteral("3"),
+                        i + 1,
+                        QStringLiteral("BW%1").arg(i, 8, 10, QLatin1Char('0')),
+                        i % 3 == 0 ? QStringLiteral("批量备注%1").arg(i) : QString(),
+                        ScopeBatchOutcome::Add,
+                        {}});
+    return rows;
+}
+
+void BatchWrite(benchmark::State& state, QString backend) {
+    const AliasesInForce aliases;
+    const BackendData& data = ScaleData::Get().Of(backend);
+    QObject owner;
+    CreateDbConnections(&owner);
+    ConnectDatabase(*dbMain(), data.database->Alias, BenchDatabases::Password(backend));
+    const auto raw = Raw(*data.database);
+    const std::vector<ScopeBatchRow> rows = WriteRows();
+    const Statement undo{QStringLiteral("delete from tHtManaItem where HtCode = :HtCode and ManaCode like 'BW%'"),
+                         {{QStringLiteral("HtCode"), data.keys.htCode}}};
+    raw->Run(undo);
+    std::size_t written = 0;
+    TimePair(
+        state, 3, [&] { written = ScopeBatchWrite::Run(data.keys.htCode, rows).Added.size(); },
+        [&] {
+            std::vector<QStringList> values;
+            values.reserve(rows.size());
+            for (const ScopeBatchRow& row : rows)
+                values.push_back({row.ManaType, data.keys.htCode, row.Code, row.Remark});
+            raw->InsertRows(ScopeStatements::Table(), ScopeStatements::InsertColumns(), values);
+        },
+        {}, [&] { raw->Run(undo); });
+    if (written != rows.size())
+        state.SkipWithError("the module's write left rows out");
+    DestroyDbConnections();
+}
+
 void LogRow(benchmark::State& state, QString backend) {
     const AliasesInForce aliases;
     const BackendData& data = ScaleData::Get().Of(backend);
@@ -495,12 +649,24 @@ void LogRow(benchmark::State& state, QString backend) {
         [&] { benchmark::DoNotOptimize(raw->Run(insert)); });
 }
 
+const QString TemplateListStatement = QStringLiteral("select * from tHtText \norder by TxtCode ");
+
+// The window reads the templates as text: the raw side decodes every value too.
+void RawTemplateList(RawEngine& raw) {
+    raw.Rows(TemplateListStatement, [](int columns, const char* const* values, const int* lengths) {
+        for (int i = 0; i < columns; ++i) {
+            QString text = QString::fromUtf8(values[i], lengths[i]);
+            benchmark::DoNotOptimize(text);
+        }
+    });
+}
+
 void TemplateList(benchmark::State& state, QString backend) {
     const AliasesInForce aliases;
     const BackendData& data = ScaleData::Get().Of(backend);
     const auto connection = Connect(*data.database);
     const auto raw = Raw(*data.database);
-    const QString list = QStringLiteral("select * from tHtText \norder by TxtCode ");
+    const QString& list = TemplateListStatement;
     {
         const std::size_t before = HeapInUse();
         TQuery query;
@@ -520,15 +686,46 @@ void TemplateList(benchmark::State& state, QString backend) {
         [&] {
             benchmark::DoNotOptimize(RunOurs(data.database->Alias, {list, {}}));
         },
-        [&] {
-            // The window reads the templates as text: the raw side decodes every value too.
-            raw->Rows(list, [](int columns, const char* const* values, const int* lengths) {
-                for (int i = 0; i < columns; ++i) {
-                    QString text = QString::fromUtf8(values[i], lengths[i]);
-                    benchmark::DoNotOptimize(text);
-                }
-            });
-        });
+        [&] { RawTemplateList(*raw); });
+}
+
+long MinorFaults() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+const QString FreshPassOption = QStringLiteral("--nvbench-fresh-pass");
+
+// One pass in a process of its own: nanoseconds and minor page faults, as the child printed them.
+std::pair<double, double> FreshPass(const QString& backend, const QString& side) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {FreshPassOption, backend, side});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        throw Exception(QStringLiteral("the fresh pass failed: ") + QString::fromUtf8(child.readAllStandardError()));
+    const QStringList figures = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char(' '));
+    return {figures.value(0).toDouble(), figures.value(1).toDouble()};
+}
+
+void TemplateListFresh(benchmark::State& state, QString backend) {
+    const AliasesInForce aliases;
+    ScaleData::Get().Of(backend);
+    double oursNs = 0, rawNs = 0, oursFaults = 0, rawFaults = 0;
+    int pass = 0;
+    for (auto _ : state) {
+        for (const QString& side : pass++ % 2 == 0 ? QStringList{QStringLiteral("ours"), QStringLiteral("raw")}
+                                                   : QStringList{QStringLiteral("raw"), QStringLiteral("ours")}) {
+            const auto [ns, faults] = FreshPass(backend, side);
+            (side == QLatin1String("ours") ? oursNs : rawNs) += ns;
+            (side == QLatin1String("ours") ? oursFaults : rawFaults) += faults;
+        }
+    }
+    const double runs = double(state.iterations());
+    state.counters["ours_us"] = oursNs / runs / 1000.0;
+    state.counters["raw_us"] = rawNs / runs / 1000.0;
+    state.counters["ours_faults"] = oursFaults / runs;
+    state.counters["raw_faults"] = rawFaults / runs;
+    state.counters["ours_over_raw"] = oursNs / std::max(rawNs, 1.0);
 }
 
 // The raw client's rows as it received them: every column's text as the engine handed it over,
@@ -747,9 +944,11 @@ const bool registered = [] {
                 ->UseRealTime();
         };
         pair("TemplateList", TemplateList, 7);
+        pair("TemplateListFresh", TemplateListFresh, 7);
         pair("Check", Check, 7);
         pair("LogRow", LogRow, 7);
         pair("BatchCheck", BatchCheck, 7);
+        pair("BatchWrite", BatchWrite, 7);
         pair("FilterLocate", FilterLocate, 5);
         pair("ExportText", ExportText, 5);
     }
@@ -757,3 +956,34 @@ const bool registered = [] {
 }();
 
 }  // namespace
+
+int RunFreshPass(const QStringList& arguments) {
+    if (arguments.size() != 4 || arguments[1] != FreshPassOption)
+        return -1;
+    try {
+        const QString backend = arguments[2];
+        const BackendData& data = ScaleData::Get().Of(backend);
+        const AliasesInForce aliases;
+        QElapsedTimer timer;
+        long faults = 0;
+        qint64 ns = 0;
+        if (arguments[3] == QLatin1String("ours")) {
+            const auto connection = Connect(*data.database);
+            faults = MinorFaults();
+            timer.start();
+            RunOurs(data.database->Alias, {TemplateListStatement, {}});
+            ns = timer.nsecsElapsed();
+        } else {
+            const auto raw = Raw(*data.database);
+            faults = MinorFaults();
+            timer.start();
+            RawTemplateList(*raw);
+            ns = timer.nsecsElapsed();
+        }
+        std::printf("%lld %ld", static_cast<long long>(ns), MinorFaults() - faults);
+        return 0;
+    } catch (const Exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}

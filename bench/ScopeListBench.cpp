@@ -4,7 +4,14 @@
 //   ScopeList/<backend>/ours/<rows>: open, RecordCount, the calculated captions, and one pass
 //                                    reading every field of every row
 //   ScopeList/<backend>/raw/<rows>:  sqlite3 or libpq running the translated statement and
-//                                    reading every column of every row
+//                                    reading every column of every row; libpq with the session
+//                                    settings the data layer gives its connections
+//   ScopeList/postgresql/raw_defaults/<rows>: the same on the server's default settings, shown
+//                                    beside the pair; the pair itself compares like with like
+//   ScopeList/postgresql/same_rows/<rows>: once, the rows of ours against the rows the server
+//                                    gives on its default settings (another plan): each row's
+//                                    values joined, trailing blanks of fixed-width values off,
+//                                    the rows sorted and hashed; fails unless the digests match
 //
 // The captions are the window's own handler (TfrmHtManaItem::qryManaItemCalcFields). The raw
 // SQLite connection is opened as the data layer opens its own: read-write, without SQLite's
@@ -21,13 +28,17 @@
 // sizes that are filled and run; the databases are kept for later runs (BenchDatabases.h).
 #include "BenchDatabases.h"
 #include "GridBench.h"
+#include "ScaleBench.h"
 #include "ScopeListQuery.h"
 
+#include "db/PostgresDriver.h"
+#include "db/ResultBlockPool.h"
 #include "db/TDatabase.h"
 #include "db/dialect/SqlTranslator.h"
 #include "text/Exception.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <malloc.h>
@@ -41,9 +52,10 @@
 
 namespace {
 
+// The heap in use and the result blocks mapped beside it.
 std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + ResultBlockPool::InUse() * ResultBlockPool::BlockSize;
 }
 
 QString ListStatement() { return ScopeListQuery::Lines().join(QLatin1Char('\n')); }
@@ -149,13 +161,15 @@ void RawSqlite(benchmark::State& state, const BenchDatabase* database) {
     state.counters["rows"] = rows;
 }
 
-void RawPostgres(benchmark::State& state, const BenchDatabase* database) {
+void RawPostgresOn(benchmark::State& state, const BenchDatabase* database, bool sessionSettings) {
     const std::unique_ptr<PGconn, decltype(&PQfinish)> conn(
         PQconnectdb(BenchDatabases::PgConnInfo(database->PgDatabase).constData()), PQfinish);
     if (PQstatus(conn.get()) != CONNECTION_OK) {
         state.SkipWithError(PQerrorMessage(conn.get()));
         return;
     }
+    if (sessionSettings)
+        PQclear(PQexec(conn.get(), PostgresDriver::SessionSettings()));
     const QByteArray text = TranslateStatement(ListStatement(), SqlTarget::PostgreSQL).text.toUtf8();
     int rows = 0;
     for (auto _ : state) {
@@ -176,6 +190,73 @@ void RawPostgres(benchmark::State& state, const BenchDatabase* database) {
         PQclear(result);
     }
     state.counters["rows"] = rows;
+}
+
+void RawPostgres(benchmark::State& state, const BenchDatabase* database) { RawPostgresOn(state, database, true); }
+
+void RawPostgresDefaults(benchmark::State& state, const BenchDatabase* database) {
+    RawPostgresOn(state, database, false);
+}
+
+// Each row's values joined, the rows sorted, hashed: the same rows in any order give one digest.
+QByteArray Digest(QStringList rows) {
+    rows.sort();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& row : rows) {
+        hash.addData(row.toUtf8());
+        hash.addData(QByteArrayView("\n"));
+    }
+    return hash.result().toHex();
+}
+
+void SameRows(benchmark::State& state, const BenchDatabase* database) {
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> conn(
+        PQconnectdb(BenchDatabases::PgConnInfo(database->PgDatabase).constData()), PQfinish);
+    TDatabase connection;
+    connection.SetDatabaseName(database->Alias);
+    connection.SetAliasName(database->Alias);
+    connection.SetParamValue(QStringLiteral("Password"), BenchDatabases::Password(database->Backend));
+    connection.Open();
+    for (auto _ : state) {
+        const QByteArray text = TranslateStatement(ListStatement(), SqlTarget::PostgreSQL).text.toUtf8();
+        PGresult* result = PQexec(conn.get(), text.constData());
+        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+            state.SkipWithError(PQresultErrorMessage(result));
+            PQclear(result);
+            return;
+        }
+        QStringList columns, raw, ours;
+        for (int i = 0; i < PQnfields(result); ++i)
+            columns << QString::fromUtf8(PQfname(result, i));
+        for (int row = 0; row < PQntuples(result); ++row) {
+            QStringList values;
+            for (int i = 0; i < columns.size(); ++i) {
+                QByteArray value(PQgetvalue(result, row, i), PQgetlength(result, row, i));
+                while (value.endsWith(' '))
+                    value.chop(1);
+                values << QString::fromUtf8(value);
+            }
+            raw << values.join(QChar(0x1f));
+        }
+        PQclear(result);
+        ScopeListQuery list(database->Alias);
+        TQuery& query = list.Query();
+        query.Open();
+        for (query.First(); !query.Eof(); query.Next()) {
+            QStringList values;
+            for (const QString& column : columns)
+                values << query.FieldByName(column).AsString();
+            ours << values.join(QChar(0x1f));
+        }
+        const QByteArray oursDigest = Digest(ours), rawDigest = Digest(raw);
+        state.counters["rows"] = double(ours.size());
+        state.counters["identical"] = oursDigest == rawDigest && ours.size() == raw.size() ? 1 : 0;
+        std::fprintf(stderr, "nvbench: %s rows %lld, sorted digest ours %s, server defaults %s\n",
+                     database->PgDatabase.toUtf8().constData(), static_cast<long long>(ours.size()),
+                     oursDigest.left(16).constData(), rawDigest.left(16).constData());
+        if (oursDigest != rawDigest)
+            state.SkipWithError("the list's rows differ from the server's on its default settings");
+    }
 }
 
 // Prints the usual table and keeps each pair's median times, the memory counters and the
@@ -208,6 +289,9 @@ public:
             std::printf("  %-34s %8.3f %8.3f %14.0f %12.3f\n", pair.c_str(), ours->second.real / raw->second.real,
                         ours->second.cpu / raw->second.cpu, ours->second.Counter("dataset_bytes"),
                         ours->second.Counter("mem_per_utf8"));
+            if (const auto defaults = medians_.find(prefix + "/raw_defaults/" + rows); defaults != medians_.end())
+                std::printf("  %-34s %8.3f %8.3f\n", ("  raw on the server's defaults/" + rows).c_str(),
+                            ours->second.real / defaults->second.real, ours->second.cpu / defaults->second.cpu);
         }
         bool grid = true;
         for (const auto& [name, median] : medians_) {
@@ -231,6 +315,16 @@ public:
             first = false;
             std::printf("  %-34s %8.3f %8s %12s\n", name.c_str(), median.Counter("ours_over_raw"),
                         Optional(median, "ours_over_ideal").c_str(), Optional(median, "mem_per_utf8").c_str());
+        }
+        bool pdf = true;
+        for (const auto& [name, median] : medians_) {
+            if (name.rfind("Scale/DocumentPdf/", 0) != 0)
+                continue;
+            if (pdf)
+                std::printf("\n  %-34s %8s %10s %8s\n", "contract PDF (median)", "ms", "ms/1000", "pages");
+            pdf = false;
+            std::printf("  %-34s %8.0f %10.1f %8.0f\n", name.c_str(), median.Counter("pdf_ms"),
+                        median.Counter("pdf_ms_per_1000"), median.Counter("pages"));
         }
     }
 
@@ -262,6 +356,8 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (const int fresh = RunFreshPass(QCoreApplication::arguments()); fresh >= 0)
+        return fresh;
     // Interleaving is the default; a later flag of the command line overrides it.
     std::vector<char*> arguments(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
@@ -304,6 +400,13 @@ int main(int argc, char* argv[]) {
                 configure(benchmark::RegisterBenchmark((name + "/raw/" + size).c_str(),
                                                        backend == QLatin1String("sqlite") ? RawSqlite : RawPostgres,
                                                        database));
+                if (backend == QLatin1String("postgresql")) {
+                    configure(benchmark::RegisterBenchmark((name + "/raw_defaults/" + size).c_str(),
+                                                           RawPostgresDefaults, database));
+                    benchmark::RegisterBenchmark((name + "/same_rows/" + size).c_str(), SameRows, database)
+                        ->Unit(benchmark::kMillisecond)
+                        ->Iterations(1);
+                }
                 pairs.push_back(name + "/" + size);
             }
         RegisterGridBenchmarks(databases, backends, sizes);

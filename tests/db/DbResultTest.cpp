@@ -1,9 +1,12 @@
 // The rows of a result as the drivers fill them: every cell reads back as written, however
 // the rows fall into the result's blocks.
 #include "db/DbResult.h"
+#include "db/ResultBlockPool.h"
 #include "text/Exception.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 
 namespace {
@@ -154,6 +157,44 @@ TEST(DbResultTest, TextIntoAStringReadsAsQtReadsUtf8AndNeverChangesACopyHeldElse
     for (int i = 0; i < held.size(); ++i)
         EXPECT_EQ(held[i],
                   QString::fromUtf8(cells[std::size_t(i) * 2].data(), qsizetype(cells[std::size_t(i) * 2].size())));
+}
+
+}  // namespace
+
+namespace {
+
+// A result of about Megabytes of one-column rows, each row's text its number.
+std::unique_ptr<DbResult> NumberedRows(int megabytes) {
+    QVector<DbColumn> columns(1);
+    columns[0].Name = QStringLiteral("N");
+    auto result = std::make_unique<DbResult>(columns);
+    const std::string filler(1000, 'x');
+    for (int r = 0; r < megabytes * 1000; ++r) {
+        const std::string text = std::to_string(r) + filler;
+        result->AddCell(0, text.data(), text.size());
+        result->EndRow();
+    }
+    return result;
+}
+
+// The largest blocks a closed result gave back serve the next result, as many as the pool
+// keeps and no more; a block taken again holds only what the new result wrote.
+TEST(ResultBlockPoolTest, ClosedResultsLeaveTheirLargestBlocksForTheNextUpToTheBound) {
+    // What earlier tests left goes.
+    ResultBlockPool::Release();
+    ASSERT_EQ(ResultBlockPool::Kept(), 0u);
+
+    NumberedRows(8).reset();
+    const std::size_t kept = ResultBlockPool::Kept();
+    EXPECT_GE(kept, 5u);
+
+    const auto again = NumberedRows(4);
+    EXPECT_LT(ResultBlockPool::Kept(), kept);
+    for (int r = 0; r < again->RowCount(); r += 997)
+        ASSERT_EQ(again->Text(r, 0), QString::number(r) + QString(1000, QLatin1Char('x'))) << r;
+
+    NumberedRows(ResultBlockPool::KeptBlocks + 16).reset();
+    EXPECT_EQ(ResultBlockPool::Kept(), ResultBlockPool::KeptBlocks);
 }
 
 }  // namespace

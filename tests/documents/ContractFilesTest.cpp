@@ -2,6 +2,9 @@
 #include "DocumentsFixture.h"
 
 #include "templates/ContractDocument.h"
+#include "templates/ContractLayout.h"
+#include "templates/ContractPageView.h"
+#include "templates/HtContractPreview.h"
 #include "text/Exception.h"
 
 #include "testkit/Backend.h"
@@ -9,7 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <sys/mount.h>
@@ -23,6 +30,17 @@ QString Tool(const QString& program, const QStringList& arguments) {
     EXPECT_TRUE(process.waitForFinished(-1)) << program.toStdString();
     EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text of each page of a PDF, without white space (pdftotext's line breaks and the gaps
+// it puts between cells depend only on where the text is).
+QStringList PageTexts(const QString& file) {
+    QStringList pages = Tool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    for (QString& page : pages)
+        page.remove(QRegularExpression(QStringLiteral("\\s")));
+    return pages;
 }
 
 QByteArray Bytes(const QString& path) {
@@ -133,6 +151,77 @@ TEST_P(ContractFilesTest, PdfReportsItsPagesAndLeavesNoFileWhenCancelled) {
     const QString fresh = dir_.filePath(QStringLiteral("新合同.pdf"));
     EXPECT_THROW(SaveContractPdf(doc_, fresh, [](int done, int) { return done < 2; }), EAbort);
     EXPECT_FALSE(QFileInfo::exists(fresh));
+}
+
+// The preview, a print through the print dialog's printer (to a file, with the margins the
+// dialog offers) and the saved PDF are the same pages: a long text and a long table, every
+// line of them once, none cut at a page's foot, and 13-character codes on one line.
+TEST_P(ContractFilesTest, PreviewPrintAndPdfShowTheSamePagesWithEveryLineOnce) {
+    QString longText = QStringLiteral("购销合同条款\r\n");
+    for (int i = 1; i <= 1500; ++i)
+        longText += QStringLiteral("第%1条 甲方与乙方就商品的供货、结算与违约责任约定如下，双方共同遵守，"
+                                   "任何一方不得擅自变更。\r\n")
+                        .arg(i);
+    AddLookup(QStringLiteral("tXtPlu"), QStringLiteral("PluCode"), QStringLiteral("PluName"),
+              QStringLiteral("DOC0000000000"), QStringLiteral("长编码商品"));
+    AddScopeItem(QStringLiteral("3"), QStringLiteral("HT2026001"), QStringLiteral("DOC0000000000"));
+    const ContractDocument texts =
+        BuildContractDocument(QStringLiteral("HT2026001"), longText, {}, QDate(2026, 12, 18));
+    const ContractDocument table = BuildContractDocument(
+        QStringLiteral("HT2026001"), QStringLiteral("经营范围\r\n{经营范围}"), {}, QDate(2026, 12, 18));
+    for (const ContractDocument* doc : {&texts, &table}) {
+        const QString saved = dir_.filePath(QStringLiteral("saved.pdf"));
+        const QString printed = dir_.filePath(QStringLiteral("printed.pdf"));
+        SaveContractPdf(*doc, saved);
+        TfrmHtContractPreview preview(*doc, QStringLiteral("HT2026001"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPageMargins(QMarginsF(3.5, 3.5, 3.5, 3.5), QPageLayout::Millimeter);
+        ASSERT_TRUE(preview.Print(printer));
+
+        const QStringList pages = PageTexts(saved);
+        ASSERT_GE(pages.size(), 3);
+        EXPECT_EQ(preview.pgvContract->PageCount(), pages.size());
+        EXPECT_EQ(PageTexts(printed), pages);
+        const QString all = pages.join(QString());
+        for (int p = 0; p < pages.size(); ++p)
+            EXPECT_TRUE(pages[p].contains(QStringLiteral("第%1页，共%2页").arg(p + 1).arg(pages.size()))) << p;
+        if (doc == &texts) {
+            for (int i = 1; i <= 1500; ++i)
+                ASSERT_EQ(all.count(QStringLiteral("第%1条甲方").arg(i)), 1) << i;
+            EXPECT_EQ(all.count(QChar(u'更')), 1500);
+        } else {
+            for (int i = 0; i < kItems; ++i)
+                ASSERT_EQ(all.count(Code(i)), 1) << i;
+            EXPECT_EQ(all.count(QStringLiteral("DOC0000000000长编码商品")), 1);
+            // The title row heads every page the table runs over.
+            for (const QString& page : pages)
+                EXPECT_TRUE(page.contains(QStringLiteral("类型编码名称")) && page.contains(QStringLiteral("备注")));
+        }
+        preview.Close();
+    }
+}
+
+// A placeholder left unfilled keeps its mark on the pages: the layout paints the formats of
+// the text, not the text alone.
+TEST_P(ContractFilesTest, PagesKeepTheMarkOfAnUnfilledPlaceholder) {
+    const ContractDocument doc = BuildContractDocument(
+        QStringLiteral("HT2026001"), QStringLiteral("合同号：{合同号}\r\n价格：{不知道的值}"), {}, QDate(2026, 12, 18));
+    ASSERT_EQ(doc.Missing, QStringList{QStringLiteral("不知道的值")});
+    const ContractLayout layout(*doc.Document);
+    ASSERT_EQ(layout.PageCount(), 1);
+    QImage page((layout.Paper().size() / 10).toSize(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.scale(0.1, 0.1);
+    layout.PaintPage(painter, 0);
+    painter.end();
+    int marked = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            marked += QColor(page.pixel(x, y)) == MissingValueBackground() ? 1 : 0;
+    EXPECT_GT(marked, 50);
 }
 
 TEST_P(ContractFilesTest, OdtIsAnOpenDocumentTextWithTheValuesAndTheTable) {

@@ -220,6 +220,42 @@ TEST_P(BulkScopeTest, ARowTheDatabaseRefusesLeavesTheTableAsItWasAndSaysSo) {
         QStringList{QStringLiteral("1")});
 }
 
+// A batch larger than one statement of the bulk insert: every row and remark arrives as given
+// (NULL for none, the characters an array or a statement quotes kept), and a row refused in the
+// last statement takes the earlier statements' rows with it.
+TEST_P(BulkScopeTest, ALargeBatchIsWrittenWholeWithItsRemarksOrNotAtAll) {
+    const QStringList remarks{{},
+                              QStringLiteral("引号\"与\\斜杠"),
+                              QStringLiteral("{逗号,括号}"),
+                              QStringLiteral("NULL"),
+                              QStringLiteral("'单引号'"),
+                              QStringLiteral(" 前后空格")};
+    std::vector<ScopeBatchRow> rows;
+    QStringList expected;
+    for (int i = 0; i < 4500; ++i) {
+        const QString code = QStringLiteral("Q%1").arg(i, 5, 10, QLatin1Char('0'));
+        const QString& remark = remarks[i % remarks.size()];
+        rows.push_back({QStringLiteral("3"), i + 1, code, remark, ScopeBatchOutcome::Add, {}});
+        expected << code + QLatin1Char('/') + (remark.isNull() ? QStringLiteral("<null>") : remark);
+    }
+    const QString stored = QStringLiteral("select rtrim(ManaCode) + '/' + coalesce(rtrim(Remark), '<null>')"
+                                          " from tHtManaItem where HtCode='HT0002' and ManaType='3' order by ManaCode");
+    const QStringList before = Db().Column(stored);
+
+    std::vector<ScopeBatchRow> refused = rows;
+    refused.push_back({QStringLiteral("3"), 4501, QStringLiteral("Q00000"), {}, ScopeBatchOutcome::Add, {}});
+    EXPECT_THROW(ScopeBatchWrite::Run(QStringLiteral("HT0002"), refused), Exception);
+    EXPECT_EQ(Db().Column(stored), before);
+
+    const ScopeBatchWriteResult result = ScopeBatchWrite::Run(QStringLiteral("HT0002"), rows);
+    EXPECT_EQ(result.Added.size(), rows.size());
+    EXPECT_TRUE(result.AlreadyThere.empty());
+    QStringList after = Db().Column(stored);
+    for (const QString& row : before)
+        after.removeOne(row);
+    EXPECT_EQ(after, expected);
+}
+
 TEST_P(BulkScopeTest, CopyTakesTheChosenTypesOfTheCurrentRowsContractWithTheirRemarks) {
     TfrmHtManaItem& window = OpenWindow();
     window.OpenManaItemQuery();

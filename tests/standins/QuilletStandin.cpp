@@ -4,7 +4,9 @@
 // the grid-dialog stand-in.
 #include "StandinExport.h"
 
-#include "gridservices/CompanionAbi.h"
+#include "companion/CompanionAbi.h"
+
+#include <type_traits>
 
 #include <QStringList>
 
@@ -51,8 +53,14 @@ NV_STANDIN_EXPORT void DbGridEhPrnBySelf(TApplication* app, TDBGridEh** grid, TD
     print("DbGridEhPrnBySelf", app, grid, dataSet, title, lines, v1, v2, v3, v4, flag);
 }
 
+// Each export has exactly the type the module calls it through.
+static_assert(std::is_same_v<decltype(&DbGridEhPreview), companion::GridPrintProc>);
+static_assert(std::is_same_v<decltype(&DbGridEhPreviewBySelf), companion::GridPrintProc>);
+static_assert(std::is_same_v<decltype(&DbGridEhPrnBySelf), companion::GridPrintProc>);
+
 #endif
 
 #if !defined(NV_STANDIN_NO_SET_OLD_APPLICATION)
 NV_STANDIN_EXPORT void SetOldApplication() { call(Lib, "SetOldApplication", {}); }
+static_assert(std::is_same_v<decltype(&SetOldApplication), companion::SetOldApplicationProc>);
 #endif

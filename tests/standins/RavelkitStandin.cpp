@@ -4,7 +4,9 @@
 // (NV_STANDIN_ONLY_SET_OLD_APPLICATION).
 #include "StandinExport.h"
 
-#include "gridservices/CompanionAbi.h"
+#include "companion/CompanionAbi.h"
+
+#include <type_traits>
 
 using standin::answer;
 using standin::call;
@@ -76,8 +78,24 @@ NV_STANDIN_EXPORT void DbToHtml(TApplication* app, TDBGridEh* grid, const char* 
     call(Lib, "DbToHtml", {P::Pointer(app), P::Pointer(grid), P::Text(fileName)});
 }
 
+// Each export has exactly the type the module calls it through.
+static_assert(std::is_same_v<decltype(&xtShowQry), companion::XtShowQryProc>);
+static_assert(std::is_same_v<decltype(&xtShowLocate), companion::XtShowGridDialogProc>);
+static_assert(std::is_same_v<decltype(&xtShowFilter), companion::XtShowGridDialogProc>);
+static_assert(std::is_same_v<decltype(&xtShowSort), companion::XtShowGridDialogProc>);
+static_assert(std::is_same_v<decltype(&xtShowColumn), companion::XtShowColumnProc>);
+static_assert(std::is_same_v<decltype(&SaveDefaultColumns), companion::ColumnLayoutProc>);
+static_assert(std::is_same_v<decltype(&SaveCurrentColumns), companion::ColumnLayoutProc>);
+static_assert(std::is_same_v<decltype(&LoadCurrentColumns), companion::ColumnLayoutProc>);
+static_assert(std::is_same_v<decltype(&xtShowSelectGrid), companion::XtShowSelectGridProc>);
+static_assert(std::is_same_v<decltype(&xtShowSelectGridMany), companion::XtShowSelectGridProc>);
+static_assert(std::is_same_v<decltype(&DbToExcel), companion::ExportGridProc>);
+static_assert(std::is_same_v<decltype(&DbToTxt), companion::ExportGridProc>);
+static_assert(std::is_same_v<decltype(&DbToHtml), companion::ExportGridProc>);
+
 #endif
 
 #if !defined(NV_STANDIN_NO_SET_OLD_APPLICATION)
 NV_STANDIN_EXPORT void SetOldApplication() { call(Lib, "SetOldApplication", {}); }
+static_assert(std::is_same_v<decltype(&SetOldApplication), companion::SetOldApplicationProc>);
 #endif

@@ -28,8 +28,8 @@ if(NOT TARGET nvstandinscript)
       set(target standin_${lib}_${variant})
       add_library(${target} SHARED ${src} ${CMAKE_CURRENT_LIST_DIR}/StandinExport.h)
       target_compile_definitions(${target} PRIVATE ${NV_STANDIN_DEFS_${variant}})
-      target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../src/platform ${CMAKE_CURRENT_LIST_DIR}/../../src/varnook)
-      target_link_libraries(${target} PRIVATE nv_compile_options nvstandinscript)
+      target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../src/platform)
+      target_link_libraries(${target} PRIVATE nv_compile_options nvcompanion_abi nvstandinscript)
       set_target_properties(${target} PROPERTIES OUTPUT_NAME ${lib}
                                                  LIBRARY_OUTPUT_DIRECTORY ${NV_STANDIN_DIR}/${variant}
                                                  CXX_VISIBILITY_PRESET hidden)

@@ -10,6 +10,19 @@ DbResult::DbResult(QVector<DbColumn> columns) : columns_(std::move(columns)) {
         fixedWidth_.push_back(column.FixedWidth);
 }
 
+void DbResult::BlockDeleter::operator()(char* block) const {
+    if (size == LargestBlock)
+        ResultBlockPool::Give(block);
+    else
+        delete[] block;
+}
+
+DbResult::Block DbResult::NewBlock(std::size_t size) {
+    if (size == LargestBlock)
+        return Block(ResultBlockPool::Take(), {size});
+    return Block(std::make_unique_for_overwrite<char[]>(size).release(), {size});
+}
+
 void DbResult::Reserve(int rows) { rows_.reserve(std::size_t(std::max(rows, 0))); }
 
 void DbResult::StartRow() {
@@ -23,7 +36,7 @@ void DbResult::StartRow() {
     } else {
         const std::size_t size = std::max(nextBlock_, header);
         nextBlock_ = std::min(nextBlock_ * 2, LargestBlock);
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        blocks_.push_back(NewBlock(size));
         row_ = blocks_.back().get();
         limit_ = row_ + size;
     }
@@ -38,7 +51,7 @@ void DbResult::Room(std::size_t bytes) {
     const std::size_t started = std::size_t(write_ - row_);
     const std::size_t size = std::max(nextBlock_, started + bytes);
     nextBlock_ = std::min(nextBlock_ * 2, LargestBlock);
-    auto block = std::make_unique_for_overwrite<char[]>(size);
+    Block block = NewBlock(size);
     char* start = block.get();
     std::memcpy(start, row_, started);
     blocks_.push_back(std::move(block));

@@ -5,6 +5,7 @@
 // written, so a million rows cost little more than their text, both while the result is read
 // and after. Filled once by a driver, then read only.
 #include "db/DbTypes.h"
+#include "db/ResultBlockPool.h"
 
 #include <QString>
 #include <QVector>
@@ -70,7 +71,15 @@ private:
     static constexpr std::uint32_t WideNull = 0x80000000u;
     static constexpr std::uintptr_t WideRow = 1;  // in rows_: the row has four-byte ends
     static constexpr std::size_t FirstBlock = 4096;
-    static constexpr std::size_t LargestBlock = std::size_t(1) << 20;
+    static constexpr std::size_t LargestBlock = ResultBlockPool::BlockSize;
+
+    // Blocks of the largest size go back to the pool, the others to the heap.
+    struct BlockDeleter {
+        std::size_t size = 0;
+        void operator()(char* block) const;
+    };
+    using Block = std::unique_ptr<char[], BlockDeleter>;
+    static Block NewBlock(std::size_t size);
 
     struct Row {
         const char* start;
@@ -117,7 +126,7 @@ private:
 
     QVector<DbColumn> columns_;
     std::vector<bool> fixedWidth_;  // by column: char(n), trimmed as it is added
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<Block> blocks_;
     std::vector<std::uintptr_t> rows_;  // where each finished row starts (even), | WideRow
     std::size_t nextBlock_ = FirstBlock;
     char* row_ = nullptr;                  // the row being added

@@ -188,12 +188,18 @@ void PostgresDriver::Connect(const DbAlias& alias, const QString& password) {
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
     // The suite's statements are short: compiling them costs more than it saves. Its tables
-    // are small and kept in memory, where reading an index is about as cheap as reading the
-    // table in order; at the default the planner scans a lookup table for every row of a list
-    // instead of looking the row up. A cursor is planned for all of its rows, as the plain
-    // statement would be. Settings an older server refuses change nothing but speed.
-    Result settings(PQexec(conn_, "SET client_min_messages TO warning; SET cursor_tuple_fraction TO 1; "
-                                  "SET random_page_cost TO 1.1; SET jit TO off"));
+    // are kept in memory, where reading a page costs little beside working on its rows, and
+    // an index page about as much as a page of the table in order. At the default page costs
+    // the planner scans a lookup table of a few dozen rows for every row of a list (36
+    // comparisons each) instead of looking the name up by its key. A cursor is planned for
+    // all of its rows, as the plain statement would be. Settings an older server refuses
+    // change nothing but speed.
+    Result settings(PQexec(conn_, SessionSettings()));
+}
+
+const char* PostgresDriver::SessionSettings() {
+    return "SET client_min_messages TO warning; SET cursor_tuple_fraction TO 1; SET seq_page_cost TO 0.1; "
+           "SET random_page_cost TO 0.11; SET jit TO off";
 }
 
 void PostgresDriver::Disconnect() {

@@ -24,6 +24,8 @@ public:
     QString Name() const override { return QStringLiteral("postgresql"); }
     SqlTarget Target() const override { return SqlTarget::PostgreSQL; }
     bool UsesPassword() const override { return true; }
+    // What every connection runs once connected; a baseline that compares with it runs it too.
+    static const char* SessionSettings();
     void Connect(const DbAlias& alias, const QString& password) override;
     void Disconnect() override;
     bool IsConnected() const override { return conn_ != nullptr; }

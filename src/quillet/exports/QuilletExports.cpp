@@ -2,6 +2,7 @@
 // show: DbGridEhPreview and DbGridEhPreviewBySelf open the print preview (from which the
 // user may print), DbGridEhPrnBySelf goes straight to the print dialog. Arguments 6 to 10
 // are described in print/PrintSettings.h.
+#include "companion/CompanionAbi.h"
 #include "core/ApplicationSwitch.h"
 #include "core/LibraryMessage.h"
 #include "print/GridPrintCommand.h"
@@ -9,12 +10,9 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <type_traits>
 
 #define QUILLET_EXPORT extern "C" __attribute__((visibility("default")))
-
-class TApplication;
-class TDBGridEh;
-class TDataSet;
 
 namespace {
 
@@ -52,3 +50,9 @@ QUILLET_EXPORT void DbGridEhPrnBySelf(TApplication* app, TDBGridEh** grid, TData
 }
 
 QUILLET_EXPORT void SetOldApplication() { ApplicationSwitch::Restore(); }
+
+// Each export has exactly the type the module calls it through.
+static_assert(std::is_same_v<decltype(&DbGridEhPreview), companion::GridPrintProc>);
+static_assert(std::is_same_v<decltype(&DbGridEhPreviewBySelf), companion::GridPrintProc>);
+static_assert(std::is_same_v<decltype(&DbGridEhPrnBySelf), companion::GridPrintProc>);
+static_assert(std::is_same_v<decltype(&SetOldApplication), companion::SetOldApplicationProc>);

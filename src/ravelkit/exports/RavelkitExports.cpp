@@ -1,6 +1,7 @@
 // The exported entry points of ravelkit. Each one makes the caller's application object
 // current (SetOldApplication puts the previous one back), reports bad input and failures
 // in a message box, and lets no exception out.
+#include "companion/CompanionAbi.h"
 #include "core/AnswerText.h"
 #include "core/ApplicationSwitch.h"
 #include "core/LayoutStore.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <cstdint>
+#include <type_traits>
 
 #define RAVELKIT_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -207,3 +209,19 @@ RAVELKIT_EXPORT void DbToHtml(TApplication* app, TDBGridEh* grid, const char* fi
 }
 
 RAVELKIT_EXPORT void SetOldApplication() { ApplicationSwitch::Restore(); }
+
+// Each export has exactly the type the module calls it through.
+static_assert(std::is_same_v<decltype(&xtShowQry), companion::XtShowQryProc>);
+static_assert(std::is_same_v<decltype(&xtShowLocate), companion::XtShowGridDialogProc>);
+static_assert(std::is_same_v<decltype(&xtShowFilter), companion::XtShowGridDialogProc>);
+static_assert(std::is_same_v<decltype(&xtShowSort), companion::XtShowGridDialogProc>);
+static_assert(std::is_same_v<decltype(&xtShowColumn), companion::XtShowColumnProc>);
+static_assert(std::is_same_v<decltype(&SaveDefaultColumns), companion::ColumnLayoutProc>);
+static_assert(std::is_same_v<decltype(&SaveCurrentColumns), companion::ColumnLayoutProc>);
+static_assert(std::is_same_v<decltype(&LoadCurrentColumns), companion::ColumnLayoutProc>);
+static_assert(std::is_same_v<decltype(&xtShowSelectGrid), companion::XtShowSelectGridProc>);
+static_assert(std::is_same_v<decltype(&xtShowSelectGridMany), companion::XtShowSelectGridProc>);
+static_assert(std::is_same_v<decltype(&DbToExcel), companion::ExportGridProc>);
+static_assert(std::is_same_v<decltype(&DbToTxt), companion::ExportGridProc>);
+static_assert(std::is_same_v<decltype(&DbToHtml), companion::ExportGridProc>);
+static_assert(std::is_same_v<decltype(&SetOldApplication), companion::SetOldApplicationProc>);

@@ -1,6 +1,6 @@
 #include "gridservices/CompanionLibrary.h"
 
-#include "gridservices/CompanionAbi.h"
+#include "companion/CompanionAbi.h"
 
 void CompanionLibrary::RestoreApplication() const {
     if (auto restore = Export<companion::SetOldApplicationProc>("SetOldApplication"))

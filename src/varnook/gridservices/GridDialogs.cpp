@@ -1,6 +1,6 @@
 #include "gridservices/GridDialogs.h"
 
-#include "gridservices/CompanionAbi.h"
+#include "companion/CompanionAbi.h"
 #include "gridservices/CompanionLibrary.h"
 #include "gridservices/LocateAnswer.h"
 #include "services/MessageBoxes.h"

@@ -1,6 +1,6 @@
 #include "gridservices/TdbGridEhPrn.h"
 
-#include "gridservices/CompanionAbi.h"
+#include "companion/CompanionAbi.h"
 #include "gridservices/CompanionLibrary.h"
 
 #include "db/TDataSet.h"

@@ -1,8 +1,9 @@
 #include "scope/ScopeBatchWrite.h"
 
 #include "SuiteTransaction.h"
+#include "db/DbBulkInsert.h"
+#include "db/DbDriver.h"
 #include "db/TDatabase.h"
-#include "db/TQuery.h"
 #include "scope/ScopeBatchCheck.h"
 #include "scope/ScopeJournal.h"
 #include "scope/ScopeStatements.h"
@@ -31,23 +32,18 @@ bool SetStoredAside(const QString& HtCode, std::vector<ScopeBatchRow>& Rows, std
     return true;
 }
 
-void InsertAll(const QString& HtCode, const std::vector<ScopeBatchRow>& Rows, const QString& BatchId) {
+// All rows through the backend's bulk insert: a few statements instead of one per row; then
+// each row's journal row under the batch's id.
+void InsertAll(TDatabase& database, const QString& HtCode, const std::vector<ScopeBatchRow>& Rows,
+               const QString& BatchId) {
+    const auto insert =
+        database.Driver().CreateBulkInsert(database, ScopeStatements::Table(), ScopeStatements::InsertColumns());
+    for (const ScopeBatchRow& row : Rows)
+        insert->Add({row.ManaType, HtCode, row.Code, row.Remark.isEmpty() ? QString() : row.Remark});
+    insert->Finish();
     ScopeJournal journal(BatchId);
-    const auto query = std::make_unique<TQuery>();
-    query->SetDatabaseName(dbMain()->DatabaseName());
-    query->SQL() = ScopeStatements::Insert();
-    query->ParamByName(QStringLiteral("HtCode")).SetAsString(HtCode);
-    for (const ScopeBatchRow& row : Rows) {
-        query->ParamByName(QStringLiteral("ManaType")).SetAsString(row.ManaType);
-        query->ParamByName(QStringLiteral("ManaCode")).SetAsString(row.Code);
-        TParam& remark = query->ParamByName(QStringLiteral("Remark"));
-        if (row.Remark.isEmpty())
-            remark.Clear();
-        else
-            remark.SetAsString(row.Remark);
-        query->ExecSQL();
+    for (const ScopeBatchRow& row : Rows)
         journal.Added({HtCode, row.ManaType, row.Code}, row.Remark);
-    }
 }
 
 }  // namespace
@@ -61,9 +57,10 @@ ScopeBatchWriteResult ScopeBatchWrite::Run(const QString& HtCode, const std::vec
     // Each retry follows rows that another user committed meanwhile; there are only so many.
     for (int attempt = 0;; ++attempt) {
         try {
-            SuiteTransaction transaction(ScopeJournal::Database());
+            TDatabase& database = ScopeJournal::Database();
+            SuiteTransaction transaction(database);
             SetStoredAside(HtCode, result.Added, result.AlreadyThere);
-            InsertAll(HtCode, result.Added, result.BatchId);
+            InsertAll(database, HtCode, result.Added, result.BatchId);
             transaction.Commit();
             return result;
         } catch (const Exception& e) {

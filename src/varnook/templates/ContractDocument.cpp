@@ -162,6 +162,7 @@ void DocumentFiller::InsertTable(const std::vector<const ContractScopeItem*>& it
     for (const ScopeColumn& column : columns)
         widths << QTextLength(QTextLength::PercentageLength, column.Percent);
     format.setColumnWidthConstraints(widths);
+    format.setProperty(ContractCodeColumnProperty, withType ? 1 : 0);
 
     const int columnCount = int(columns.size());
     QTextTable* table = cursor_.insertTable(int(items.size()) + 1, columnCount, format);

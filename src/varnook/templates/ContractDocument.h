@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,9 @@ struct ContractDocument {
 
 // The background that marks a placeholder left unfilled in the document.
 QColor MissingValueBackground();
+
+// On a scope table's format: the column of the codes, which are never wrapped.
+constexpr int ContractCodeColumnProperty = QTextFormat::UserProperty + 1;
 
 // Reads the contract through the module's database and fills the template. Values go in as
 // text: nothing in them is read as a placeholder or as markup. A placeholder whose value is

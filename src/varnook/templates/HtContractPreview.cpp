@@ -4,6 +4,7 @@
 #include "services/MessageBoxes.h"
 #include "services/SysLog.h"
 #include "templates/ContractDocument.h"
+#include "templates/ContractLayout.h"
 #include "templates/ContractPageView.h"
 #include "templates/ContractPages.h"
 #include "text/Exception.h"
@@ -51,6 +52,8 @@ void SaveAs(const QString& FileName, const std::function<void()>& Write) {
 }
 }  // namespace
 
+TfrmHtContractPreview::~TfrmHtContractPreview() = default;
+
 TfrmHtContractPreview::TfrmHtContractPreview(const ContractDocument& Doc, const QString& FileStem, QObject* owner)
     : TForm(owner), doc_(Doc), fileStem_(FileStem) {
     SetName(QStringLiteral("frmHtContractPreview"));
@@ -81,7 +84,8 @@ TfrmHtContractPreview::TfrmHtContractPreview(const ContractDocument& Doc, const 
     scbPages->setObjectName(QStringLiteral("scbPages"));
     scbPages->setAlignment(Qt::AlignHCenter);
     scbPages->setBackgroundRole(QPalette::Dark);
-    pgvContract = new TContractPageView(*doc_.Document);
+    layout_ = std::make_unique<ContractLayout>(*doc_.Document);
+    pgvContract = new TContractPageView(*layout_);
     scbPages->setWidget(pgvContract);
     scbPages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scbPages->viewport()->installEventFilter(this);
@@ -131,11 +135,11 @@ void TfrmHtContractPreview::bbtnPrintClick(QObject*) {
     dialog.setObjectName(QStringLiteral("dlgPrintContract"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const bool printed = PaintContractPages(*doc_.Document, printer);
-    pgvContract->Paginate();
-    if (!printed)
+    if (!Print(printer))
         ShowError(QStringLiteral("打印合同失败！"));
 }
+
+bool TfrmHtContractPreview::Print(QPrinter& Printer) const { return PaintContractPages(*layout_, Printer); }
 
 void TfrmHtContractPreview::bbtnSavePdfClick(QObject*) {
     const QString file = AskFileName(QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));

@@ -8,8 +8,12 @@
 
 #include <QString>
 
+#include <memory>
+
 struct ContractDocument;
+class ContractLayout;
 class QLabel;
+class QPrinter;
 class QScrollArea;
 class TBitBtn;
 class TContractPageView;
@@ -20,6 +24,11 @@ class TfrmHtContractPreview final : public TForm {
 public:
     // Doc must outlive the dialog; FileStem names the proposed files ("<合同号>-<文本编码>").
     TfrmHtContractPreview(const ContractDocument& Doc, const QString& FileStem, QObject* owner = nullptr);
+    ~TfrmHtContractPreview() override;
+
+    // Prints the pages the preview shows on Printer as the print dialog set it up; false
+    // when the printer could not be painted on.
+    bool Print(QPrinter& Printer) const;
 
     QScrollArea* scbPages = nullptr;
     TContractPageView* pgvContract = nullptr;
@@ -44,5 +53,6 @@ private:
     void ShowPageNumber();
 
     const ContractDocument& doc_;
+    std::unique_ptr<ContractLayout> layout_;  // the pages shown, printed and saved
     QString fileStem_;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// The exports of the companion libraries "ravelkit.dll" and "quillet.dll" as the module
-// calls them. Strings cross as UTF-8 with a NUL; an empty string is a null pointer, except
-// the key of xtShowQry, which is never null. An answering export returns the address of a
-// string the library holds; the caller copies it at once and owns nothing.
+// The exports of the companion libraries "ravelkit.dll" and "quillet.dll": the module calls
+// them through these types, and every library that defines them (the real companions and the
+// stand-ins) checks each definition against its type at compile time. Strings cross as UTF-8 with a NUL; an empty
+// string is a null pointer, except the key of xtShowQry, which is never null. An answering export returns the address
+// of a string the library holds; the caller copies it at once and owns nothing.
 #include <QStringList>
 #include <cstdint>
 
