@@ -1,5 +1,7 @@
 #include "SignalExit.h"
 
+#include "db/DbInterrupt.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -19,6 +21,9 @@ volatile sig_atomic_t writeEnd = -1;
 
 void onSignal(int signal) {
     const int saved = errno;
+    // A statement waiting for another session would keep the event loop from reading the
+    // pipe: its wait ends first, and its operation fails as a whole.
+    DbInterrupt::Request();
     const unsigned char number = static_cast<unsigned char>(signal);
     if (writeEnd >= 0) {
         const ssize_t written = write(writeEnd, &number, 1);

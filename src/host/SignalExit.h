@@ -1,8 +1,9 @@
 #pragma once
 // Ends the program through its normal exit path on SIGTERM, SIGINT and SIGHUP, so that what
 // the session leaves behind (the login block with the database password) goes as at any end.
-// The handler only writes the signal's number into a pipe; the event loop reads it and
-// leaves every running loop with the exit code 128 + the signal's number.
+// The handler only ends a statement's wait for the database (DbInterrupt) and writes the
+// signal's number into a pipe; the event loop reads it and leaves every running loop with the
+// exit code 128 + the signal's number.
 #include <QObject>
 
 class QSocketNotifier;

@@ -96,10 +96,13 @@ struct SeenWaits {
     QStringList seen;
     explicit SeenWaits(TDatabase& database) : database_(database), installed_(database.CurrentLockWaitHandler()) {
         database.SetLockWaitHandler([this, notice = LockWaitNotice()](bool waiting) {
-            notice(waiting);
+            const bool goOn = notice(waiting);
             const bool shown = FrmWaiting && FrmWaiting->isVisible();
-            seen << QStringLiteral("%1:%2").arg(waiting ? u"wait" : u"over",
-                                                shown ? FrmWaiting->LblWait->Caption() : QStringLiteral("-"));
+            const QString entry = QStringLiteral("%1:%2").arg(
+                waiting ? u"wait" : u"over", shown ? FrmWaiting->LblWait->Caption() : QStringLiteral("-"));
+            if (seen.isEmpty() || seen.last() != entry)
+                seen << entry;
+            return goOn;
         });
     }
     ~SeenWaits() { database_.SetLockWaitHandler(installed_); }
@@ -112,8 +115,10 @@ private:
 };
 
 TEST_P(LockedFileTest, AnotherWriterOfTheFileIsToldInChineseAfterOneWaitAndTheInputIsKept) {
-    const QString busy =
-        QStringLiteral("数据库操作失败：另一个程序正在写入数据库文件，等待 10 秒后它仍未结束，请稍后再试。");
+    // A check of an entry waits the whole time and fails; the saves right after it do not wait
+    // again, and their text says so.
+    const QString refused =
+        QStringLiteral("数据库操作失败：另一个程序正在写入数据库文件，刚才已等待 10 秒仍未结束，请稍后再试。");
     TfrmHtManaItem& window = OpenWindow();
     window.ActRefresh->trigger();
     const QStringList stored = StoredKeys();
@@ -131,13 +136,13 @@ TEST_P(LockedFileTest, AnotherWriterOfTheFileIsToldInChineseAfterOneWaitAndTheIn
         Enter(dialog.dedtRemark, QStringLiteral("锁住了"));
         Boxes().Clear();
         dialog.btnOk->click();
-        EXPECT_EQ(Boxes().Texts(), QStringList{busy});
+        EXPECT_EQ(Boxes().Texts(), QStringList{refused});
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(EditedRow(), QStringLiteral("HT0001/0/0101/锁住了"));
         dialog.btnClose->click();
     });
-    EXPECT_EQ(waits.seen,
-              (QStringList{QStringLiteral("wait:正在等待其他程序释放数据库,请稍候..."), QStringLiteral("over:-")}));
+    EXPECT_EQ(waits.seen, (QStringList{QStringLiteral("wait:正在等待其他程序释放数据库,按Esc键取消..."),
+                                       QStringLiteral("over:-")}));
 
     QTemporaryDir dir;
     const ScopedCurrentDir inDir(dir.path());
@@ -154,7 +159,7 @@ TEST_P(LockedFileTest, AnotherWriterOfTheFileIsToldInChineseAfterOneWaitAndTheIn
     editor->Free();
     QFile errorLog(dir.filePath(QStringLiteral("nvError.Log")));
     ASSERT_TRUE(errorLog.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(Gbk::decode(errorLog.readAll()).contains(QStringLiteral("原因：\r") + busy));
+    EXPECT_TRUE(Gbk::decode(errorLog.readAll()).contains(QStringLiteral("原因：\r") + refused));
 
     other->Execute(QStringLiteral("rollback"), {});
     EXPECT_EQ(StoredKeys(), stored);

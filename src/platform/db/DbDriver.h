@@ -44,10 +44,12 @@ public:
 
     static std::unique_ptr<DbDriver> Create(const QString& driverName);  // nullptr when unknown
 
-    // Told true when a statement starts waiting for another program that holds the database
-    // and false once that statement is over, so that a window can show the wait; the data
-    // layer shows nothing itself. The handler must not raise.
-    using LockWaitHandler = std::function<void(bool waiting)>;
+    // Told true when a statement starts waiting for another program that holds the database,
+    // and again every tenth of a second or so while the wait lasts, and false once that
+    // statement is over, so that a window can show the wait and paint; the data layer shows
+    // nothing itself. An answer false to a call with true ends the wait: the statement is
+    // cancelled and fails. The answer to false is not read. The handler must not raise.
+    using LockWaitHandler = std::function<bool(bool waiting)>;
     void SetLockWaitHandler(LockWaitHandler handler) { lockWait_ = std::move(handler); }
 
 protected:

@@ -3,7 +3,8 @@
 // message is the suite's lead followed by the database's own text.
 #include "text/Exception.h"
 
-enum class DbErrorKind { Other, DuplicateKey, ConstraintViolation, ConnectionLost };
+// Cancelled: the statement's wait was ended (DbInterrupt, or the lock-wait handler's answer).
+enum class DbErrorKind { Other, DuplicateKey, ConstraintViolation, ConnectionLost, Cancelled };
 
 class EDbEngineError : public EDatabaseError {
 public:

@@ -1,10 +1,14 @@
 #include "db/PostgresDriver.h"
 
+#include "db/DbInterrupt.h"
 #include "db/EDbEngineError.h"
 #include "db/PostgresBulkInsert.h"
 
+#include <QDeadlineTimer>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <libpq-fe.h>
@@ -125,6 +129,12 @@ int NextBatch(const PGresult* batch) {
     const qint64 perRow = std::max<qint64>(1, bytes / std::max<qint64>(1, sampled));
     return int(std::clamp<qint64>(BatchBytes / perRow, SmallestBatch, LargestBatch));
 }
+
+// A statement that has not answered after this long is waiting (for a lock, most often): the
+// lock-wait handler is told, and then told again at every tick while the wait lasts.
+constexpr int WaitNoticeMs = 500;
+constexpr int WaitTickMs = 100;
+constexpr int CancelAgainMs = 1000;
 
 // What a failed connection means to the user and what to do about it, in the user's words,
 // with libpq's own text after it.
@@ -251,14 +261,76 @@ void PostgresDriver::Raise(const pg_result* result) {
     if (message.isEmpty())
         message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
     const DbErrorKind kind = PQstatus(conn_) != CONNECTION_OK ? DbErrorKind::ConnectionLost : Classify(sqlState);
+    if (cancelled_ && sqlState == QLatin1String("57014"))
+        RaiseCancelled();
     throw EDbEngineError(message, kind, sqlState);
+}
+
+void PostgresDriver::RaiseCancelled() {
+    throw EDbEngineError(QStringLiteral("等待中的操作已取消，这一步没有完成"), DbErrorKind::Cancelled,
+                         QStringLiteral("57014"));
+}
+
+void PostgresDriver::BeginStatement() {
+    interruptsBefore_ = DbInterrupt::Requests();
+    cancelled_ = false;
+}
+
+void PostgresDriver::AwaitResult() {
+    const QDeadlineTimer noticeAt(WaitNoticeMs);
+    // A cancel that reached the server between two commands ends nothing: it is sent again.
+    QDeadlineTimer cancelAgain;
+    bool waiting = false;
+    while (PQisBusy(conn_)) {
+        pollfd sources[2] = {{PQsocket(conn_), POLLIN, 0}, {DbInterrupt::WakeDescriptor(), POLLIN, 0}};
+        const int timeout = waiting || cancelled_ ? WaitTickMs : int(std::max<qint64>(0, noticeAt.remainingTime()));
+        if (poll(sources, sources[1].fd >= 0 ? 2 : 1, timeout) < 0 && errno != EINTR)
+            break;
+        if (sources[1].revents)
+            DbInterrupt::Drain();
+        // A connection that failed leaves the failure for PQgetResult to report.
+        if (sources[0].revents && !PQconsumeInput(conn_))
+            break;
+        if (!PQisBusy(conn_))
+            break;
+        bool end = cancelled_ ? cancelAgain.hasExpired() : DbInterrupt::Requests() != interruptsBefore_;
+        if (!end && !cancelled_ && noticeAt.hasExpired()) {
+            waiting = true;
+            end = lockWait_ && !lockWait_(true);
+        }
+        if (end) {
+            cancelled_ = true;
+            cancelAgain = QDeadlineTimer(CancelAgainMs);
+            char reason[256];
+            if (PGcancel* cancel = PQgetCancel(conn_)) {
+                PQcancel(cancel, reason, int(sizeof reason));
+                PQfreeCancel(cancel);
+            }
+        }
+    }
+    if (waiting && lockWait_)
+        lockWait_(false);
 }
 
 PostgresDriver::Result PostgresDriver::Run(const QString& sql, const RowValues& values) {
     const QByteArray text = sql.toUtf8();
     const Parameters parameters(values);
-    Result result(PQexecParams(conn_, text.constData(), int(values.text.size()), nullptr, parameters.pointers.data(),
-                               nullptr, nullptr, 0));
+    BeginStatement();
+    if (!PQsendQueryParams(conn_, text.constData(), int(values.text.size()), nullptr, parameters.pointers.data(),
+                           nullptr, nullptr, 0))
+        Raise(nullptr);
+    // The first failure among the results is the statement's, else its last result.
+    Result result;
+    for (;;) {
+        AwaitResult();
+        Result next(PQgetResult(conn_));
+        if (!next)
+            break;
+        const bool failed = result && PQresultStatus(result.get()) != PGRES_TUPLES_OK
+                            && PQresultStatus(result.get()) != PGRES_COMMAND_OK;
+        if (!failed)
+            result = std::move(next);
+    }
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
         return result;
@@ -317,6 +389,7 @@ PostgresDriver::Result PostgresDriver::Cursor::Receive() {
     // that nothing more will come (the connection failed).
     Result first;
     for (int nulls = 0; nulls < 2;) {
+        driver_.AwaitResult();
         Result result(PQgetResult(conn_));
         if (!result) {
             ++nulls;
@@ -416,6 +489,7 @@ void PostgresDriver::MarkPrimaryKeys(DbResult& rows, const std::vector<std::pair
 }
 
 std::unique_ptr<DbResult> PostgresDriver::Select(const QString& sql, const RowValues& values) {
+    BeginStatement();
     const QByteArray text = sql.toUtf8();
     const Parameters parameters(values);
     // Inside the caller's transaction a failed declaration would end it, so the cursor is kept
@@ -435,6 +509,9 @@ std::unique_ptr<DbResult> PostgresDriver::Select(const QString& sql, const RowVa
                 RunAsWritten(text);
             return rows;
         }
+        // A wait that was ended is the statement's end, not a reason to run it another way.
+        if (cancelled_)
+            RaiseCancelled();
         RunAsWritten(text);
     }
     // What the server would not declare runs as it is written, so that it fails (or runs) with
@@ -464,7 +541,11 @@ std::unique_ptr<DbResult> PostgresDriver::SelectRowByRow(const QByteArray& sql, 
     std::vector<std::pair<unsigned, int>> sources;  // table and attribute number of each column
     Result failure;
     // The connection is busy until every result is taken, so a failure is raised only then.
-    while (Result result{PQgetResult(conn_)}) {
+    for (;;) {
+        AwaitResult();
+        Result result{PQgetResult(conn_)};
+        if (!result)
+            break;
         const ExecStatusType status = PQresultStatus(result.get());
         if (failure || (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)) {
             if (!failure)

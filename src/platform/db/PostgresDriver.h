@@ -91,6 +91,12 @@ private:
     };
 
     Result Run(const QString& sql, const RowValues& values);
+    // Waits until the server's next result can be read without blocking. A wait that an
+    // interrupt or the lock-wait handler ends cancels the statement, which then fails.
+    void AwaitResult();
+    // Marks the start of a statement: interrupts from now on end its waits.
+    void BeginStatement();
+    [[noreturn]] static void RaiseCancelled();
     // Throws the failure of result (or of the connection when there is none) with its SQLSTATE.
     [[noreturn]] void Raise(const pg_result* result);
     const QSet<int>& PrimaryKeyColumns(unsigned tableOid);
@@ -104,6 +110,8 @@ private:
     void RunAsWritten(const QByteArray& sql);
 
     pg_conn* conn_ = nullptr;
+    int interruptsBefore_ = 0;                // DbInterrupt::Requests() when the statement began
+    bool cancelled_ = false;                  // the running statement was cancelled by its wait's end
     QHash<unsigned, QSet<int>> primaryKeys_;  // by table oid: attribute numbers
     // Selects whose last result fit into the cursor's first batch, had long rows, or that the
     // server would not declare: they run as written, in one round trip instead of the cursor's

@@ -1,5 +1,6 @@
 #include "db/SqliteDriver.h"
 
+#include "db/DbInterrupt.h"
 #include "db/EDbEngineError.h"
 #include "db/SqliteBulkInsert.h"
 
@@ -15,8 +16,10 @@ namespace {
 constexpr int kBusyWaitMs = 10000;
 // After a wait ran out, the rest of the operation (its log row, say) is not kept waiting again.
 constexpr int kNoWaitAfterBusyMs = 3000;
-// How often a waiting statement tries the lock again.
+// How often a waiting statement tries the lock again, and how many tries make a tick of the
+// lock-wait handler.
 constexpr int kLockPollMs = 20;
+constexpr int kPollsPerTick = 5;
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -89,20 +92,34 @@ bool SqliteDriver::InTransaction() const { return db_ && sqlite3_get_autocommit(
 void SqliteDriver::BeforeStatement() {
     if (!noWaitUntil_.isForever() && noWaitUntil_.hasExpired())
         noWaitUntil_ = QDeadlineTimer(QDeadlineTimer::Forever);
+    interruptsBefore_ = DbInterrupt::Requests();
+    interrupted_ = false;
+    ranOut_ = false;
+    refused_ = false;
 }
 
 int SqliteDriver::WaitForLock(void* driver, int attempts) {
     auto& self = *static_cast<SqliteDriver*>(driver);
-    if (!self.noWaitUntil_.isForever())
+    if (!self.noWaitUntil_.isForever()) {
+        self.refused_ = true;
         return 0;
+    }
     if (attempts == 0)
         self.waitUntil_ = QDeadlineTimer(kBusyWaitMs);
-    if (self.waitUntil_.hasExpired())
+    if (DbInterrupt::Requests() != self.interruptsBefore_) {
+        self.interrupted_ = true;
         return 0;
-    if (!self.waiting_) {
+    }
+    if (self.waitUntil_.hasExpired()) {
+        self.ranOut_ = true;
+        return 0;
+    }
+    if (!self.waiting_ || attempts % kPollsPerTick == 0) {
         self.waiting_ = true;
-        if (self.lockWait_)
-            self.lockWait_(true);
+        if (self.lockWait_ && !self.lockWait_(true)) {
+            self.interrupted_ = true;
+            return 0;
+        }
     }
     sqlite3_sleep(kLockPollMs);
     return 1;
@@ -136,6 +153,18 @@ void SqliteDriver::Raise(int code) {
     const int extended = db_ ? sqlite3_extended_errcode(db_) : code;
     const int primary = extended & 0xff;
     if (db_ && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)) {
+        // Each text says what happened: the wait ended by the user or a signal, a wait that
+        // ran out, or no wait at all (right after one ran out, say).
+        if (interrupted_)
+            throw EDbEngineError(QStringLiteral("另一个程序正在写入数据库文件，等待已取消，这一步没有完成。"),
+                                 DbErrorKind::Cancelled, QString::number(extended));
+        if (refused_)
+            throw EDbEngineError(QStringLiteral("另一个程序正在写入数据库文件，刚才已等待 %1 秒仍未结束，请稍后再试。")
+                                     .arg(kBusyWaitMs / 1000),
+                                 DbErrorKind::Other, QString::number(extended));
+        if (!ranOut_)
+            throw EDbEngineError(QStringLiteral("另一个程序正在写入数据库文件，请稍后再试。"), DbErrorKind::Other,
+                                 QString::number(extended));
         noWaitUntil_ = QDeadlineTimer(kNoWaitAfterBusyMs);
         throw EDbEngineError(QStringLiteral("另一个程序正在写入数据库文件，等待 %1 秒后它仍未结束，请稍后再试。")
                                  .arg(kBusyWaitMs / 1000),

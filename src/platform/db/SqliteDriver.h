@@ -43,4 +43,8 @@ private:
     QDeadlineTimer noWaitUntil_{QDeadlineTimer::Forever};
     QDeadlineTimer waitUntil_;
     bool waiting_ = false;
+    int interruptsBefore_ = 0;  // DbInterrupt::Requests() when the statement began
+    bool interrupted_ = false;  // the statement's wait was ended by an interrupt or the handler
+    bool ranOut_ = false;       // it waited the whole bounded time
+    bool refused_ = false;      // it did not wait, as a wait ran out just before
 };

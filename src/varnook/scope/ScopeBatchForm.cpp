@@ -1,5 +1,7 @@
 #include "scope/ScopeBatchForm.h"
 
+#include "db/EDbEngineError.h"
+
 #include "forms/TFrmWaiting.h"
 #include "forms/WindowLook.h"
 #include "gridservices/GridDialogs.h"
@@ -185,12 +187,23 @@ bool ScopeBatchForm::check(std::vector<ScopeBatchRow>& Rows) {
         if (checked)
             findOthers(Rows);
         return checked;
+    } catch (const EDbEngineError& e) {
+        progress.reset();
+        // Esc during a wait for another program is a cancel like the progress window's.
+        if (e.Kind == DbErrorKind::Cancelled)
+            return false;
+        failedCheck(e.Message);
+        return false;
     } catch (const Exception& e) {
         progress.reset();
-        LogFailure(QStringLiteral("HT"), FLogPosition, e.Message);
-        ShowError(QStringLiteral("检查经营范围出错，请查看错误日志"));
+        failedCheck(e.Message);
         return false;
     }
+}
+
+void ScopeBatchForm::failedCheck(const QString& Reason) {
+    ShowError(QStringLiteral("检查经营范围出错，请查看错误日志"));
+    LogFailure(QStringLiteral("HT"), FLogPosition, Reason);
 }
 
 void ScopeBatchForm::findOthers(std::vector<ScopeBatchRow>& Rows) const {
@@ -252,8 +265,9 @@ void ScopeBatchForm::btnOkClick(QObject*) {
         });
         result = ScopeBatchWrite::Run(FTarget->HtCode, rows);
     } catch (const Exception& e) {
-        LogFailure(QStringLiteral("HT"), FLogPosition, e.Message);
+        // The failure first, then, should its row not be written, that.
         ShowError(e.Message);
+        LogFailure(QStringLiteral("HT"), FLogPosition, e.Message);
         return;
     }
     FAdded = result.Added;

@@ -65,6 +65,7 @@ protected:
 
 private:
     bool check(std::vector<ScopeBatchRow>& Rows);
+    void failedCheck(const QString& Reason);
     // Tells each row found in its type's table the other contracts that cover it.
     void findOthers(std::vector<ScopeBatchRow>& Rows) const;
     void show(std::vector<ScopeBatchRow> Rows);
