@@ -51,6 +51,32 @@ create index if not exists ixHtManaItemHtCodeManaType on tHtManaItem (HtCode, Ma
 -- Who else covers a code: the rows of a code, whatever blanks it was stored with.
 create index if not exists ixHtManaItemManaCode on tHtManaItem (rtrim(ManaCode), ManaType);
 
+-- The scope's journal: a row for every item added, changed or deleted, written in the
+-- transaction of the change. The key columns hold the item after the change (the deleted
+-- one for 删除), the Old columns the item before it; HistId numbers the rows in the order
+-- they were written. A batch (批量增加, 复制经营范围, 撤销此批) shares one BatchId.
+create table if not exists tHtManaItemHist (
+  HistId integer primary key,
+  LogDate varchar(10) not null check (length(LogDate) <= 10),
+  LogTime varchar(8) not null check (length(LogTime) <= 8),
+  UserCode varchar(6) check (length(UserCode) <= 6),
+  UserName varchar(8) check (length(UserName) <= 8),
+  Computer varchar(15) check (length(Computer) <= 15),
+  ChangeType varchar(4) not null check (length(ChangeType) <= 4),
+  HtCode char(10) not null check (length(HtCode) <= 10),
+  ManaType char(1) not null check (length(ManaType) <= 1),
+  ManaCode char(13) not null check (length(ManaCode) <= 13),
+  OldHtCode char(10) check (length(OldHtCode) <= 10),
+  OldManaType char(1) check (length(OldManaType) <= 1),
+  OldManaCode char(13) check (length(OldManaCode) <= 13),
+  OldRemark char(40) check (length(OldRemark) <= 40),
+  NewRemark char(40) check (length(NewRemark) <= 40),
+  BatchId varchar(24) check (length(BatchId) <= 24)
+);
+create index if not exists ixHtManaItemHistHtCode on tHtManaItemHist (HtCode, HistId);
+create index if not exists ixHtManaItemHistBatch on tHtManaItemHist (BatchId);
+create index if not exists ixHtManaItemHistDate on tHtManaItemHist (LogDate, LogTime);
+
 -- Lookup tables of the scope types.
 create table if not exists tBmDept (
   DepCode varchar(13) not null primary key check (length(DepCode) <= 13),

@@ -63,6 +63,9 @@ QStringList Parts(const QString& body) {
 std::string Column(const QString& definition, const QString& backend) {
     QString column = definition.simplified();
     if (backend == QLatin1String("sqlite")) {
+        // A key that the database numbers itself: SQLite's integer key is PostgreSQL's bigserial.
+        static const QRegularExpression numbered(QStringLiteral(R"(^(\w+) integer primary key$)"));
+        column.replace(numbered, QStringLiteral("\\1 bigserial primary key"));
         static const QRegularExpression declared(QStringLiteral(R"(^(\w+) \w+\((\d+)\))"));
         const auto width = declared.match(column);
         if (width.hasMatch()) {

@@ -304,7 +304,7 @@ TEST_P(FrameWindowsTest, TheFileAndOperateMenusOfferTheActiveWindowsCommands) {
                            QStringLiteral("选择列(&C) "), QStringLiteral("排序(&O) "), QStringLiteral("查询条件(&Q) "),
                            QStringLiteral("过滤(&I) "), QStringLiteral("定位(&G)"), QStringLiteral("刷新(&R)\tF5"),
                            QStringLiteral("批量增加(&B)..."), QStringLiteral("复制经营范围(&Y)..."),
-                           QStringLiteral("对比经营范围(&M)...")}));
+                           QStringLiteral("对比经营范围(&M)..."), QStringLiteral("经营范围历史(&H)...")}));
     // The entries follow the window's own commands; the commands keep the Part's captions.
     QStringList offered;
     for (const QMenu* menu : {file, Child<QMenu>(file, "mnuConvert"), operate})
@@ -315,7 +315,7 @@ TEST_P(FrameWindowsTest, TheFileAndOperateMenusOfferTheActiveWindowsCommands) {
                              "actPrint",    "actClose",          "actAdd",           "actEdit",          "actDelete",
                              "actFirst",    "actPrior",          "actNext",          "actLast",          "actColumn",
                              "actSort",     "actQuery",          "actFilt",          "actFind",          "ActRefresh",
-                             "actBatchAdd", "actCopyScope",      "actCompareScope"})
+                             "actBatchAdd", "actCopyScope",      "actCompareScope",  "actScopeHistory"})
         EXPECT_TRUE(offered.contains(QLatin1String(name))) << name;
     for (const char* name : {"actConvertToOther", "actCheck", "actApply", "actAssess", "actAccount", "ActOther",
                              "ActAssistant", "actPrnDesign"})

@@ -392,14 +392,16 @@ TEST_P(BulkScopeTest, TheBulkItemsFollowTheStandardPopUpItemsBehindASeparator) {
         names << item->objectName();
     const qsizetype query = names.indexOf(QStringLiteral("pmnQuery"));
     ASSERT_GE(query, 0);
-    EXPECT_EQ(names.mid(query),
-              (QStringList{QStringLiteral("pmnQuery"), QStringLiteral("pmnNone4"), QStringLiteral("pmnBatchAdd"),
-                           QStringLiteral("pmnCopyScope"), QStringLiteral("pmnCompareScope")}));
+    EXPECT_EQ(names.mid(query), (QStringList{QStringLiteral("pmnQuery"), QStringLiteral("pmnNone4"),
+                                             QStringLiteral("pmnBatchAdd"), QStringLiteral("pmnCopyScope"),
+                                             QStringLiteral("pmnCompareScope"), QStringLiteral("pmnScopeHistory")}));
     EXPECT_TRUE(items.at(query + 1)->isSeparator());
     EXPECT_EQ(items.at(query + 2)->Caption(), QStringLiteral("批量增加(&B)..."));
     EXPECT_EQ(items.at(query + 3)->Caption(), QStringLiteral("复制经营范围(&Y)..."));
     EXPECT_EQ(items.at(query + 4)->Caption(), QStringLiteral("对比经营范围(&M)..."));
-    EXPECT_TRUE(items.at(query + 2)->Enabled() && items.at(query + 3)->Enabled() && items.at(query + 4)->Enabled());
+    EXPECT_EQ(items.at(query + 5)->Caption(), QStringLiteral("经营范围历史(&H)..."));
+    EXPECT_TRUE(items.at(query + 2)->Enabled() && items.at(query + 3)->Enabled() && items.at(query + 4)->Enabled()
+                && items.at(query + 5)->Enabled());
 }
 
 TEST_P(BulkScopeTest, RowsAnotherUserAddedSinceThePreviewAreLeftOutAndNamed) {

@@ -94,7 +94,8 @@ TEST_P(SessionLossTest, AnEditorSaveWhoseSessionEndsKeepsTheInputAndStoresNothin
         EndSessionWhileItWaits(QStringLiteral("insert into tHtManaItem values ('3', 'HT0001', 'P002', '别人的')"),
                                [&] { dialog.btnOk->click(); });
         ASSERT_EQ(Boxes().Messages().size(), before + 1);
-        EXPECT_TRUE(Boxes().Last().text.contains(QStringLiteral("与数据库的连接已断开，这项修改没有写入数据库")))
+        EXPECT_TRUE(Boxes().Last().text.contains(
+            QStringLiteral("与数据库的连接已断开，这次操作中尚未提交的修改已全部撤销，没有写入数据库")))
             << Boxes().Last().text.toStdString();
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.dedtRemark->Text(), QStringLiteral("等锁"));
@@ -120,7 +121,8 @@ TEST_P(SessionLossTest, ADeleteWhoseSessionEndsLeavesTheRowListedAndStored) {
     Boxes().Answer(mb::IDYES);
     EndSessionWhileItWaits(QStringLiteral("update tHtManaItem set Remark='别人的' where HtCode='HT0002'"),
                            [&] { window.actDelete->trigger(); });
-    EXPECT_TRUE(Boxes().Last().text.contains(QStringLiteral("与数据库的连接已断开，这项修改没有写入数据库")))
+    EXPECT_TRUE(Boxes().Last().text.contains(
+        QStringLiteral("与数据库的连接已断开，这次操作中尚未提交的修改已全部撤销，没有写入数据库")))
         << Boxes().Last().text.toStdString();
     EXPECT_EQ(ListedKeys(), listed);
     EXPECT_EQ(StoredOf(QStringLiteral("HT0002")), 1);

@@ -6,7 +6,41 @@
 #include "dialect/SqlTranslator.h"
 #include "text/Exception.h"
 
+namespace {
+
+// The position of a data field among the dataset's data fields, as the row values hold them.
+int DataPosition(const TDataSet& dataSet, const QString& name) {
+    int position = 0;
+    for (int i = 0; i < dataSet.FieldCount(); ++i) {
+        const TField& field = dataSet.Fields(i);
+        if (field.FieldKind() != TFieldKind::fkData)
+            continue;
+        if (field.FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return position;
+        ++position;
+    }
+    throw EDatabaseError(QStringLiteral("更新语句中的字段“%1”不存在").arg(name));
+}
+
+QString ValueOf(const TDataSet& dataSet, const RowValues& values, const QString& name) {
+    const int position = DataPosition(dataSet, name);
+    // An insert has no values before it.
+    if (position >= values.text.size() || values.null[position])
+        return QString();
+    return values.text[position];
+}
+
+}  // namespace
+
 TUpdateSQL::TUpdateSQL(QObject* owner) : QObject(owner) {}
+
+QString TUpdateSQL::TAppliedChange::OldValue(const QString& fieldName) const {
+    return ValueOf(DataSet, OldValues, fieldName);
+}
+
+QString TUpdateSQL::TAppliedChange::NewValue(const QString& fieldName) const {
+    return ValueOf(DataSet, NewValues, fieldName);
+}
 
 void TUpdateSQL::Apply(TUpdateKind kind, const TDataSet& dataSet, const RowValues& oldValues,
                        const RowValues& newValues) const {
@@ -21,22 +55,10 @@ void TUpdateSQL::Apply(TUpdateKind kind, const TDataSet& dataSet, const RowValue
     const TranslatedStatement statement =
         TranslateStatement(lines.join(QLatin1Char('\n')), database->Driver().Target());
 
-    const auto dataPosition = [&](const QString& name) {
-        int position = 0;
-        for (int i = 0; i < dataSet.FieldCount(); ++i) {
-            const TField& field = dataSet.Fields(i);
-            if (field.FieldKind() != TFieldKind::fkData)
-                continue;
-            if (field.FieldName().compare(name, Qt::CaseInsensitive) == 0)
-                return position;
-            ++position;
-        }
-        throw EDatabaseError(QStringLiteral("更新语句中的字段“%1”不存在").arg(name));
-    };
     RowValues values;
     for (const QString& parameter : statement.parameters) {
         const bool old = parameter.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
-        const int position = dataPosition(old ? parameter.mid(4) : parameter);
+        const int position = DataPosition(dataSet, old ? parameter.mid(4) : parameter);
         const RowValues& source = old ? oldValues : newValues;
         values.text.append(source.text[position]);
         values.null.append(source.null[position]);
@@ -44,4 +66,6 @@ void TUpdateSQL::Apply(TUpdateKind kind, const TDataSet& dataSet, const RowValue
     const int rows = database->Execute(statement.text, values);
     if (rows == 0 && kind != TUpdateKind::ukInsert)
         throw EDatabaseError(QStringLiteral("该记录已被其他用户修改或删除，没有写入"));
+    if (AfterApply)
+        AfterApply({kind, dataSet, oldValues, newValues});
 }

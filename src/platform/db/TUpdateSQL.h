@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 class TDataSet;
 enum class TUpdateKind { ukModify, ukInsert, ukDelete };
 
@@ -18,6 +20,20 @@ public:
     QStringList InsertSQL;
     QStringList ModifySQL;
     QStringList DeleteSQL;
+
+    // One change as Apply wrote it; values by field name, a NULL read as an empty text.
+    struct TAppliedChange {
+        TUpdateKind Kind;
+        const TDataSet& DataSet;
+        const RowValues& OldValues;
+        const RowValues& NewValues;
+        QString OldValue(const QString& fieldName) const;
+        QString NewValue(const QString& fieldName) const;
+    };
+    // Runs after the change's statement, on the same connection, before Apply returns: what
+    // it raises fails the change as the statement's own refusal would, so the change stays
+    // pending. Writes that belong with each change (a journal row) go here.
+    std::function<void(const TAppliedChange&)> AfterApply;
 
     // Writes one change of dataSet's row (old and new values by field index) on the
     // dataset's database. Raises EDatabaseError on failure, and when a modify or delete

@@ -3,10 +3,13 @@
 #include "scope/HtBatchManaItem.h"
 #include "scope/HtCompareManaItem.h"
 #include "scope/HtCopyManaItem.h"
+#include "scope/HtManaItemHist.h"
 #include "scope/HtSetManaItem.h"
+#include "scope/ScopeJournal.h"
 #include "scope/ScopeStatements.h"
 #include "scope/ScopeTitles.h"
 
+#include "SuiteTransaction.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
@@ -105,6 +108,10 @@ TfrmHtManaItem::TfrmHtManaItem(QObject* owner) : TfrmBaseB(owner) {
     actCompareScope->SetCategory(QStringLiteral("Operate"));
     actCompareScope->SetCaption(QStringLiteral("对比经营范围(&M)..."));
     actCompareScope->OnExecute = [this](QObject* Sender) { actCompareScopeExecute(Sender); };
+    actScopeHistory = new TAction(aclBase, QStringLiteral("actScopeHistory"));
+    actScopeHistory->SetCategory(QStringLiteral("Operate"));
+    actScopeHistory->SetCaption(QStringLiteral("经营范围历史(&H)..."));
+    actScopeHistory->OnExecute = [this](QObject* Sender) { actScopeHistoryExecute(Sender); };
     pmnNone4 = new TMenuItem(popBaseB, QStringLiteral("pmnNone4"));
     pmnNone4->SetSeparator();
     pmnBatchAdd = new TMenuItem(popBaseB, QStringLiteral("pmnBatchAdd"));
@@ -113,6 +120,8 @@ TfrmHtManaItem::TfrmHtManaItem(QObject* owner) : TfrmBaseB(owner) {
     pmnCopyScope->SetAction(actCopyScope);
     pmnCompareScope = new TMenuItem(popBaseB, QStringLiteral("pmnCompareScope"));
     pmnCompareScope->SetAction(actCompareScope);
+    pmnScopeHistory = new TMenuItem(popBaseB, QStringLiteral("pmnScopeHistory"));
+    pmnScopeHistory->SetAction(actScopeHistory);
 
     Panel1 = new TPanel(this, QStringLiteral("Panel1"));
     Panel1->setFixedHeight(20);
@@ -186,6 +195,8 @@ void TfrmHtManaItem::defineUpdateSQL() {
     UpdateSQL1->InsertSQL = ScopeStatements::Insert();
     UpdateSQL1->ModifySQL = ScopeStatements::Modify();
     UpdateSQL1->DeleteSQL = ScopeStatements::Delete();
+    // Each change the list writes is journalled with it; the window runs the write in a transaction.
+    UpdateSQL1->AfterApply = [](const TUpdateSQL::TAppliedChange& Change) { ScopeJournal().Applied(Change); };
 }
 
 void TfrmHtManaItem::FormCreate() {
@@ -307,7 +318,9 @@ void TfrmHtManaItem::actDeleteExecute(QObject*) {
     try {
         CheckOperatorInForce();
         qryManaItem->Delete();
+        SuiteTransaction transaction(ScopeJournal::Database());
         qryManaItem->ApplyUpdates();
+        transaction.Commit();
     } catch (const Exception& e) {
         ShowException(e.Message);
         qryManaItem->CancelUpdates();
@@ -360,6 +373,14 @@ void TfrmHtManaItem::actCompareScopeExecute(QObject*) {
     const bool onRow = qryManaItem->Active() && !qryManaItem->IsEmpty();
     const QString first = onRow ? qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString() : QString();
     auto* dialog = TForm::Create<TfrmHtCompareManaItem>(Application(), Caption(), first);
+    const auto release = qScopeGuard([dialog] { dialog->Free(); });
+    dialog->ShowModal();
+}
+
+void TfrmHtManaItem::actScopeHistoryExecute(QObject*) {
+    const bool onRow = qryManaItem->Active() && !qryManaItem->IsEmpty();
+    const QString htCode = onRow ? qryManaItem->FieldByName(QStringLiteral("HtCode")).AsString() : QString();
+    auto* dialog = TForm::Create<TfrmHtManaItemHist>(Application(), this, htCode);
     const auto release = qScopeGuard([dialog] { dialog->Free(); });
     dialog->ShowModal();
 }

@@ -58,10 +58,12 @@ public:
     TAction* actBatchAdd;
     TAction* actCopyScope;
     TAction* actCompareScope;
+    TAction* actScopeHistory;
     TMenuItem* pmnNone4;
     TMenuItem* pmnBatchAdd;
     TMenuItem* pmnCopyScope;
     TMenuItem* pmnCompareScope;
+    TMenuItem* pmnScopeHistory;
 
 protected:
     void FormCreate() override;
@@ -86,6 +88,7 @@ protected:
     void actBatchAddExecute(QObject* Sender);
     void actCopyScopeExecute(QObject* Sender);
     void actCompareScopeExecute(QObject* Sender);
+    void actScopeHistoryExecute(QObject* Sender);
     void dgrdHeadSortMarkingChanged(QObject* Sender);
 
     void dsManaItemDataChange(TField* Field);

@@ -1,4 +1,5 @@
 #include "scope/HtSetManaItem.h"
+#include "SuiteTransaction.h"
 
 #include "db/EDbEngineError.h"
 #include "db/TDataSource.h"
@@ -7,6 +8,7 @@
 #include "forms/WindowLook.h"
 #include "gridservices/GridDialogs.h"
 #include "scope/HtManaItem.h"
+#include "scope/ScopeJournal.h"
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
 #include "services/MessageBoxes.h"
@@ -293,7 +295,10 @@ bool TfrmHtSetManaItem::duplicateKey() const {
 bool TfrmHtSetManaItem::saveRow() {
     TQuery& rows = ManaItems();
     try {
+        // The row and its journal row are written together or not at all.
+        SuiteTransaction transaction(ScopeJournal::Database());
         rows.ApplyUpdates();
+        transaction.Commit();
     } catch (const Exception&) {
         // The refused row waits in the cache; it is edited again, so that the boxes and the
         // type can still change it and the next OK writes it once.

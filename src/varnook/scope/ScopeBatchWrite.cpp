@@ -5,6 +5,7 @@
 #include "db/DbDriver.h"
 #include "db/TDatabase.h"
 #include "scope/ScopeBatchCheck.h"
+#include "scope/ScopeJournal.h"
 #include "scope/ScopeStatements.h"
 #include "services/DbConnections.h"
 #include "services/OperatorState.h"
@@ -31,21 +32,18 @@ bool SetStoredAside(const QString& HtCode, std::vector<ScopeBatchRow>& Rows, std
     return true;
 }
 
-// The connection the module's statements find by dbMain's name: the transaction must be theirs.
-TDatabase& StatementsDatabase() {
-    TDatabase* database = TDatabase::Find(dbMain()->DatabaseName());
-    if (!database)
-        throw EDatabaseError(QStringLiteral("找不到数据库“%1”").arg(dbMain()->DatabaseName()));
-    return *database;
-}
-
-// All rows through the backend's bulk insert: a few statements instead of one per row.
-void InsertAll(TDatabase& database, const QString& HtCode, const std::vector<ScopeBatchRow>& Rows) {
+// All rows through the backend's bulk insert: a few statements instead of one per row; then
+// each row's journal row under the batch's id.
+void InsertAll(TDatabase& database, const QString& HtCode, const std::vector<ScopeBatchRow>& Rows,
+               const QString& BatchId) {
     const auto insert =
         database.Driver().CreateBulkInsert(database, ScopeStatements::Table(), ScopeStatements::InsertColumns());
     for (const ScopeBatchRow& row : Rows)
         insert->Add({row.ManaType, HtCode, row.Code, row.Remark.isEmpty() ? QString() : row.Remark});
     insert->Finish();
+    ScopeJournal journal(BatchId);
+    for (const ScopeBatchRow& row : Rows)
+        journal.Added({HtCode, row.ManaType, row.Code}, row.Remark);
 }
 
 }  // namespace
@@ -53,15 +51,16 @@ void InsertAll(TDatabase& database, const QString& HtCode, const std::vector<Sco
 ScopeBatchWriteResult ScopeBatchWrite::Run(const QString& HtCode, const std::vector<ScopeBatchRow>& Rows) {
     CheckOperatorInForce();
     ScopeBatchWriteResult result;
+    result.BatchId = ScopeJournal::NewBatchId();
     std::copy_if(Rows.begin(), Rows.end(), std::back_inserter(result.Added),
                  [](const ScopeBatchRow& row) { return row.Outcome == ScopeBatchOutcome::Add; });
     // Each retry follows rows that another user committed meanwhile; there are only so many.
     for (int attempt = 0;; ++attempt) {
         try {
-            TDatabase& database = StatementsDatabase();
+            TDatabase& database = ScopeJournal::Database();
             SuiteTransaction transaction(database);
             SetStoredAside(HtCode, result.Added, result.AlreadyThere);
-            InsertAll(database, HtCode, result.Added);
+            InsertAll(database, HtCode, result.Added, result.BatchId);
             transaction.Commit();
             return result;
         } catch (const Exception& e) {

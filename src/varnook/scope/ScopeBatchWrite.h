@@ -1,13 +1,15 @@
 #pragma once
 // The write of a checked batch: every row to add goes into tHtManaItem in one transaction on
-// dbMain, all or none. Rows another user put into the contract since the check are found
-// again inside the transaction and left out; when such a user's rows are committed while this
-// write waits for them, the write is undone and run once more without them.
+// dbMain, all or none, each with its journal row under one batch id. Rows another user put
+// into the contract since the check are found again inside the transaction and left out; when
+// such a user's rows are committed while this write waits for them, the write is undone and
+// run once more without them.
 #include "scope/ScopeBatchRow.h"
 
 #include <vector>
 
 struct ScopeBatchWriteResult {
+    QString BatchId;
     std::vector<ScopeBatchRow> Added;
     // Rows to add that the contract had by the time of the write.
     std::vector<ScopeBatchRow> AlreadyThere;

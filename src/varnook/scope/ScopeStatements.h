@@ -261,4 +261,79 @@ inline QStringList ContractsWithoutScope() {
     };
 }
 
+// One row of the scope's journal.
+inline QStringList JournalInsert() {
+    return {
+        QStringLiteral("insert into tHtManaItemHist"),
+        QStringLiteral("  (LogDate, LogTime, UserCode, UserName, Computer, ChangeType, HtCode, ManaType, ManaCode,"),
+        QStringLiteral("   OldHtCode, OldManaType, OldManaCode, OldRemark, NewRemark, BatchId)"),
+        QStringLiteral("values"),
+        QStringLiteral("  (:LogDate, :LogTime, :UserCode, :UserName, :Computer, :ChangeType, :HtCode, :ManaType,"),
+        QStringLiteral("   :ManaCode, :OldHtCode, :OldManaType, :OldManaCode, :OldRemark, :NewRemark, :BatchId)"),
+    };
+}
+
+// The journal newest first. Each filter that is asked for adds one fixed line; its value is
+// bound (:HtCode, :ManaType, :ManaCode, :UserCode, :DateFrom, :DateTo).
+struct HistoryFilter {
+    bool HtCode = false;
+    bool ManaType = false;
+    bool ManaCode = false;
+    bool UserCode = false;
+    bool DateFrom = false;
+    bool DateTo = false;
+};
+
+inline QStringList History(const HistoryFilter& filter) {
+    QStringList lines{
+        QStringLiteral("Select HistId,LogDate,LogTime,UserCode,UserName,Computer,ChangeType,HtCode,ManaType,"),
+        QStringLiteral("ManaCode,OldManaCode,OldRemark,NewRemark,BatchId"),
+        QStringLiteral("  From tHtManaItemHist"),
+        QStringLiteral("  Where 1=1"),
+    };
+    if (filter.HtCode)
+        lines << QStringLiteral("    and HtCode=:HtCode");
+    if (filter.ManaType)
+        lines << QStringLiteral("    and ManaType=:ManaType");
+    if (filter.ManaCode)
+        lines << QStringLiteral("    and (ManaCode=:ManaCode or OldManaCode=:ManaCode)");
+    if (filter.UserCode)
+        lines << QStringLiteral("    and (UserCode=:UserCode or UserName=:UserCode)");
+    if (filter.DateFrom)
+        lines << QStringLiteral("    and LogDate>=:DateFrom");
+    if (filter.DateTo)
+        lines << QStringLiteral("    and LogDate<=:DateTo");
+    lines << QStringLiteral("  Order by HistId desc");
+    return lines;
+}
+
+// A contract's journal in the order it was written.
+inline QStringList ContractJournal() {
+    return {
+        QStringLiteral("Select HistId,LogDate,ChangeType,ManaType,ManaCode,OldManaType,OldManaCode,OldRemark,"),
+        QStringLiteral("NewRemark,BatchId"),
+        QStringLiteral("  From tHtManaItemHist"),
+        QStringLiteral("  Where HtCode=:HtCode"),
+        QStringLiteral("  Order by HistId"),
+    };
+}
+
+// The contract's own columns that the scope list shows.
+inline QStringList ContractHead() {
+    return {
+        QStringLiteral("Select HtName,SupCode,JyMode,JsCode"),
+        QStringLiteral("  From tHtContract"),
+        QStringLiteral("  Where HtCode=:HtCode"),
+    };
+}
+
+// The contract of a batch.
+inline QStringList BatchContract() {
+    return {
+        QStringLiteral("Select HtCode"),
+        QStringLiteral("  From tHtManaItemHist"),
+        QStringLiteral("  Where BatchId=:BatchId"),
+    };
+}
+
 }  // namespace ScopeStatements
