@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -38,8 +39,17 @@ void InsertAll(TDatabase& database, const QString& HtCode, const std::vector<Sco
                const QString& BatchId) {
     const auto insert =
         database.Driver().CreateBulkInsert(database, ScopeStatements::Table(), ScopeStatements::InsertColumns());
+    // In key order: two batches that share keys then wait for each other in the same order and
+    // never deadlock (the later one finds the other's rows stored and sets them aside).
+    std::vector<const ScopeBatchRow*> byKey;
+    byKey.reserve(Rows.size());
     for (const ScopeBatchRow& row : Rows)
-        insert->Add({row.ManaType, HtCode, row.Code, row.Remark.isEmpty() ? QString() : row.Remark});
+        byKey.push_back(&row);
+    std::sort(byKey.begin(), byKey.end(), [](const ScopeBatchRow* a, const ScopeBatchRow* b) {
+        return std::tie(a->ManaType, a->Code) < std::tie(b->ManaType, b->Code);
+    });
+    for (const ScopeBatchRow* row : byKey)
+        insert->Add({row->ManaType, HtCode, row->Code, row->Remark.isEmpty() ? QString() : row->Remark});
     insert->Finish();
     ScopeJournal journal(BatchId);
     for (const ScopeBatchRow& row : Rows)
