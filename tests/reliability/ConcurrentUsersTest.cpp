@@ -245,7 +245,8 @@ TEST_P(ScopeRaceTest, BothUsersSaveTheSameItemAtOnceAndExactlyOneRowResults) {
         EXPECT_TRUE(otherResult.Has(QStringLiteral("ROW\tHT0001/0//")));
     } else {
         ASSERT_EQ(otherBoxes.size(), 1) << Joined(otherResult.lines).toStdString();
-        EXPECT_TRUE(SaysDuplicate(otherBoxes.front())) << otherBoxes.front().toStdString();
+        EXPECT_EQ(otherBoxes.front(), QStringLiteral("其他用户刚刚增加了相同的项目，输入信息重复,请重新录入或选择"))
+            << "the suite's words, not the database's";
         EXPECT_TRUE(otherResult.Has(QStringLiteral("ROW\tHT0001/0/0101/乙的"))) << "the input is kept";
         EXPECT_TRUE(otherResult.Has(QStringLiteral("OPEN")));
     }
